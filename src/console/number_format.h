@@ -1,0 +1,36 @@
+#pragma once
+// The program's number and text rules: how a single-precision number becomes
+// text (plain, or laid out by a picture), how text becomes a number, how a
+// number becomes a whole number, and how texts are ordered.
+
+#include <string>
+#include <string_view>
+
+namespace duemark {
+
+// Sign position, then up to seven significant digits: 12.5 -> " 12.5",
+// 0.5 -> " .5", 12345678 -> " 1.234568E+07". Halves round away from zero on
+// the exact binary value; a negative zero is plain zero.
+std::string numberText(float value);
+
+// formatUsing with a numeric picture: "$$##.##" (7 characters) or
+// "$$####.##" (9 characters). Too wide: "%" and the full figure.
+std::string formatUsing(float value, std::string_view picture);
+// formatUsing with the text picture "\ \": the first three characters, padded.
+std::string formatUsing(std::string_view text, std::string_view picture);
+
+inline constexpr std::string_view kCellAmountPicture = "$$##.##";
+inline constexpr std::string_view kTotalPicture = "$$####.##";
+inline constexpr std::string_view kNamePicture = "\\ \\";
+
+// The number at the start of the text, 0 if there is none.
+float parseNumber(std::string_view text);
+
+// Halves away from zero, clamped to -32768..32767.
+int roundToInteger(float value);
+float floorOf(float value);
+
+// <0, 0, >0 by unsigned character codes; a prefix is the smaller.
+int compareText(std::string_view a, std::string_view b);
+
+}  // namespace duemark

@@ -1,0 +1,154 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+
+namespace duemark {
+
+namespace {
+constexpr double kToneSeconds = 4.0 / 18.2;  // four ticks of the 18.2 Hz clock
+}
+
+TextConsole::TextConsole(ConsolePort& port, Clock& clock) : port_(port), clock_(clock) {}
+
+EndReason TextConsole::endReason() const {
+  if (endReason_ != EndReason::None) return endReason_;
+  return port_.stopRequested() ? EndReason::Signal : EndReason::None;
+}
+
+void TextConsole::clearScreen() {
+  if (stopped()) return;
+  cells_.fill(Cell{32, attribute_});
+  row_ = column_ = 1;
+  dirty_ = true;
+}
+
+void TextConsole::moveTo(int row, int column) {
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void TextConsole::setColor(int foreground) { setColor(foreground, background_); }
+
+void TextConsole::setColor(int foreground, int background) {
+  foreground_ = std::clamp(foreground, 0, 31);
+  background_ = std::clamp(background, 0, 15);
+  attribute_ = static_cast<std::uint8_t>((foreground_ >= 16 ? 128 : 0) + 16 * (background_ % 8) +
+                                         foreground_ % 16);
+}
+
+void TextConsole::write(std::string_view text) {
+  if (stopped()) return;
+  for (char ch : text) {
+    cell(row_, column_) = Cell{static_cast<std::uint8_t>(ch), attribute_};
+    if (++column_ == kScreenColumns + 1) lineEnd();
+  }
+  dirty_ = true;
+}
+
+void TextConsole::writeLine(std::string_view text) {
+  write(text);
+  lineEnd();
+}
+
+void TextConsole::lineEnd() {
+  if (stopped()) return;
+  column_ = 1;
+  if (row_ <= 23) {
+    ++row_;
+    return;
+  }
+  scrollUp();
+  row_ = 24;
+}
+
+void TextConsole::scrollUp() {
+  auto rowStart = [this](int row) { return cells_.begin() + (row - 1) * kScreenColumns; };
+  std::copy(rowStart(2), rowStart(25), rowStart(1));
+  std::fill(rowStart(24), rowStart(25), Cell{32, attribute_});
+  dirty_ = true;
+}
+
+void TextConsole::tabTo(int column) {
+  if (column_ > column) {
+    lineEnd();
+  }
+  write(std::string(static_cast<std::size_t>(std::max(0, column - column_)), ' '));
+}
+
+std::uint8_t TextConsole::charAt(int row, int column) const {
+  return cell(std::clamp(row, 1, kScreenRows), std::clamp(column, 1, kScreenColumns)).code;
+}
+
+std::uint8_t TextConsole::attributeAt(int row, int column) const {
+  return cell(std::clamp(row, 1, kScreenRows), std::clamp(column, 1, kScreenColumns)).attribute;
+}
+
+void TextConsole::present() {
+  if (!dirty_) return;
+  port_.present(cells_);
+  dirty_ = false;
+}
+
+void TextConsole::pump(int timeoutMs) {
+  present();
+  if (port_.readInput(queue_.empty() ? timeoutMs : 0, queue_)) {
+    breakFlag_ = true;
+    toneEnd_ = -1.0;  // the break key silences a sounding tone
+  }
+}
+
+void TextConsole::holdFrame(int ms) {
+  if (stopped()) return;
+  if (queue_.empty() && !breakFlag_) pump(ms);
+  else present();
+}
+
+std::string TextConsole::pollKey() {
+  if (stopped()) return {};
+  if (!breakFlag_) pump(pollSliceMs_);
+  if (breakFlag_) {
+    breakFlag_ = false;
+    return std::string(1, kBreakCode);
+  }
+  if (queue_.empty()) return {};
+  Keystroke key = queue_.front();
+  queue_.pop_front();
+  if (key.code != 0) return std::string(1, static_cast<char>(key.code));
+  return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+std::string TextConsole::waitKey() {
+  while (!stopped()) {
+    if (!breakFlag_ && queue_.empty()) pump(pollSliceMs_);
+    if (breakFlag_) {
+      breakFlag_ = false;
+      return std::string(1, kBreakCode);
+    }
+    if (!queue_.empty()) {
+      Keystroke key = queue_.front();
+      queue_.pop_front();
+      return std::string(1, static_cast<char>(key.code));  // an extended key gives NUL alone
+    }
+  }
+  return {};
+}
+
+void TextConsole::beep() {
+  if (stopped()) return;
+  double now = clock_.seconds();
+  if (now < toneEnd_) clock_.sleepSeconds(toneEnd_ - now);
+  pump(0);  // a break pressed while the program was busy is seen here
+  if (breakFlag_) {
+    breakFlag_ = false;
+    lineEnd();
+    write("*Break*");
+    lineEnd();
+    present();
+    endReason_ = EndReason::Break;
+    return;
+  }
+  port_.ringBell();
+  toneEnd_ = clock_.seconds() + kToneSeconds;
+}
+
+}  // namespace duemark

@@ -1,0 +1,91 @@
+#pragma once
+// The 25x80 screen model, the key queue, the break flag and the beep. The
+// model is the truth: every cell keeps the code and attribute last written,
+// and the editing modes read them back.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/console_port.h"
+
+namespace duemark {
+
+inline constexpr char kEnterKey = 13;
+inline constexpr char kBackspaceKey = 8;
+inline constexpr char kBreakCode = 3;
+
+// Scan codes of the extended keys the program acts on.
+namespace scan {
+inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
+                              kPgUp = 73, kPgDn = 81, kEnd = 79;
+}
+
+enum class EndReason { None, Break, Signal };
+
+class TextConsole {
+ public:
+  TextConsole(ConsolePort& port, Clock& clock);
+
+  void clearScreen();
+  void hideKeyLine() {}  // row 25 is an ordinary row from the start
+  void moveTo(int row, int column);
+  void setColor(int foreground);
+  void setColor(int foreground, int background);
+  std::uint8_t currentAttribute() const { return attribute_; }
+
+  void write(std::string_view text);
+  void writeLine(std::string_view text = {});
+  void lineEnd();
+  void tabTo(int column);
+
+  std::uint8_t charAt(int row, int column) const;
+  std::uint8_t attributeAt(int row, int column) const;
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+
+  // "" when no key is waiting; one character; or NUL plus the scan code.
+  std::string pollKey();
+  // One character (NUL for an extended key); "" only once the run is stopping.
+  std::string waitKey();
+  void beep();
+
+  // Shows the model now (for a transient state such as the cursor marker).
+  void present();
+  // Shows the model and keeps it on view up to `ms`, or until a key arrives.
+  void holdFrame(int ms);
+  // How long pollKey may block in the kernel when no key is waiting.
+  void setPollSliceMs(int ms) { pollSliceMs_ = ms; }
+
+  // The run is ending (break stop or an outside stop): every wait returns at
+  // once and the screen keeps what it showed.
+  bool stopped() const { return endReason_ != EndReason::None || port_.stopRequested(); }
+  EndReason endReason() const;
+
+  const ScreenCells& cells() const { return cells_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  Cell& cell(int row, int column) { return cells_[(row - 1) * kScreenColumns + (column - 1)]; }
+  const Cell& cell(int row, int column) const {
+    return cells_[(row - 1) * kScreenColumns + (column - 1)];
+  }
+  void pump(int timeoutMs);
+  void scrollUp();
+
+  ConsolePort& port_;
+  Clock& clock_;
+  ScreenCells cells_{};
+  int row_ = 1, column_ = 1;
+  int foreground_ = 7, background_ = 0;
+  std::uint8_t attribute_ = 7;
+  std::deque<Keystroke> queue_;
+  bool breakFlag_ = false;
+  double toneEnd_ = -1.0;
+  int pollSliceMs_ = 50;
+  bool dirty_ = true;
+  EndReason endReason_ = EndReason::None;
+};
+
+}  // namespace duemark

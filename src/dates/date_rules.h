@@ -1,0 +1,25 @@
+#pragma once
+// Calendar arithmetic: every fourth year is a leap year (exact in 1980-2079),
+// weekdays by Zeller's congruence, days added a month at a time.
+
+#include "dates/calendar_date.h"
+
+namespace duemark {
+
+bool isLeapYear(int year);
+int monthLength(int month, int year);  // 29 for February of a leap year
+// Month 1-12, day within the month, year 1980-2079.
+bool isRealDate(const CalendarDate& date);
+// The same test on a bill's stored numbers, which may hold anything a
+// hand-edited file gave them (fractions, 0, 13, 40, ...).
+bool isRealDate(float month, float day, float year);
+
+int weekdayOf(const CalendarDate& date);  // 0 = Sunday .. 6 = Saturday
+CalendarDate addDays(const CalendarDate& date, int dayCount);
+// year * 400 + month * 32 + day: ordering by it is ordering by date.
+long dateKey(const CalendarDate& date);
+// 0 when reference lies before due, 1 on the same day, 2 after.
+int compareDates(const CalendarDate& dueDate, const CalendarDate& referenceDate);
+CalendarDate nextDay(const CalendarDate& date);
+
+}  // namespace duemark

@@ -1,0 +1,16 @@
+#pragma once
+// "A", "D" and "C" in cursor mode: add a bill on the cell's date, mark the
+// bill under the cursor paid, change its amount.
+
+#include "editing/edit_session.h"
+
+namespace duemark {
+
+// Each returns CursorLoop (refused or finished) or CursorEntry (abandoned).
+Screen cursorAddBill(EditSession& s);
+Screen cursorMarkPaid(EditSession& s);
+Screen cursorChangeAmount(EditSession& s);
+// Totals, the prompt line and the hint under the cursor again.
+Screen finishCursorCommand(EditSession& s);
+
+}  // namespace duemark

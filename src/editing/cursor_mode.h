@@ -1,0 +1,23 @@
+#pragma once
+// Cursor mode: a blinking marker over the day cells, moved by the cursor
+// keys, and what lies under it read back from the screen.
+
+#include "editing/edit_session.h"
+
+namespace duemark {
+
+inline constexpr int kBlinkHalfPeriodMs = 150;
+
+// The first-key prompt; returns Keyboard, Title, CursorLoop (cursor placed on
+// the top-left label and read) or End when the console stops.
+Screen enterCursorMode(EditSession& s);
+// Passes of the loop until a command, "Q" or a stop; returns what comes next.
+Screen cursorKeyLoop(EditSession& s);
+void moveCursor(EditSession& s, char scanCharacter);
+void readUnderCursor(EditSession& s);
+// Sets labelRow, labelColumn and workDate from the cell's label; false when
+// the label does not read back as a date in 1980-2079.
+bool readCellDate(EditSession& s);
+void readBillLine(EditSession& s);
+
+}  // namespace duemark

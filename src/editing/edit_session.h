@@ -1,0 +1,44 @@
+#pragma once
+// What the editing modes share while a page is on the screen: the console,
+// the bill table, today, and the registers that the commands fill as they
+// read the screen back and ask the user.
+
+#include <string>
+
+#include "console/text_console.h"
+#include "dates/calendar_date.h"
+#include "dates/date_entry_field.h"
+#include "ledger/bill_table.h"
+
+namespace duemark {
+
+// Where the program goes next; the loop in app/ moves between these.
+enum class Screen { Title, CursorEntry, CursorLoop, Keyboard, End };
+
+// A prompted field ends with its value, or abandons the command that asked.
+enum class FieldResult { Done, Abandon };
+
+struct CursorState {
+  int cursorRow = 4;
+  float cursorColumn = 3.5f;  // halves; the screen column is roundToInteger of it
+  int cursorChar = 32;
+  int cursorColor = 7;
+};
+
+struct EditSession {
+  TextConsole& console;
+  BillTable& bills;
+  CalendarDate today;
+
+  CursorState cursor;
+  std::string lastKey;
+  int labelRow = 4, labelColumn = 3;
+  CalendarDate workDate;
+  std::string enteredName;
+  float enteredAmount = 0;
+  int foundIndex = -1;
+  std::string entryText;  // the amount typed so far
+  DateEntryField dateField;
+};
+
+}  // namespace duemark

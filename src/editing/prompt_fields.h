@@ -1,0 +1,19 @@
+#pragma once
+// The small fields on row 24: a name code of up to three letters, an amount
+// of up to six digits and points, and the yes/no confirmation.
+
+#include "editing/edit_session.h"
+
+namespace duemark {
+
+void clearPromptLine(EditSession& s);
+// Empty name code (Enter first) abandons.
+FieldResult enterNameCode(EditSession& s);
+// Writes " ENTER AMOUNT: $" at row 24, column 31, then reads the amount.
+FieldResult enterAmount(EditSession& s);
+// The key-reading part of enterAmount alone, behind a caller's own prompt.
+FieldResult readAmountKeys(EditSession& s);
+// Leaves the answer in s.lastKey ("Y", "N" or another character); Enter abandons.
+FieldResult confirmBill(EditSession& s);
+
+}  // namespace duemark

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "console/console_port.h"
+
+namespace duemark {
+
+class SystemClock : public Clock {
+ public:
+  double seconds() override;
+  void sleepSeconds(double seconds) override;
+  std::string systemDate() override;  // local date, "MM-DD-YYYY"
+};
+
+}  // namespace duemark
