@@ -1,0 +1,68 @@
+#include "app/display_modes.h"
+
+#include "calendar/calendar_page.h"
+#include "dates/date_entry_field.h"
+#include "dates/date_rules.h"
+#include "editing/prompt_fields.h"
+
+namespace duemark {
+
+namespace {
+
+// Bills with no usable due date (a hand-edited file) never lead a page.
+template <typename Accept>
+std::optional<CalendarDate> findOldest(const BillTable& table, Accept accept) {
+  std::optional<CalendarDate> oldest;
+  long oldestKey = 0;
+  for (const Bill& bill : table.rows) {
+    if (!(bill.amount > 0) || !bill.hasRealDate() || !accept(bill)) continue;
+    CalendarDate due = bill.dueDate();
+    if (!oldest || dateKey(due) < oldestKey) {
+      oldest = due;
+      oldestKey = dateKey(due);
+    }
+  }
+  return oldest;
+}
+
+}  // namespace
+
+std::optional<CalendarDate> findOldestUnpaid(const BillTable& table) {
+  return findOldest(table, [](const Bill&) { return true; });
+}
+
+std::optional<CalendarDate> findOldestUnpaidByName(const BillTable& table, std::string_view name) {
+  return findOldest(table, [name](const Bill& bill) { return bill.name == name; });
+}
+
+bool enterDisplayMode(Session& s) {
+  TextConsole& c = s.console;
+  const int mode = s.displayMode;
+  std::optional<CalendarDate> first;
+  if (mode == 7) {
+    first = findOldestUnpaid(s.bills);
+  } else if (mode == 8) {
+    if (enterNameCode(s.edit) == FieldResult::Abandon) return false;
+    first = findOldestUnpaidByName(s.bills, s.edit.enteredName);
+  }
+  if ((mode == 7 || mode == 8) && !first) {
+    c.beep();  // nothing outstanding to begin with
+    return false;
+  }
+
+  CalendarDate base = s.today;
+  if (mode >= 4 && mode <= 6) {
+    DateEntryField field{"BASE DATE:", 24, 1, {}, false};
+    if (!enterDate(c, field, base)) return false;
+  }
+  if (mode == 1 || mode == 4) first = base;
+  if (mode == 2 || mode == 5) first = addDays(base, -14);
+  if (mode == 3 || mode == 6) first = addDays(base, -27);
+
+  c.setColor(7, 1);
+  c.clearScreen();
+  drawCalendarPage(c, s.bills, *first, s.today);
+  return true;
+}
+
+}  // namespace duemark

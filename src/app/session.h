@@ -1,0 +1,35 @@
+#pragma once
+// Everything one run of the program holds: the console, the bills, today,
+// the menu's last choice, and the registers the page and editing modes share.
+
+#include <string>
+
+#include "console/text_console.h"
+#include "dates/calendar_date.h"
+#include "editing/edit_session.h"
+#include "ledger/bill_table.h"
+#include "platform/ports.h"
+
+namespace duemark {
+
+struct Session {
+  Session(ConsolePort& port, Clock& clock, DataStore& store, PrintSpooler& printer,
+          const CalendarDate& today, BillTable bills)
+      : console(port, clock),
+        bills(std::move(bills)),
+        today(today),
+        store(store),
+        printer(printer),
+        edit{console, this->bills, today} {}
+
+  TextConsole console;
+  BillTable bills;
+  const CalendarDate today;
+  DataStore& store;
+  PrintSpooler& printer;
+  std::string lastSelection = "2";
+  int displayMode = 2;
+  EditSession edit;
+};
+
+}  // namespace duemark

@@ -1,0 +1,190 @@
+#include "app/title_screen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/display_modes.h"
+#include "calendar/cell_bills.h"
+#include "calendar/date_label.h"
+#include "console/number_format.h"
+#include "dates/date_rules.h"
+#include "ledger/data_file.h"
+#include "ledger/totals.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr std::string_view kBanner = "DUEMARK V2.3";
+
+// The product name in block letters, written with stand-ins that become the
+// double-line box characters: a/b/c/d the corners, - and i the lines,
+// l/r/t the tees.
+constexpr std::array<std::string_view, 6> kLogoShape = {
+    "  a------b   i       i  a--------  a---t---b  a-------b  a-------b  i     /     ",
+    "  i       \\  i       i  i          i   i   i  i       i  i       i  i    /      ",
+    "  i       i  i       i  l------    i   i   i  l-------r  l-------d  i   /       ",
+    "  i       i  i       i  i          i   i   i  i       i  i   \\      l--<        ",
+    "  i       /  i       i  i          i   i   i  i       i  i    \\     i   \\       ",
+    "  c------d   c-------d  c--------  i   i   i  i       i  i     \\    i    \\      ",
+};
+
+std::string logoRow(std::string_view shape) {
+  std::string row;
+  for (char ch : shape) {
+    switch (ch) {
+      case 'a': row += '\xC9'; break;
+      case 'b': row += '\xBB'; break;
+      case 'c': row += '\xC8'; break;
+      case 'd': row += '\xBC'; break;
+      case '-': row += '\xCD'; break;
+      case 'i': row += '\xBA'; break;
+      case 'l': row += '\xCC'; break;
+      case 'r': row += '\xB9'; break;
+      case 't': row += '\xCB'; break;
+      default: row += ch;
+    }
+  }
+  return row;
+}
+
+constexpr std::array<std::string_view, 14> kMenuLines = {
+    "DISPLAY MODE OPTIONS:",
+    "",
+    " 1-Beginning Today",
+    " 2-Centered Today",
+    " 3-Ending Today",
+    "",
+    " 4-Beginng as entered",
+    " 5-centered as entered",
+    " 6-ending as entered",
+    "",
+    " 7-beginning oldest unpaid",
+    " 8-beginning on entered name",
+    " 9-print outstanding bills",
+    " 0-QUIT",
+};
+
+constexpr std::array<std::string_view, 15> kHelpLines = {
+    "THIS PROGRAM keeps a record",
+    "of unpaid bills on a perpetual",
+    "calendar format. You may add",
+    "new bills or mark old bills",
+    "paid after the calendar is",
+    "displayed. You may use the",
+    "cursor or enter numbers to",
+    "choose the date.",
+    " ",
+    "RED    = Past due",
+    "Yellow = outstanding",
+    "Blue   = Paid",
+    "  *  = more ",
+    "Paid bills will not",
+    "be saved on disk.",
+};
+
+void drawTodaysBox(Session& s) {
+  TextConsole& c = s.console;
+  const std::string fill(10, '\xCD');
+  const std::string open = "\xBA" + std::string(10, ' ') + "\xC7";
+  const std::array<std::string, 8> rows = {
+      "\xC9" + fill + "\xBB", open, "\xCC" + fill + "\xB9", open, open, open, open,
+      "\xC8" + fill + "\xBC"};
+  for (const std::string& row : rows) {
+    c.tabTo(34);
+    c.writeLine(row);
+  }
+  c.setColor(6);
+  c.moveTo(12, 36);
+  c.writeLine(weekdayNames[weekdayOf(s.today)]);
+  c.setColor(7);
+  c.moveTo(14, 35);
+  c.writeLine(dateLabel(s.today));
+  listCellBills(c, s.bills, s.today, 14, 35, s.today);
+}
+
+// A failure the user can mend (a printer, a full disk): said on row 24.
+void showProblem(Session& s, std::string_view message) {
+  TextConsole& c = s.console;
+  c.moveTo(24, 1);
+  c.setColor(6);
+  c.write(message.substr(0, 79));
+  c.setColor(7);
+  c.beep();
+}
+
+void writePrompt(Session& s) {
+  TextConsole& c = s.console;
+  c.moveTo(25, 32);
+  c.write("SELECT: ");
+  c.write(s.lastSelection);
+  c.moveTo(24, 10);
+  c.beep();
+}
+
+}  // namespace
+
+void drawTitleScreen(Session& s) {
+  TextConsole& c = s.console;
+  c.setColor(7, 1);
+  c.clearScreen();
+  c.hideKeyLine();
+  c.writeLine(kBanner);
+  c.writeLine();
+  for (std::string_view shape : kLogoShape) c.write(logoRow(shape));
+  c.moveTo(10, 1);
+  c.writeLine();
+  drawTodaysBox(s);
+  showTotals(c, s.bills, s.today);
+  c.moveTo(10, 1);
+  for (std::string_view line : kMenuLines) c.writeLine(line);
+  for (int i = 0; i < static_cast<int>(kHelpLines.size()); ++i) {
+    c.moveTo(10 + i, 51);
+    c.write(kHelpLines[i]);
+  }
+}
+
+Screen runTitleScreen(Session& s) {
+  TextConsole& c = s.console;
+  drawTitleScreen(s);
+  bool prompt = true;
+  while (!c.stopped()) {
+    if (prompt) writePrompt(s);
+    prompt = true;
+    std::string key = c.waitKey();
+    if (key.empty()) break;
+    char ch = key[0];
+    if (ch >= '0' && ch <= '9') {
+      s.lastSelection = std::string(1, ch);
+      c.moveTo(25, 40);
+      c.write(s.lastSelection);
+    } else if (ch != ' ' && ch != kEnterKey) {
+      continue;
+    }
+    s.displayMode = roundToInteger(parseNumber(s.lastSelection));
+    if (s.displayMode == 9) {
+      std::string problem = s.printer.print(billLines(s.bills));
+      if (!problem.empty()) showProblem(s, problem);
+      prompt = false;
+    } else if (s.displayMode == 0) {
+      if (s.bills.billsModified) {
+        std::string problem = s.store.replace(saveBills(s.bills));
+        if (!problem.empty()) {
+          // Every bill stays in memory; the user can mend the cause and quit again.
+          showProblem(s, problem);
+          continue;
+        }
+      }
+      c.setColor(7, 1);
+      c.clearScreen();
+      c.writeLine(">END DUEMARK");
+      return Screen::End;
+    } else if (enterDisplayMode(s)) {
+      return Screen::CursorEntry;
+    }
+  }
+  return Screen::End;
+}
+
+}  // namespace duemark
