@@ -1,0 +1,59 @@
+#pragma once
+// A whole headless session: the program's screens over a scripted keyboard,
+// a fixed date, an in-memory data file and a printer that keeps what it got.
+
+#include <optional>
+#include <string>
+
+#include "app/screen_loop.h"
+#include "app/session.h"
+#include "dates/date_parser.h"
+#include "ledger/data_file.h"
+#include "support/harness.h"
+
+namespace duemark::test {
+
+class MemoryStore : public DataStore {
+ public:
+  FileRead read() override { return {FileRead::Status::Ok, bytes, {}}; }
+  std::string replace(std::string_view data) override {
+    ++replaceCalls;
+    if (!failWith.empty()) return failWith;
+    bytes = std::string(data);
+    return {};
+  }
+  std::string bytes;
+  std::string failWith;  // set to make the next saves fail
+  int replaceCalls = 0;
+};
+
+class RecordingPrinter : public PrintSpooler {
+ public:
+  std::string print(std::string_view data) override {
+    printed.push_back(std::string(data));
+    return failWith;
+  }
+  std::vector<std::string> printed;
+  std::string failWith;
+};
+
+struct AppRig {
+  // `date` as the system clock gives it; `file` the data file's bytes.
+  explicit AppRig(std::string date = "03-05-1985", std::string file = {})
+      : clock(date), port(clock) {
+    store.bytes = std::move(file);
+    session.emplace(port, clock, store, printer, parseDate(date, false).date,
+                    loadBills(store.bytes));
+    session->console.setColor(7, 1);
+  }
+  void run(Screen first = Screen::Title) { runScreens(*session, first); }
+  TextConsole& console() { return session->console; }
+
+  FakeClock clock;
+  ScriptedPort port;
+  MemoryStore store;
+  RecordingPrinter printer;
+  std::optional<Session> session;
+};
+
+}  // namespace duemark::test
