@@ -26,6 +26,9 @@ struct CursorState {
 };
 
 struct EditSession {
+  EditSession(TextConsole& console, BillTable& bills, const CalendarDate& today)
+      : console(console), bills(bills), today(today) {}
+
   TextConsole& console;
   BillTable& bills;
   CalendarDate today;
