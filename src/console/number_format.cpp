@@ -1,0 +1,228 @@
+#include "console/number_format.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace duemark {
+
+namespace {
+
+// A magnitude as its exact significant decimal digits: value = d0.d1d2... x 10^exponent.
+struct Digits {
+  std::string digits;
+  int exponent = 0;
+};
+
+// A float converts exactly to double, and glibc prints every digit of a
+// double exactly when asked for enough of them (a float has at most 112
+// significant decimal digits), so the rounding below sees the true value.
+Digits exactDigits(float magnitude) {
+  char buffer[200];
+  int length = std::snprintf(buffer, sizeof buffer, "%.150e", static_cast<double>(magnitude));
+  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+  Digits d;
+  std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] >= '0' && text[i] <= '9') d.digits += text[i];
+  d.exponent = std::atoi(text.c_str() + e + 1);
+  return d;
+}
+
+// Adds one to the last digit; returns true when the carry ran off the front
+// (all nines), leaving the digits all zero.
+bool incrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+// Keeps `keep` significant digits, a dropped remainder of one half or more
+// rounding up (away from zero, since the digits are a magnitude).
+void roundSignificant(Digits& d, std::size_t keep) {
+  if (d.digits.size() <= keep) {
+    d.digits.resize(keep, '0');
+    return;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up && incrementDigits(d.digits)) {
+    d.digits = "1" + std::string(keep - 1, '0');
+    ++d.exponent;
+  }
+}
+
+// Whole part (no leading zeros, maybe empty) and `decimals` decimal digits
+// of a magnitude rounded half up at that decimal.
+struct Fixed {
+  std::string whole;
+  std::string fraction;
+};
+
+Fixed roundFixed(float magnitude, std::size_t decimals) {
+  char buffer[400];
+  int length = std::snprintf(buffer, sizeof buffer, "%.160f", static_cast<double>(magnitude));
+  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+  std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+  bool up = text[point + 1 + decimals] >= '5';
+  if (up && incrementDigits(digits)) digits.insert(digits.begin(), '1');
+  Fixed f;
+  f.fraction = digits.substr(digits.size() - decimals);
+  f.whole = digits.substr(0, digits.size() - decimals);
+  std::size_t first = f.whole.find_first_not_of('0');
+  f.whole.erase(0, first == std::string::npos ? f.whole.size() : first);
+  return f;
+}
+
+std::string twoDigitExponent(int exponent) {
+  std::string text(1, exponent < 0 ? '-' : '+');
+  int magnitude = std::abs(exponent);
+  if (magnitude < 10) text += '0';
+  return text + std::to_string(magnitude);
+}
+
+std::string notANumberText(float value) {
+  if (std::isnan(value)) return " NaN";
+  return value < 0 ? "-Inf" : " Inf";
+}
+
+}  // namespace
+
+std::string numberText(float value) {
+  if (value == 0.0f) return " 0";  // a negative zero too
+  if (!std::isfinite(value)) return notANumberText(value);
+  std::string text(1, value < 0 ? '-' : ' ');
+  Digits d = exactDigits(std::fabs(value));
+  roundSignificant(d, 7);
+  std::size_t last = d.digits.find_last_not_of('0');
+  std::string digits = d.digits.substr(0, last + 1);
+  const int n = static_cast<int>(digits.size());
+  const int k = d.exponent - (n - 1);  // magnitude = digits x 10^k
+
+  if (k >= -7 && n + k <= 7) {
+    const int before = n + k;
+    if (before <= 0) return text + "." + std::string(static_cast<std::size_t>(-before), '0') + digits;
+    if (k >= 0) return text + digits + std::string(static_cast<std::size_t>(k), '0');
+    return text + digits.substr(0, static_cast<std::size_t>(before)) + "." +
+           digits.substr(static_cast<std::size_t>(before));
+  }
+  text += digits[0];
+  if (n > 1) text += "." + digits.substr(1);
+  return text + "E" + twoDigitExponent(k + n - 1);
+}
+
+std::string formatUsing(float value, std::string_view picture) {
+  std::size_t point = picture.find('.');
+  const int before = static_cast<int>(point == std::string_view::npos ? picture.size() : point);
+  // More decimals than any picture of the program has would run past the exact digits.
+  const std::size_t decimals =
+      point == std::string_view::npos ? 0 : std::min<std::size_t>(picture.size() - point - 1, 100);
+  const bool negative = value < 0;  // a negative zero is not
+  const std::string sign = negative ? "-$" : "$";
+  if (!std::isfinite(value)) return "%" + sign + (std::isnan(value) ? "NaN" : "Inf");
+
+  const float magnitude = std::fabs(value);
+  Fixed f = roundFixed(magnitude, decimals);
+  const std::string fraction = decimals > 0 ? "." + f.fraction : "";
+  const int used = static_cast<int>(sign.size() + std::max<std::size_t>(f.whole.size(), 1));
+  if (used <= before)
+    return std::string(static_cast<std::size_t>(before - used), ' ') + sign +
+           (f.whole.empty() ? "0" : f.whole) + fraction;
+  if (used - before <= 4) return "%" + sign + f.whole + fraction;
+
+  // Too wide even for the "%" form: the places after the dollar sign hold
+  // the leading digits, then the decimals and a power of ten.
+  const std::size_t leading = static_cast<std::size_t>(std::max(before - 1, 1));
+  Digits d = exactDigits(magnitude);
+  roundSignificant(d, leading + decimals);
+  std::string text = "%" + sign + d.digits.substr(0, leading);
+  if (decimals > 0) text += "." + d.digits.substr(leading);
+  return text + "E" + twoDigitExponent(d.exponent - static_cast<int>(leading - 1));
+}
+
+std::string formatUsing(std::string_view text, std::string_view picture) {
+  std::string field(text.substr(0, picture.size()));
+  field.resize(picture.size(), ' ');
+  return field;
+}
+
+float parseNumber(std::string_view text) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  };
+  auto current = [&]() -> char {
+    skipBlanks();
+    if (i >= text.size()) return '\0';
+    char ch = text[i];
+    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+  };
+
+  std::string mantissa;
+  if (char ch = current(); ch == '+' || ch == '-') {
+    if (ch == '-') mantissa += '-';
+    ++i;
+  }
+  bool sawPoint = false, sawDigit = false;
+  for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
+    sawPoint = sawPoint || ch == '.';
+    sawDigit = sawDigit || ch != '.';
+    mantissa += ch;
+    ++i;
+  }
+  if (!sawDigit) return 0.0f;
+
+  long exponent = 0;
+  if (char ch = current(); ch == 'E' || ch == 'D') {
+    ++i;
+    bool negativeExponent = false;
+    if (char s = current(); s == '+' || s == '-') {
+      negativeExponent = s == '-';
+      ++i;
+    }
+    // Saturate: far beyond any float either way, and no overflow.
+    for (char d = current(); d >= '0' && d <= '9'; d = current()) {
+      if (exponent < 100000) exponent = exponent * 10 + (d - '0');
+      ++i;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  // strtof rounds the exact decimal once, to nearest.
+  std::string exact = mantissa + "e" + std::to_string(exponent);
+  float value = std::strtof(exact.c_str(), nullptr);
+  if (std::isinf(value)) value = std::copysign(FLT_MAX, value);
+  return value + 0.0f;  // no negative zero
+}
+
+int roundToInteger(float value) {
+  if (std::isnan(value)) return 0;
+  float magnitude = std::fabs(value);
+  if (magnitude >= 32768.0f) return value < 0 ? -32768 : 32767;
+  float whole = std::trunc(magnitude);
+  int result = static_cast<int>(whole) + (magnitude - whole >= 0.5f ? 1 : 0);
+  if (value < 0) result = -result;
+  return std::max(-32768, std::min(32767, result));
+}
+
+float floorOf(float value) { return std::floor(value) + 0.0f; }
+
+int compareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace duemark
