@@ -1,0 +1,18 @@
+#pragma once
+// What the fuzzers check for one input, shared with the test that replays
+// the inputs they once found. A broken rule aborts.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace duemark::test {
+
+// Loads the bytes as a data file, draws a page and saves it back: no crash,
+// and no bill may be lost or split by the round trip.
+void checkDataFile(const std::uint8_t* data, std::size_t size);
+
+// Types the bytes as keys into a whole session from the title screen, on a
+// small table of bills: no crash, and the screen model stays well formed.
+void checkKeySession(const std::uint8_t* data, std::size_t size);
+
+}  // namespace duemark::test
