@@ -14,7 +14,10 @@ namespace duemark {
 std::string numberText(float value);
 
 // formatUsing with a numeric picture: "$$##.##" (7 characters) or
-// "$$####.##" (9 characters). Too wide: "%" and the full figure.
+// "$$####.##" (9 characters). Too wide: "%" and the full figure. Wider
+// still (from ten million with "$$##.##", a thousand million with
+// "$$####.##"): "%", "$", as many digits as the places after the dollar
+// sign, two decimals and a power of ten: 12345678 -> "%$123.46E+05".
 std::string formatUsing(float value, std::string_view picture);
 // formatUsing with the text picture "\ \": the first three characters, padded.
 std::string formatUsing(std::string_view text, std::string_view picture);
@@ -23,7 +26,9 @@ inline constexpr std::string_view kCellAmountPicture = "$$##.##";
 inline constexpr std::string_view kTotalPicture = "$$####.##";
 inline constexpr std::string_view kNamePicture = "\\ \\";
 
-// The number at the start of the text, 0 if there is none.
+// The number at the start of the text, 0 if there is none. The exact digits
+// are rounded once; a value beyond the float range gives +-FLT_MAX (never
+// infinity), which every range check refuses.
 float parseNumber(std::string_view text);
 
 // Halves away from zero, clamped to -32768..32767.

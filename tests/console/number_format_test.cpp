@@ -22,7 +22,7 @@ TEST_P(NumberTextTest, GivesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, NumberTextTest,
+    Examples, NumberTextTest,
     ::testing::Values(TextCase{5, " 5"}, TextCase{-5, "-5"}, TextCase{1984, " 1984"},
                       TextCase{84, " 84"}, TextCase{12.5f, " 12.5"}, TextCase{19.99f, " 19.99"},
                       TextCase{0.5f, " .5"}, TextCase{-0.25f, "-.25"},
