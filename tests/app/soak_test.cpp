@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
+#include "support/app_rig.h"
+
+namespace duemark::test {
+namespace {
+
+// Random keys for a whole session, checking the program's state each time it
+// waits for the next one (so after every command).
+class SoakPort : public ConsolePort {
+ public:
+  SoakPort(FakeClock& clock, long keys) : clock_(clock), remaining_(keys) {}
+  void watch(Session* session) {
+    session_ = session;
+    previous_ = session->bills.rows;
+  }
+
+  void present(const ScreenCells&) override {}
+  void ringBell() override {}
+  bool stopRequested() const override { return remaining_ <= 0; }
+  bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override {
+    clock_.advance(0.001);
+    if (timeoutMs == 0 || !keys.empty() || remaining_ <= 0) return false;
+    check();
+    --remaining_;
+    keys.push_back(nextKey());
+    return false;
+  }
+
+  std::string failure;
+  long checks = 0;
+
+ private:
+  Keystroke nextKey() {
+    static constexpr std::string_view kKeys = "0123456789.ADCKQYNadcyn\r\r\b XZ-";
+    static constexpr std::uint8_t kScans[] = {72, 80, 75, 77, 71, 73, 81, 79, 59};
+    std::uint32_t r = rng_();
+    if (r % 3 == 0) return Keystroke{0, kScans[(r / 3) % sizeof kScans]};
+    return Keystroke{static_cast<std::uint8_t>(kKeys[(r / 3) % kKeys.size()]), 0};
+  }
+
+  void fail(const std::string& what) {
+    if (failure.empty()) failure = what + " (after " + std::to_string(checks) + " checks)";
+  }
+
+  void check() {
+    ++checks;
+    char here;
+    auto depth = reinterpret_cast<std::uintptr_t>(&here);
+    if (top_ == 0) top_ = depth;
+    if (top_ > depth && top_ - depth > 64 * 1024) fail("the call stack grew");
+
+    const TextConsole& c = session_->console;
+    for (const Cell& cell : c.cells()) {
+      if ((cell.attribute / 16) % 8 != 1 && cell.attribute != 53) fail("a cell lost background 1");
+    }
+    std::string row1 = rowText(c, 1);
+    bool title = row1.rfind("DUEMARK V2.3", 0) == 0 || row1.rfind(">END DUEMARK", 0) == 0;
+    bool page = row1.rfind(" \xC9\xCD", 0) == 0 && rowText(c, 23).rfind(" \xC8\xCD", 0) == 0;
+    if (!title && !page) fail("rows 1-23 are neither the title screen nor a page");
+
+    const std::vector<Bill>& now = session_->bills.rows;
+    if (now.size() < previous_.size() || now.size() > previous_.size() + 1) {
+      fail("the table changed size by more than one bill");
+    }
+    int changed = 0;
+    for (std::size_t i = 0; i < previous_.size() && i < now.size(); ++i) {
+      const Bill &a = previous_[i], &b = now[i];
+      if (a.name != b.name || a.month != b.month || a.day != b.day || a.year != b.year) {
+        fail("a bill's name or date changed");
+      }
+      changed += a.amount != b.amount ? 1 : 0;
+    }
+    if (changed + (now.size() - previous_.size()) > 1) fail("one command changed several bills");
+    previous_ = now;
+  }
+
+  FakeClock& clock_;
+  long remaining_;
+  Session* session_ = nullptr;
+  std::vector<Bill> previous_;
+  std::uintptr_t top_ = 0;
+  std::mt19937 rng_{20261222};
+};
+
+std::string billsFile(int count) {
+  std::string file;
+  for (int i = 0; i < count; ++i) {
+    const char* names[] = {"RNT", "GAS", "TEL", "CAR", "INS", "TAX", "A", "BB"};
+    file += std::string(names[i % 8]) + ", " + std::to_string(10 + (i * 37) % 990) + " , " +
+            std::to_string(1 + i % 12) + " , " + std::to_string(1 + (i * 7) % 28) + " , " +
+            std::to_string(1984 + i % 3) + " \r\n";
+  }
+  return file;
+}
+
+TEST(Soak, AMillionRandomKeysKeepTheProgramWhole) {
+  const char* env = std::getenv("DUEMARK_SOAK_KEYS");
+  const long keys = env ? std::atol(env) : 1000000;
+  FakeClock clock("03-05-1985");
+  SoakPort port(clock, keys);
+  MemoryStore store;
+  RecordingPrinter printer;
+  Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(billsFile(300)));
+  session.console.setColor(7, 1);
+  port.watch(&session);
+  int runs = 0;
+  while (!port.stopRequested() && port.failure.empty()) {
+    runScreens(session);  // menu 0 ends a run; the next one starts at the title again
+    ++runs;
+  }
+  EXPECT_EQ(port.failure, "");
+  EXPECT_GT(port.checks, keys / 2);
+  EXPECT_GE(session.bills.rows.size(), 300u);
+}
+
+}  // namespace
+}  // namespace duemark::test
