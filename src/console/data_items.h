@@ -2,6 +2,9 @@
 // Byte-level reading and writing of the data file's items: Ctrl-Z ends the
 // file, zero bytes are skipped, text items end at a comma or CR (or run
 // between double quotes), number items end at a space, comma or CR.
+//
+// A line feed that does not follow a carriage return also ends an item and
+// its line, so files edited with Unix line ends read the same bills.
 
 #include <cstddef>
 #include <optional>
@@ -12,6 +15,7 @@ namespace duemark {
 
 inline constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 inline constexpr std::size_t kFileBlock = 128;
+inline constexpr std::size_t kMaxTextItem = 255;
 
 class DataFileReader {
  public:
@@ -22,9 +26,23 @@ class DataFileReader {
   std::optional<std::string> readTextItem();
   std::optional<float> readNumberItem();
 
+  // True when the last item read took a line end (CR, CR LF or LF) or the
+  // file ended after it: the record on that line has no more fields.
+  bool lineEnded() const { return lineEnded_; }
+  // Passes over the rest of the current line and its line end.
+  void skipRestOfLine();
+
  private:
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  char peek() const { return bytes_[pos_]; }
+  void skipSpaces();
+  // Passes over spaces, then takes the comma or line end that closes an
+  // item; any other byte is left to start the next item.
+  void takeItemEnd();
+
   std::string bytes_;  // zero bytes dropped, cut at the first Ctrl-Z
   std::size_t pos_ = 0;
+  bool lineEnded_ = false;
 };
 
 // The bytes of a data file whose lines (each ended by CR LF) are `lines`:

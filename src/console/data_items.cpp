@@ -1,0 +1,120 @@
+#include "console/data_items.h"
+
+#include "console/number_format.h"
+
+namespace duemark {
+
+namespace {
+bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
+}  // namespace
+
+DataFileReader::DataFileReader(std::string_view bytes) {
+  bytes_.reserve(bytes.size());
+  for (char ch : bytes) {
+    if (ch == kEndOfFileMark) break;
+    if (ch != '\0') bytes_ += ch;
+  }
+}
+
+bool DataFileReader::atEndOfFile() const { return atEnd(); }
+
+void DataFileReader::skipSpaces() {
+  while (!atEnd() && peek() == ' ') ++pos_;
+}
+
+void DataFileReader::takeItemEnd() {
+  skipSpaces();
+  if (atEnd()) {
+    lineEnded_ = true;
+    return;
+  }
+  char ch = peek();
+  if (ch == ',') {
+    ++pos_;
+  } else if (ch == '\r') {
+    ++pos_;
+    if (!atEnd() && peek() == '\n') ++pos_;
+    lineEnded_ = true;
+  } else if (ch == '\n') {
+    ++pos_;
+    lineEnded_ = true;
+  }
+}
+
+std::optional<std::string> DataFileReader::readTextItem() {
+  lineEnded_ = false;
+  skipSpaces();
+  if (atEnd()) {
+    lineEnded_ = true;
+    return std::nullopt;
+  }
+  if (peek() == '"') {
+    std::size_t close = bytes_.find('"', pos_ + 1);
+    if (close == std::string::npos) {
+      // An unclosed quote runs to the end of the file.
+      std::string item = bytes_.substr(pos_ + 1);
+      pos_ = bytes_.size();
+      lineEnded_ = true;
+      return item;
+    }
+    std::string item = bytes_.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = close + 1;
+    takeItemEnd();
+    return item;
+  }
+
+  std::string item;
+  while (!atEnd() && item.size() < kMaxTextItem) {
+    char ch = peek();
+    if (ch == ',' || isLineEndByte(ch)) break;
+    item += ch;
+    ++pos_;
+  }
+  if (item.size() < kMaxTextItem || atEnd()) takeItemEnd();
+  // Cut at the length limit: the next item starts with the byte that follows.
+
+  std::size_t first = item.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string{};
+  std::size_t last = item.find_last_not_of(' ');
+  return item.substr(first, last - first + 1);
+}
+
+std::optional<float> DataFileReader::readNumberItem() {
+  lineEnded_ = false;
+  skipSpaces();
+  if (atEnd()) {
+    lineEnded_ = true;
+    return std::nullopt;
+  }
+  std::size_t start = pos_;
+  while (!atEnd()) {
+    char ch = peek();
+    if (ch == ' ' || ch == ',' || isLineEndByte(ch)) break;
+    ++pos_;
+  }
+  float value = parseNumber(std::string_view(bytes_).substr(start, pos_ - start));
+  takeItemEnd();
+  return value;
+}
+
+void DataFileReader::skipRestOfLine() {
+  while (!atEnd()) {
+    char ch = peek();
+    ++pos_;
+    if (ch == '\r') {
+      if (!atEnd() && peek() == '\n') ++pos_;
+      break;
+    }
+    if (ch == '\n') break;
+  }
+  lineEnded_ = true;
+}
+
+std::string closeDataFile(std::string lines) {
+  lines += kEndOfFileMark;
+  std::size_t blocks = (lines.size() + kFileBlock - 1) / kFileBlock;
+  lines.resize(blocks * kFileBlock, '\0');
+  return lines;
+}
+
+}  // namespace duemark

@@ -1,0 +1,70 @@
+#include "ledger/data_file.h"
+
+#include "console/data_items.h"
+#include "console/output_items.h"
+
+namespace duemark {
+
+namespace {
+
+// One record is one line: the name, then up to four numbers. Fields the
+// line lacks read as 0; fields beyond the fifth are passed over, so a
+// hand-edited line never shifts the bills after it.
+Bill readRecord(DataFileReader& reader) {
+  Bill bill;
+  bill.name = reader.readTextItem().value_or(std::string{});
+  for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
+    if (reader.lineEnded()) break;
+    *field = reader.readNumberItem().value_or(0.0f);
+  }
+  if (!reader.lineEnded()) reader.skipRestOfLine();
+  return bill;
+}
+
+// The name as the line holds it. A name from a hand-edited file may carry a
+// comma, a line end or outer blanks (it was read between quotes) or start
+// with a quote; written bare, it would read back as other fields or another
+// name. Names typed at the prompt are letters and are written as they are.
+std::string storedName(const std::string& name) {
+  if (name.empty()) return name;
+  if (name.front() == '"') return "\t" + name;  // leading tabs are dropped on reading
+  if (name.find_first_of(",\r\n") != std::string::npos || name.front() == ' ' ||
+      name.front() == '\t' || name.back() == ' ')
+    return '"' + name + '"';
+  return name;
+}
+
+}  // namespace
+
+BillTable loadBills(std::string_view fileBytes) {
+  BillTable table;  // row 0, empty
+  DataFileReader reader(fileBytes);
+  if (reader.atEndOfFile()) return table;
+  table.rows.clear();
+  do {
+    table.rows.push_back(readRecord(reader));
+  } while (!reader.atEndOfFile());
+  return table;
+}
+
+std::string billLines(const BillTable& table) {
+  std::string out;
+  for (const Bill& bill : table.rows) {
+    if (bill.amount < 0) continue;  // paid this run
+    writeTextItem(out, storedName(bill.name));
+    writeTextItem(out, ",");
+    writeNumberItem(out, bill.amount);
+    writeTextItem(out, ",");
+    writeNumberItem(out, bill.month);
+    writeTextItem(out, ",");
+    writeNumberItem(out, bill.day);
+    writeTextItem(out, ",");
+    writeNumberItem(out, bill.year);
+    endLine(out);
+  }
+  return out;
+}
+
+std::string saveBills(const BillTable& table) { return closeDataFile(billLines(table)); }
+
+}  // namespace duemark

@@ -1,0 +1,174 @@
+#include "ledger/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace duemark {
+namespace {
+
+using namespace std::string_literals;
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(DUEMARK_TEST_DATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A data file laid out by hand: the lines, Ctrl-Z, zero filler to 128.
+std::string asDataFile(std::string lines) {
+  lines += '\x1a';
+  lines.append((128 - lines.size() % 128) % 128, '\0');
+  return lines;
+}
+
+void expectRows(const BillTable& table, const std::vector<Bill>& rows) {
+  ASSERT_EQ(table.rows.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Bill& got = table.rows[i];
+    EXPECT_EQ(got.name, rows[i].name) << "row " << i;
+    EXPECT_EQ(got.amount, rows[i].amount) << "row " << i;
+    EXPECT_EQ(got.month, rows[i].month) << "row " << i;
+    EXPECT_EQ(got.day, rows[i].day) << "row " << i;
+    EXPECT_EQ(got.year, rows[i].year) << "row " << i;
+  }
+}
+
+const std::vector<Bill> kThreeBills = {
+    {"RNT", 450, 3, 1, 1985}, {"ELE", 12.5f, 3, 15, 1985}, {"PHN", 19.99f, 2, 28, 1985}};
+
+TEST(DataFile, ThreeLinesLoadAsRowsZeroToTwoAndSaveBackTheSameBytes) {
+  const std::string bytes = fixture("ledger_three.dta");
+  BillTable table = loadBills(bytes);
+  expectRows(table, kThreeBills);
+  EXPECT_EQ(table.lastBillIndex(), 2);
+  EXPECT_FALSE(table.billsModified);
+  EXPECT_EQ(saveBills(table), bytes);
+  EXPECT_EQ(billLines(table), bytes.substr(0, bytes.find('\x1a')));
+}
+
+TEST(DataFile, UnixLineEndsAndAMissingLastLineEndReadTheSameBills) {
+  BillTable table = loadBills(fixture("ledger_three_lf.dta"));
+  expectRows(table, kThreeBills);
+  EXPECT_EQ(saveBills(table), fixture("ledger_three.dta"));
+}
+
+TEST(DataFile, TheEndOfFileMarkIsOptional) {
+  const std::string lines = "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n";
+  expectRows(loadBills(lines), {kThreeBills[0], kThreeBills[1]});
+  expectRows(loadBills(lines + "\x1a"), {kThreeBills[0], kThreeBills[1]});
+  expectRows(loadBills(lines + "\x1a" "JNK, 1 , 1 , 1 , 1985 \r\n"), {kThreeBills[0], kThreeBills[1]});
+}
+
+TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
+  for (const std::string& bytes : {""s, "\x1a"s, asDataFile("")}) {
+    BillTable table = loadBills(bytes);
+    expectRows(table, {Bill{}});
+    EXPECT_EQ(table.lastBillIndex(), 0);
+    EXPECT_EQ(billLines(table), ", 0 , 0 , 0 , 0 \r\n");
+    EXPECT_EQ(saveBills(table), asDataFile(", 0 , 0 , 0 , 0 \r\n"));
+  }
+}
+
+TEST(DataFile, AddedBillsFollowTheLoadedOnesAndPaidBillsAreLeftOut) {
+  BillTable table = loadBills(fixture("ledger_three.dta"));
+  appendBill(table, "CAR", 200, {4, 1, 1985});
+  appendBill(table, "GAS", 35.75f, {4, 2, 2026});
+  table.rows[1].amount = -table.rows[1].amount;  // ELE marked paid
+  table.rows[2].amount = 0;
+  EXPECT_EQ(saveBills(table),
+            asDataFile("RNT, 450 , 3 , 1 , 1985 \r\n"
+                       "PHN, 0 , 2 , 28 , 1985 \r\n"
+                       "CAR, 200 , 4 , 1 , 1985 \r\n"
+                       "GAS, 35.75 , 4 , 2 , 2026 \r\n"));
+}
+
+TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
+  const char* amounts[] = {"450", "12.5", "19.99", ".5", "1234.56", "999999", "0", ".01"};
+  std::string lines;
+  const int count = 4000;
+  for (int i = 0; i < count; ++i) {
+    lines += "B" + std::to_string(i % 1000) + ", " + amounts[i % 8] + " , " +
+             std::to_string(i % 12 + 1) + " , " + std::to_string(i % 28 + 1) + " , " +
+             std::to_string(1980 + i % 100) + " \r\n";
+  }
+  const std::string bytes = asDataFile(lines);
+  BillTable table = loadBills(bytes);
+  ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(table.rows[3999].name, "B999");
+  EXPECT_EQ(table.rows[3999].year, 2079.0f);
+  EXPECT_EQ(saveBills(table), bytes);
+}
+
+TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
+  struct Case {
+    std::string bytes;
+    std::vector<Bill> rows;
+  };
+  const Case cases[] = {
+      // lines that end inside their five fields
+      {"AB, 5\r\nCD\r\nEF, 1 , 2 , 3 , 1985 \r\n",
+       {{"AB", 5, 0, 0, 0}, {"CD", 0, 0, 0, 0}, {"EF", 1, 2, 3, 1985}}},
+      {"AB, 5 , 3\nCD, 7\n", {{"AB", 5, 3, 0, 0}, {"CD", 7, 0, 0, 0}}},
+      {"AB, 5 , 3 , 1 , 1985 \r\n\r\nCD, 7 , 3 , 1 , 1985", {{"AB", 5, 3, 1, 1985}, {"", 0, 0, 0, 0},
+                                                          {"CD", 7, 3, 1, 1985}}},
+      // fields without a number
+      {"AB, ten , x , 2 , 1985 \r\n", {{"AB", 0, 0, 2, 1985}}},
+      {"AB,,,,\r\n", {{"AB", 0, 0, 0, 0}}},
+      // fields beyond the fifth
+      {"AB, 5 , 3 , 1 , 1985 , 9 , 9\r\nCD, 7 , 3 , 1 , 1985 \r\n",
+       {{"AB", 5, 3, 1, 1985}, {"CD", 7, 3, 1, 1985}}},
+      // a file that ends in the middle of a line, or holds only blanks
+      {"AB, 5 , ", {{"AB", 5, 0, 0, 0}}},
+      {"   ", {{"", 0, 0, 0, 0}}},
+      // a name between quotes
+      {"\"A, B\", 5 , 3 , 1 , 1985 \r\n", {{"A, B", 5, 3, 1, 1985}}},
+      // a figure beyond the number type's range
+      {"AB, 1" + std::string(50, '0') + " , 3 , 1 , 1985 \r\n", {{"AB", 3.4028235e38f, 3, 1, 1985}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    expectRows(loadBills(c.bytes), c.rows);
+  }
+}
+
+TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
+  const std::string lines =
+      "M0, 5 , 0 , 1 , 1985 \r\n"
+      "M13, 5 , 13 , 1 , 1985 \r\n"
+      "D40, 5 , 1 , 40 , 1985 \r\n"
+      "Y12, 5 , 1 , 1 , 12 \r\n"
+      "FRC, 5 , 2.5 , 1.5 , 1985.5 \r\n"
+      "OLD, 5 , 12 , 31 , 1979 \r\n"
+      "NEW, 5 , 1 , 1 , 2080 \r\n"
+      "FEB, 5 , 2 , 29 , 1985 \r\n"
+      "OK, 5 , 2 , 29 , 2000 \r\n";
+  BillTable table = loadBills(asDataFile(lines));
+  ASSERT_EQ(table.rows.size(), 9u);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(table.rows[i].hasRealDate()) << table.rows[i].name;
+  EXPECT_TRUE(table.rows[8].hasRealDate());
+  EXPECT_EQ(table.rows[8].dueDate(), (CalendarDate{2, 29, 2000}));
+  EXPECT_EQ(saveBills(table), asDataFile(lines));
+}
+
+TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
+  const std::string names[] = {"A, B", " LEAD", "TRAIL ", "TWO\r\nLINES", "\"Q", "A\"B", "\tT"};
+  BillTable table;
+  table.rows.clear();
+  for (const std::string& name : names) table.rows.push_back(Bill{name, 5, 3, 1, 1985});
+  BillTable again = loadBills(saveBills(table));
+  ASSERT_EQ(again.rows.size(), table.rows.size());
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    EXPECT_EQ(again.rows[i].name, table.rows[i].name);
+    EXPECT_EQ(again.rows[i].amount, 5.0f) << table.rows[i].name;
+    EXPECT_EQ(again.rows[i].year, 1985.0f) << table.rows[i].name;
+  }
+}
+
+}  // namespace
+}  // namespace duemark

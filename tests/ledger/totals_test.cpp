@@ -1,0 +1,130 @@
+#include "ledger/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/harness.h"
+
+namespace duemark {
+namespace {
+
+using test::Rig;
+using test::rowText;
+using test::textAt;
+
+const CalendarDate kToday{3, 5, 1985};
+
+BillTable tableOf(std::vector<Bill> rows) {
+  BillTable table;
+  table.rows = std::move(rows);
+  return table;
+}
+
+TEST(Totals, PastDueMeansOnOrBeforeToday) {
+  struct Case {
+    const char* what;
+    std::vector<Bill> rows;
+    float total, pastDue;
+  };
+  const Case cases[] = {
+      {"no bills", {Bill{}}, 0, 0},
+      {"due tomorrow", {{"A", 10, 3, 6, 1985}}, 10, 0},
+      {"due today", {{"A", 10, 3, 5, 1985}}, 10, 10},
+      {"due last year", {{"A", 10, 12, 31, 1984}}, 10, 10},
+      {"due next year", {{"A", 10, 1, 1, 1986}}, 10, 0},
+      {"paid and zero", {{"A", -10, 3, 1, 1985}, {"B", 0, 3, 1, 1985}, {"C", 2.5f, 3, 1, 1985}},
+       2.5f, 2.5f},
+      {"no real date", {{"A", 10, 13, 1, 1985}, {"B", 4, 2, 29, 1985}, {"C", 1, 3, 1, 1979}}, 15, 0},
+      {"mixed", {{"A", 10, 3, 4, 1985}, {"B", 20, 3, 6, 1985}, {"C", 0.25f, 3, 5, 1985}}, 30.25f,
+       10.25f},
+  };
+  for (const Case& c : cases) {
+    Totals totals = computeTotals(tableOf(c.rows), kToday);
+    EXPECT_EQ(totals.totalDue, c.total) << c.what;
+    EXPECT_EQ(totals.pastDue, c.pastDue) << c.what;
+  }
+}
+
+TEST(Totals, SumsInSinglePrecisionInRowOrder) {
+  // 2^24 + 1 + 1 in float, from the first row on, stays 2^24.
+  Totals totals = computeTotals(
+      tableOf({{"A", 16777216.0f, 1, 1, 1985}, {"B", 1, 1, 1, 1985}, {"C", 1, 1, 1, 1985}}),
+      kToday);
+  EXPECT_EQ(totals.totalDue, 16777216.0f);
+  EXPECT_EQ(totals.pastDue, 16777216.0f);
+}
+
+struct Screen {
+  Rig rig;
+  Screen() {
+    rig.console.setColor(7, 1);
+    rig.console.clearScreen();
+    for (int row = 1; row <= 24; ++row) {
+      rig.console.moveTo(row, 1);
+      rig.console.write("row " + std::to_string(row));
+    }
+    rig.console.moveTo(25, 30);
+    rig.console.write("   CURSOR EDIT MODE   ");
+    rig.console.setColor(6);
+  }
+  std::string rows1to24() const {
+    std::string text;
+    for (int row = 1; row <= 24; ++row) text += rowText(rig.console, row);
+    return text;
+  }
+};
+
+TEST(ShowTotals, WritesBothFiguresOnRow25InColour7) {
+  Screen s;
+  showTotals(s.rig.console,
+             tableOf({{"A", 1234.5f, 3, 4, 1985}, {"B", 20, 3, 6, 1985}}), kToday);
+  EXPECT_EQ(textAt(s.rig.console, 25, 1, 21), " TOTAL DUE:  $1254.50");
+  EXPECT_EQ(textAt(s.rig.console, 25, 30, 51), "   CURSOR EDIT MODE   ");
+  EXPECT_EQ(textAt(s.rig.console, 25, 60, 80), "PAST DUE:  $1234.50  ");
+  for (int column : {2, 12, 13, 21, 60, 69, 70, 78})
+    EXPECT_EQ(test::foregroundAt(s.rig.console, 25, column), 7) << column;
+  EXPECT_EQ(s.rig.console.currentAttribute(), 23) << "the colour is left at 7";
+}
+
+TEST(ShowTotals, NoOutstandingBillShowsZeroDollars) {
+  Screen s;
+  showTotals(s.rig.console, BillTable{}, kToday);
+  EXPECT_EQ(textAt(s.rig.console, 25, 2, 21), "TOTAL DUE:     $0.00");
+  EXPECT_EQ(textAt(s.rig.console, 25, 60, 78), "PAST DUE:     $0.00");
+}
+
+TEST(ShowTotals, LargeFiguresStayWithinTheRowAndNeverScroll) {
+  Screen s;
+  const std::string before = s.rows1to24();
+  BillTable big = tableOf({{"A", 100000, 3, 1, 1985}, {"B", 900000, 3, 9, 1985}});
+  showTotals(s.rig.console, big, kToday);
+  EXPECT_EQ(s.rows1to24(), before) << "rows 1 to 24 did not move";
+  EXPECT_EQ(textAt(s.rig.console, 25, 2, 24), "TOTAL DUE: %$1000000.00");
+  EXPECT_EQ(textAt(s.rig.console, 25, 30, 51), "   CURSOR EDIT MODE   ");
+  EXPECT_EQ(textAt(s.rig.console, 25, 59, 80), "PAST DUE: %$100000.00 ");
+  EXPECT_EQ(s.rig.console.attributeAt(25, 80), 23) << "column 80 not written";
+
+  // Smaller figures afterwards leave nothing of the longer ones behind.
+  big.rows[1].amount = -900000;
+  big.rows[0].amount = 5;
+  showTotals(s.rig.console, big, kToday);
+  EXPECT_EQ(textAt(s.rig.console, 25, 1, 29), " TOTAL DUE:     $5.00        ");
+  EXPECT_EQ(textAt(s.rig.console, 25, 52, 80), "        PAST DUE:     $5.00  ");
+  EXPECT_EQ(s.rows1to24(), before);
+}
+
+TEST(ShowTotals, EvenTheWidestFigureKeepsClearOfTheStatusText) {
+  Screen s;
+  const std::string before = s.rows1to24();
+  showTotals(s.rig.console,
+             tableOf({{"A", 3e38f, 3, 1, 1985}, {"B", 3e38f, 3, 1, 1985}, {"C", -1, 3, 1, 1985}}),
+             kToday);
+  EXPECT_EQ(textAt(s.rig.console, 25, 30, 51), "   CURSOR EDIT MODE   ");
+  EXPECT_EQ(s.rows1to24(), before);
+  EXPECT_EQ(textAt(s.rig.console, 25, 2, 12), "TOTAL DUE: ");
+  EXPECT_EQ(s.rig.console.charAt(25, 80), ' ');
+}
+
+}  // namespace
+}  // namespace duemark
