@@ -1,0 +1,110 @@
+#include "editing/cursor_commands.h"
+
+#include "calendar/cell_bills.h"
+#include "console/number_format.h"
+#include "editing/cursor_mode.h"
+#include "editing/edit_keys.h"
+#include "editing/prompt_fields.h"
+#include "ledger/totals.h"
+
+namespace duemark {
+
+using edit::afterAbandon;
+using edit::color;
+using edit::writeAt;
+
+namespace {
+
+constexpr std::string_view kCommandPrompt =
+    "MOVE CURSOR to due date or bill  OR PRESS ' '                OR 'Q' to quit.";
+
+bool onLabelRow(const CursorState& cur) { return (cur.cursorRow - 4) % 5 == 0; }
+bool onBillColor(const CursorState& cur) { return cur.cursorColor == 4 || cur.cursorColor == 6; }
+bool atRightPosition(const CursorState& cur) {
+  float steps = (cur.cursorColumn + 2) / 11;
+  return floorOf(steps) == steps;
+}
+
+Screen refuse(EditSession& s) {
+  s.console.beep();
+  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
+}
+
+void redrawCell(EditSession& s) {
+  listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
+  s.bills.billsModified = true;
+}
+
+}  // namespace
+
+Screen cursorAddBill(EditSession& s) {
+  writeAt(s, 25, 34, 7, " CURSOR ADD MODE");
+  const CursorState& cur = s.cursor;
+  // Blank space, a paid line or any label takes a new bill; an unpaid line does not.
+  if (!(cur.cursorColor == 7 || cur.cursorColor == 3 || onLabelRow(cur))) return refuse(s);
+  if (!readCellDate(s)) return refuse(s);
+  if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "N" && s.enteredAmount > 0) {
+    appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+    redrawCell(s);
+  }
+  return finishCursorCommand(s);
+}
+
+Screen cursorMarkPaid(EditSession& s) {
+  writeAt(s, 25, 30, 7, "  CURSOR DELETE MODE  ");
+  if (!onBillColor(s.cursor)) return refuse(s);
+  if (!readCellDate(s)) return refuse(s);
+  readBillLine(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "N") {
+    // The bill pointed at: its cell's date must match too, not only name and amount.
+    s.foundIndex = findBillOn(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+    if (s.foundIndex < 0) {
+      s.console.beep();
+    } else {
+      Bill& bill = s.bills.rows[static_cast<std::size_t>(s.foundIndex)];
+      bill.amount = -bill.amount;
+      redrawCell(s);
+    }
+  }
+  return finishCursorCommand(s);
+}
+
+Screen cursorChangeAmount(EditSession& s) {
+  writeAt(s, 25, 30, 7, "CURSOR CHANGE AMT MODE");
+  if (!onBillColor(s.cursor) || !atRightPosition(s.cursor)) return refuse(s);
+  if (!readCellDate(s)) return refuse(s);
+  readBillLine(s);
+  s.foundIndex = findBillOn(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  if (s.foundIndex < 0) {
+    s.console.beep();
+    return finishCursorCommand(s);
+  }
+  clearPromptLine(s);
+  color(s, 6);
+  s.console.beep();
+  s.console.moveTo(24, 1);
+  s.console.write(" ENTER NEW AMOUNT: $");
+  color(s, 7);
+  s.entryText.clear();
+  if (readAmountKeys(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey == "Y") {
+    // Stored as entered: positive, so the bill stays unpaid.
+    s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
+    redrawCell(s);
+  }
+  return finishCursorCommand(s);
+}
+
+Screen finishCursorCommand(EditSession& s) {
+  showTotals(s.console, s.bills, s.today);
+  writeAt(s, 24, 1, 22, kCommandPrompt);
+  readUnderCursor(s);
+  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
+}
+
+}  // namespace duemark

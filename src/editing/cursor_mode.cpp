@@ -1,0 +1,187 @@
+#include "editing/cursor_mode.h"
+
+#include <string>
+
+#include "console/number_format.h"
+#include "dates/date_parser.h"
+#include "editing/cursor_commands.h"
+#include "editing/edit_keys.h"
+
+namespace duemark {
+
+using edit::color;
+using edit::isExtendedKey;
+using edit::isLetterKey;
+using edit::writeAt;
+
+namespace {
+
+constexpr std::string_view kFirstKeyPrompt =
+    "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
+constexpr int kDefaultPollSliceMs = 50;
+constexpr int kMarkerCode = 4;
+constexpr int kFirstCellRow = 4, kLastCellRow = 22;
+constexpr float kColumnStep = 5.5f;
+
+int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorColumn); }
+
+bool isWhole(float value) { return floorOf(value) == value; }
+
+// Where the cursor pass stands once its key (if any) has been read.
+enum class Pass { Idle, Key, Stop };
+
+// One pass of the loop up to the point where its key is acted on.
+Pass blinkPass(EditSession& s) {
+  TextConsole& c = s.console;
+  writeAt(s, 25, 30, 7, "   CURSOR EDIT MODE   ");
+  s.lastKey = c.pollKey();  // the cell's own character is on view meanwhile
+  if (c.stopped()) return Pass::Stop;
+
+  const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
+  c.moveTo(row, column);
+  c.setColor(5, 3);
+  c.write(std::string(1, static_cast<char>(kMarkerCode)));
+  if (s.lastKey.empty()) {
+    c.holdFrame(kBlinkHalfPeriodMs);  // the marker's half of the blink
+    if (c.stopped()) return Pass::Stop;
+  }
+  writeAt(s, 25, 33, 7, "CURSOR EDIT MODE");
+  c.moveTo(row, column);
+  color(s, s.cursor.cursorColor);
+  c.write(std::string(1, static_cast<char>(s.cursor.cursorChar)));
+  return s.lastKey.empty() ? Pass::Idle : Pass::Key;
+}
+
+}  // namespace
+
+Screen enterCursorMode(EditSession& s) {
+  TextConsole& c = s.console;
+  writeAt(s, 24, 1, 6, kFirstKeyPrompt);
+  writeAt(s, 25, 30, 7, "      EDIT MODE       ");
+  while (true) {
+    std::string key = c.pollKey();
+    if (c.stopped()) return Screen::End;
+    if (key.empty()) continue;
+    if (isLetterKey(key, 'K')) return Screen::Keyboard;
+    if (isLetterKey(key, 'Q')) return Screen::Title;
+    if (isExtendedKey(key)) {
+      const auto scanCode = static_cast<std::uint8_t>(key[1]);
+      if (scanCode == scan::kRight || scanCode == scan::kDown || scanCode == scan::kPgDn) break;
+    }
+    c.beep();
+  }
+  s.cursor.cursorRow = kFirstCellRow;
+  s.cursor.cursorColumn = 3.5f;
+  readUnderCursor(s);
+  return c.stopped() ? Screen::End : Screen::CursorLoop;
+}
+
+Screen cursorKeyLoop(EditSession& s) {
+  TextConsole& c = s.console;
+  c.setPollSliceMs(kBlinkHalfPeriodMs);
+  Pass pass = Pass::Idle;
+  while (true) {
+    pass = blinkPass(s);
+    if (pass == Pass::Stop) break;
+    if (pass == Pass::Idle) continue;
+    const std::string& key = s.lastKey;
+    if (isExtendedKey(key)) {
+      moveCursor(s, key[1]);
+    } else if (isLetterKey(key, 'A') || isLetterKey(key, 'D') || isLetterKey(key, 'C') ||
+               isLetterKey(key, 'Q')) {
+      break;
+    } else {
+      c.beep();
+    }
+  }
+  c.setPollSliceMs(kDefaultPollSliceMs);
+  if (pass == Pass::Stop || c.stopped()) return Screen::End;
+
+  // The commands ask through fields that wait at the ordinary pace.
+  const std::string key = s.lastKey;
+  if (isLetterKey(key, 'A')) return cursorAddBill(s);
+  if (isLetterKey(key, 'D')) return cursorMarkPaid(s);
+  if (isLetterKey(key, 'C')) return cursorChangeAmount(s);
+  return Screen::Title;
+}
+
+void moveCursor(EditSession& s, char scanCharacter) {
+  CursorState& cur = s.cursor;
+  const bool canUp = cur.cursorRow > kFirstCellRow, canDown = cur.cursorRow < kLastCellRow;
+  const bool canLeft = cur.cursorColumn > 4, canRight = cur.cursorColumn < 70;
+  int rowStep = 0;
+  float columnStep = 0;
+  auto step = [&](bool allowed, int rows, float columns) {
+    if (allowed) {
+      rowStep = rows;
+      columnStep = columns;
+    }
+  };
+  switch (static_cast<std::uint8_t>(scanCharacter)) {
+    case scan::kUp: step(canUp, -1, 0); break;
+    case scan::kDown: step(canDown, +1, 0); break;
+    case scan::kLeft: step(canLeft, 0, -kColumnStep); break;
+    case scan::kRight: step(canRight, 0, +kColumnStep); break;
+    case scan::kHome: step(canUp && canLeft, -1, -kColumnStep); break;
+    case scan::kPgUp: step(canUp && canRight, -1, +kColumnStep); break;
+    case scan::kPgDn: step(canDown && canRight, +1, +kColumnStep); break;
+    case scan::kEnd: step(canDown && canLeft, +1, -kColumnStep); break;
+    default: break;
+  }
+  // A separator row is never a cursor row: jump over it into the next week.
+  if (rowStep != 0 && (cur.cursorRow + rowStep - 3) % 5 == 0) rowStep *= 2;
+  if (rowStep == 0 && columnStep == 0) {
+    s.console.beep();
+    return;
+  }
+  cur.cursorRow += rowStep;
+  cur.cursorColumn += columnStep;
+  readUnderCursor(s);
+}
+
+void readUnderCursor(EditSession& s) {
+  CursorState& cur = s.cursor;
+  const int column = screenColumn(cur);
+  cur.cursorChar = s.console.charAt(cur.cursorRow, column);
+  cur.cursorColor = s.console.attributeAt(cur.cursorRow, column) % 16;
+
+  const bool labelRow = (cur.cursorRow - 4) % 5 == 0;
+  const bool billColor = cur.cursorColor == 4 || cur.cursorColor == 6;
+  if (cur.cursorColor == 7 || cur.cursorColor == 3 || labelRow) {
+    writeAt(s, 24, 44, 23, "A' to add a bill");
+  } else if (billColor && isWhole((cur.cursorColumn + 2) / 11)) {
+    writeAt(s, 24, 44, 20, "C' to chg $ amt ");
+  } else if (billColor) {
+    writeAt(s, 24, 44, 19, "D' to del a bill");
+  }
+}
+
+bool readCellDate(EditSession& s) {
+  const CursorState& cur = s.cursor;
+  s.labelRow = 4 + 5 * roundToInteger(floorOf(static_cast<float>(cur.cursorRow - 4) / 5));
+  s.labelColumn = 3 + 11 * roundToInteger(floorOf((cur.cursorColumn - 3) / 11));
+  std::string label;
+  for (int i = 0; i < 10; ++i) label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
+  // The parser never writes here: a label that is no date is only refused.
+  ParsedDate parsed = parseDate(label, false);
+  if (!parsed.ok || parsed.date.year < kFirstYear || parsed.date.year > kLastYear) return false;
+  s.workDate = parsed.date;
+  return true;
+}
+
+void readBillLine(EditSession& s) {
+  const int row = s.cursor.cursorRow;
+  s.enteredName.clear();
+  for (int column = s.labelColumn; column < s.labelColumn + 3; ++column) {
+    unsigned char ch = s.console.charAt(row, column);
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) s.enteredName += static_cast<char>(ch);
+  }
+  std::string amount;
+  for (int column = s.labelColumn + 3; column <= s.labelColumn + 9; ++column) {
+    unsigned char ch = s.console.charAt(row, column);
+    if ((ch >= '0' && ch <= '9') || ch == '.') amount += static_cast<char>(ch);
+  }
+  s.enteredAmount = parseNumber(amount);
+}
+
+}  // namespace duemark

@@ -1,0 +1,149 @@
+#include "editing/keyboard_mode.h"
+
+#include "calendar/calendar_page.h"
+#include "calendar/cell_bills.h"
+#include "calendar/date_label.h"
+#include "console/number_format.h"
+#include "dates/date_entry_field.h"
+#include "dates/date_rules.h"
+#include "editing/edit_keys.h"
+#include "editing/prompt_fields.h"
+#include "ledger/totals.h"
+
+namespace duemark {
+
+using edit::afterAbandon;
+using edit::color;
+using edit::isLetterKey;
+using edit::writeAt;
+
+namespace {
+
+void writeStatus(EditSession& s, std::string_view text) { writeAt(s, 25, 30, 7, text); }
+
+// The due date of a table row. A hand-edited file may hold numbers that are
+// no date; they are still shown in the confirmation, but never looked up on
+// the page.
+CalendarDate dueDateOf(const Bill& bill) {
+  if (bill.hasRealDate()) return bill.dueDate();
+  return CalendarDate{roundToInteger(bill.month), roundToInteger(bill.day),
+                      roundToInteger(bill.year)};
+}
+
+// Redraws the cell of workDate after a change, or beeps when the page does
+// not show that day.
+void showChange(EditSession& s) {
+  findDateOnPage(s);
+  if (s.labelColumn == 0) {
+    s.console.beep();
+  } else {
+    listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
+  }
+  s.bills.billsModified = true;
+}
+
+// Name code and amount, repeated until a bill has them or the user gives up.
+// Returns false when abandoned.
+bool askForExistingBill(EditSession& s, std::string_view status) {
+  while (true) {
+    writeStatus(s, status);
+    if (enterNameCode(s) == FieldResult::Abandon) return false;
+    if (enterAmount(s) == FieldResult::Abandon) return false;
+    s.foundIndex = findBill(s.bills, s.enteredName, s.enteredAmount);
+    if (s.foundIndex >= 0) break;
+    s.console.beep();
+    if (s.console.stopped()) return false;
+  }
+  s.workDate = dueDateOf(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
+  return true;
+}
+
+Screen backToPrompt(const EditSession& s) {
+  return s.console.stopped() ? Screen::End : Screen::Keyboard;
+}
+
+}  // namespace
+
+Screen keyboardEditMode(EditSession& s) {
+  TextConsole& c = s.console;
+  showTotals(c, s.bills, s.today);
+  writeAt(s, 24, 1, 19, " PRESS");
+  color(s, 3);
+  c.write("'A' to add a bill, 'D' to delete a bill, or 'C' to change an amount. ");
+  writeStatus(s, "  KEYBOARD EDIT MODE  ");
+  while (true) {
+    s.lastKey = c.waitKey();
+    if (c.stopped() || s.lastKey.empty()) return Screen::End;
+    if (isLetterKey(s.lastKey, 'A')) return keyboardAddBill(s);
+    if (isLetterKey(s.lastKey, 'D')) return keyboardMarkPaid(s);
+    if (isLetterKey(s.lastKey, 'C')) return keyboardChangeAmount(s);
+    if (isLetterKey(s.lastKey, 'Q')) return Screen::CursorEntry;
+    c.beep();
+  }
+}
+
+Screen keyboardAddBill(EditSession& s) {
+  writeStatus(s, "     KBRD ADD MODE    ");
+  if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
+  color(s, 6);
+  s.dateField = DateEntryField{"ENTER DUE DATE", 24, 54, {}, false};
+  if (!enterDate(s.console, s.dateField, s.workDate)) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "Y") return backToPrompt(s);
+  // An amount of 0 is taken here: only the cursor add leaves it out.
+  appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  showChange(s);
+  return backToPrompt(s);
+}
+
+Screen keyboardMarkPaid(EditSession& s) {
+  if (!askForExistingBill(s, "   KBRD DELETE MODE   ")) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "Y") return backToPrompt(s);
+  Bill& bill = s.bills.rows[static_cast<std::size_t>(s.foundIndex)];
+  bill.amount = -bill.amount;
+  showChange(s);
+  return backToPrompt(s);
+}
+
+Screen keyboardChangeAmount(EditSession& s) {
+  if (!askForExistingBill(s, " KBRD CHANGE AMT MODE ")) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "Y") return backToPrompt(s);
+  // The confirmation stays in view to the left of the new amount.
+  s.console.moveTo(24, 50);
+  color(s, 6);
+  s.console.beep();
+  s.console.write(" ENTER NEW AMOUNT: $");
+  color(s, 7);
+  s.entryText.clear();
+  if (readAmountKeys(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (s.lastKey != "Y") return backToPrompt(s);
+  s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
+  showChange(s);
+  return backToPrompt(s);
+}
+
+void findDateOnPage(EditSession& s) {
+  s.labelColumn = 0;
+  if (!isRealDate(s.workDate)) return;  // no label on any page reads as such a date
+  const std::string label = dateLabel(s.workDate);
+  for (int row : kLabelRows) {
+    for (int column : kLabelColumns) {
+      bool same = true;
+      for (std::size_t i = 0; i < label.size() && same; ++i) {
+        same = s.console.charAt(row, column + static_cast<int>(i)) ==
+               static_cast<unsigned char>(label[i]);
+      }
+      if (same) {
+        s.labelRow = row;
+        s.labelColumn = column;
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace duemark

@@ -1,0 +1,151 @@
+#include "editing/prompt_fields.h"
+
+#include <string>
+
+#include "console/number_format.h"
+#include "console/output_items.h"
+#include "editing/edit_keys.h"
+
+namespace duemark {
+
+using edit::color;
+using edit::isExtendedKey;
+using edit::isKey;
+using edit::nextKey;
+
+namespace {
+
+constexpr int kPromptRow = 24;
+constexpr std::size_t kNameLetters = 3;
+constexpr std::size_t kAmountCharacters = 6;
+
+bool isLetter(const std::string& key) {
+  if (key.size() != 1) return false;
+  unsigned char ch = static_cast<unsigned char>(key[0]);
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+bool isAmountCharacter(const std::string& key) {
+  return key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.');
+}
+
+void writeNamePrompt(EditSession& s) {
+  TextConsole& c = s.console;
+  c.moveTo(kPromptRow, 1);
+  color(s, 23);
+  c.write(" ENTER");
+  color(s, 6);
+  c.write(" 3 LETTER NAME CODE:");
+  c.write(std::string(53, ' '));  // columns 27-79: the letters typed before go too
+  c.moveTo(kPromptRow, 27);
+  color(s, 7);
+  s.enteredName.clear();
+}
+
+// The standard amount prompt; a Backspace behind any other prompt comes back here.
+void writeAmountPrompt(EditSession& s) {
+  TextConsole& c = s.console;
+  c.moveTo(kPromptRow, 31);
+  color(s, 6);
+  c.beep();
+  c.write(" ENTER AMOUNT: $");
+  color(s, 7);
+  s.entryText.clear();
+}
+
+}  // namespace
+
+void clearPromptLine(EditSession& s) {
+  s.console.moveTo(kPromptRow, 1);
+  s.console.write(std::string(79, ' '));
+  s.console.moveTo(kPromptRow, 1);
+}
+
+FieldResult enterNameCode(EditSession& s) {
+  TextConsole& c = s.console;
+  writeNamePrompt(s);
+  c.beep();
+  while (true) {
+    std::string key = nextKey(s);
+    if (key.empty()) return FieldResult::Abandon;  // the run is stopping
+    if (isKey(key, kEnterKey)) break;
+    if (isKey(key, kBackspaceKey)) {
+      writeNamePrompt(s);
+      c.beep();
+      continue;
+    }
+    if (!isLetter(key)) {
+      c.beep();
+      continue;
+    }
+    s.enteredName += key;
+    c.write(key);
+    if (s.enteredName.size() == kNameLetters) break;
+  }
+  if (c.stopped() || s.enteredName.empty()) return FieldResult::Abandon;
+  return FieldResult::Done;
+}
+
+FieldResult enterAmount(EditSession& s) {
+  writeAmountPrompt(s);
+  return readAmountKeys(s);
+}
+
+FieldResult readAmountKeys(EditSession& s) {
+  TextConsole& c = s.console;
+  while (true) {
+    std::string key = nextKey(s);
+    if (key.empty()) return FieldResult::Abandon;
+    if (isKey(key, kEnterKey)) break;
+    if (isKey(key, kBackspaceKey) || isExtendedKey(key)) {
+      // The amount starts over; what was echoed stays until typed over.
+      writeAmountPrompt(s);
+      continue;
+    }
+    if (!isAmountCharacter(key)) {
+      c.beep();
+      continue;
+    }
+    s.entryText += key;
+    c.write(key);
+    if (s.entryText.size() == kAmountCharacters) break;
+  }
+  if (c.stopped()) return FieldResult::Abandon;
+  s.enteredAmount = parseNumber(s.entryText);
+  return FieldResult::Done;
+}
+
+FieldResult confirmBill(EditSession& s) {
+  TextConsole& c = s.console;
+  clearPromptLine(s);
+  color(s, 6);
+  c.write(" IS THIS CORRECT: ");
+  c.write(s.enteredName);
+  c.write("   ");
+  c.write(formatUsing(s.enteredAmount, kCellAmountPicture));
+  c.write("   ");
+  writeNumberItem(c, static_cast<float>(s.workDate.month));
+  c.write("/");
+  writeNumberItem(c, static_cast<float>(s.workDate.day));
+  c.write("/");
+  writeNumberItem(c, static_cast<float>(s.workDate.year));
+  color(s, 7);
+  c.write("    (Y/N)? ");
+
+  std::string key = nextKey(s);
+  if (key.empty() || isKey(key, kEnterKey)) return FieldResult::Abandon;
+  if (isKey(key, 'Y') || isKey(key, 'N')) {
+    s.lastKey = key;
+  } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+    // Lower case answers as upper case; every other key as a character that
+    // is neither letter.
+    s.lastKey = std::string(1, static_cast<char>(static_cast<unsigned char>(key[0]) - 32));
+  } else {
+    // Control and extended keys have no character 32 below them: they stay
+    // as they are, which is neither "Y" nor "N".
+    s.lastKey = key;
+  }
+  return FieldResult::Done;
+}
+
+}  // namespace duemark
