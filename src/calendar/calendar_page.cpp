@@ -1,0 +1,121 @@
+#include "calendar/calendar_page.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calendar/cell_bills.h"
+#include "calendar/cell_listing.h"
+#include "calendar/date_label.h"
+#include "dates/date_rules.h"
+#include "ledger/totals.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr int kCells = 28;
+
+// Code page 437 line glyphs.
+constexpr char kDoubleDownRight = '\xC9', kDoubleHorizontal = '\xCD', kDownSingleHorizontal = '\xD1',
+               kDoubleDownLeft = '\xBB', kDoubleVertical = '\xBA', kSingleVertical = '\xB3',
+               kDoubleVerticalRight = '\xCC', kSingleVerticalRightDouble = '\xC7',
+               kDoubleCrossSingle = '\xD8', kDoubleVerticalLeft = '\xB9',
+               kSingleHorizontal = '\xC4', kSingleCross = '\xC5', kDoubleVerticalCross = '\xD7',
+               kDoubleUpRight = '\xC8', kUpSingleHorizontal = '\xCF', kDoubleUpLeft = '\xBC';
+
+// One grid row of 79 characters: a space, the left edge, seven cells of ten
+// with a line after each of the first six, and the right edge.
+std::string gridRow(char left, char fill, char joint, char right) {
+  std::string row = {' ', left};
+  for (int k = 0; k < 7; ++k) {
+    row.append(10, fill);
+    row += k < 6 ? joint : right;
+  }
+  return row;
+}
+
+void drawGrid(TextConsole& console, int firstWeekday) {
+  console.moveTo(1, 1);
+  console.writeLine(
+      gridRow(kDoubleDownRight, kDoubleHorizontal, kDownSingleHorizontal, kDoubleDownLeft));
+
+  console.write(std::string{' ', kDoubleVertical, ' '});
+  for (int j = 0; j < 7; ++j) {
+    const int k = (firstWeekday + j) % 7;
+    console.setColor(k == 0 || k == 6 ? kColorPastDue : kColorPlain);
+    console.write(weekdayNames[static_cast<std::size_t>(k)]);
+    console.setColor(kColorPlain);
+    if (j < 6) console.write("| ");
+  }
+  console.writeLine(std::string(1, kSingleVerticalRightDouble));
+
+  console.writeLine(
+      gridRow(kDoubleVerticalRight, kDoubleHorizontal, kDoubleCrossSingle, kDoubleVerticalLeft));
+
+  const std::string cellRow =
+      gridRow(kDoubleVertical, ' ', kSingleVertical, kSingleVerticalRightDouble);
+  const std::string separator =
+      gridRow(kDoubleVertical, kSingleHorizontal, kSingleCross, kDoubleVerticalCross);
+  console.moveTo(4, 1);
+  for (int week = 0; week < 4; ++week) {
+    for (int i = 0; i < 4; ++i) console.writeLine(cellRow);
+    if (week < 3) console.writeLine(separator);
+  }
+  console.writeLine(
+      gridRow(kDoubleUpRight, kDoubleHorizontal, kUpSingleHorizontal, kDoubleUpLeft));
+}
+
+// The rows of the table due on each of the page's days, in table order:
+// one pass over the table instead of one per cell.
+std::array<std::vector<const Bill*>, kCells> billsByCell(const BillTable& table,
+                                                         const std::array<long, kCells>& keys) {
+  std::array<std::vector<const Bill*>, kCells> cells;
+  for (const Bill& bill : table.rows) {
+    if (!bill.hasRealDate()) continue;
+    const long key = dateKey(bill.dueDate());
+    if (key < keys.front() || key > keys.back()) continue;
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (*at == key) cells[static_cast<std::size_t>(at - keys.begin())].push_back(&bill);
+  }
+  return cells;
+}
+
+}  // namespace
+
+CalendarDate drawCalendarPage(TextConsole& console, const BillTable& table,
+                              const CalendarDate& firstDay, const CalendarDate& today) {
+  drawGrid(console, weekdayOf(firstDay));
+
+  std::array<CalendarDate, kCells> dates;
+  std::array<long, kCells> keys;
+  CalendarDate cellDate = firstDay;
+  for (int i = 0; i < kCells; ++i) {
+    dates[static_cast<std::size_t>(i)] = cellDate;
+    keys[static_cast<std::size_t>(i)] = dateKey(cellDate);
+    cellDate = nextDay(cellDate);
+  }
+  const auto cells = billsByCell(table, keys);
+
+  int i = 0;
+  for (int labelRow : kLabelRows) {
+    for (int labelColumn : kLabelColumns) {
+      const auto cell = static_cast<std::size_t>(i++);
+      console.moveTo(labelRow, labelColumn);
+      if (dates[cell] == today) console.setColor(kColorOutstanding);
+      console.writeLine(dateLabel(dates[cell]));
+      console.setColor(kColorPlain);
+
+      CellListing listing(console, labelRow, labelColumn, today);
+      for (const Bill* bill : cells[cell])
+        if (!listing.add(*bill)) break;
+      console.setColor(kColorPlain);
+    }
+  }
+
+  showTotals(console, table, today);
+  return cellDate;
+}
+
+}  // namespace duemark
