@@ -7,6 +7,7 @@ namespace duemark {
 bool Bill::hasRealDate() const { return isRealDate(month, day, year); }
 
 CalendarDate Bill::dueDate() const {
+  if (!hasRealDate()) return CalendarDate{};  // the numbers might not even fit an int
   return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,26 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
     EXPECT_EQ(again.rows[i].name, table.rows[i].name);
     EXPECT_EQ(again.rows[i].amount, 5.0f) << table.rows[i].name;
     EXPECT_EQ(again.rows[i].year, 1985.0f) << table.rows[i].name;
+  }
+}
+
+TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameBills) {
+  // Bytes from the characters that matter to the reader, in random order.
+  const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
+  std::mt19937 random(1985);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(random() % 80, ' ');
+    for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    BillTable table = loadBills(bytes);
+    ASSERT_GE(table.rows.size(), 1u);
+    std::vector<std::string> kept;
+    for (const Bill& bill : table.rows)
+      if (bill.amount >= 0) kept.push_back(bill.name);
+    if (kept.empty()) kept.push_back("");  // an empty file reads as row 0
+    BillTable again = loadBills(saveBills(table));
+    ASSERT_EQ(again.rows.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(again.rows[i].name, kept[i]);
   }
 }
 
