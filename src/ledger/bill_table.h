@@ -19,7 +19,7 @@ struct Bill {
   float year = 0;     // four digits
   // The due date, when the stored numbers form a real date in 1980-2079.
   bool hasRealDate() const;
-  CalendarDate dueDate() const;  // only when hasRealDate()
+  CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
 };
 
 struct BillTable {

@@ -9,6 +9,10 @@
 
 namespace duemark {
 
+// Each line is one row, also in a hand-edited file: fields a line lacks read
+// as empty text or 0, fields beyond the fifth are passed over, LF alone ends
+// a line as CR LF does, and a last line without a line end is a row. No
+// bytes (or Ctrl-Z first) give the empty row 0 alone.
 BillTable loadBills(std::string_view fileBytes);
 // The lines of every row whose amount is not negative, in row order.
 std::string billLines(const BillTable& table);
