@@ -18,12 +18,13 @@ namespace {
 constexpr int kCells = 28;
 
 // Code page 437 line glyphs.
-constexpr char kDoubleDownRight = '\xC9', kDoubleHorizontal = '\xCD', kDownSingleHorizontal = '\xD1',
-               kDoubleDownLeft = '\xBB', kDoubleVertical = '\xBA', kSingleVertical = '\xB3',
-               kDoubleVerticalRight = '\xCC', kSingleVerticalRightDouble = '\xC7',
-               kDoubleCrossSingle = '\xD8', kDoubleVerticalLeft = '\xB9',
-               kSingleHorizontal = '\xC4', kSingleCross = '\xC5', kDoubleVerticalCross = '\xD7',
-               kDoubleUpRight = '\xC8', kUpSingleHorizontal = '\xCF', kDoubleUpLeft = '\xBC';
+constexpr char kDoubleDownRight = '\xC9', kDoubleHorizontal = '\xCD',
+               kDownSingleHorizontal = '\xD1', kDoubleDownLeft = '\xBB', kDoubleVertical = '\xBA',
+               kSingleVertical = '\xB3', kDoubleVerticalRight = '\xCC',
+               kSingleVerticalRightDouble = '\xC7', kDoubleCrossSingle = '\xD8',
+               kDoubleVerticalLeft = '\xB9', kSingleHorizontal = '\xC4', kSingleCross = '\xC5',
+               kDoubleVerticalCross = '\xD7', kDoubleUpRight = '\xC8', kUpSingleHorizontal = '\xCF',
+               kDoubleUpLeft = '\xBC';
 
 // One grid row of 79 characters: a space, the left edge, seven cells of ten
 // with a line after each of the first six, and the right edge.
@@ -63,8 +64,7 @@ void drawGrid(TextConsole& console, int firstWeekday) {
     for (int i = 0; i < 4; ++i) console.writeLine(cellRow);
     if (week < 3) console.writeLine(separator);
   }
-  console.writeLine(
-      gridRow(kDoubleUpRight, kDoubleHorizontal, kUpSingleHorizontal, kDoubleUpLeft));
+  console.writeLine(gridRow(kDoubleUpRight, kDoubleHorizontal, kUpSingleHorizontal, kDoubleUpLeft));
 }
 
 // The rows of the table due on each of the page's days, in table order:
@@ -72,10 +72,14 @@ void drawGrid(TextConsole& console, int firstWeekday) {
 std::array<std::vector<const Bill*>, kCells> billsByCell(const BillTable& table,
                                                          const std::array<long, kCells>& keys) {
   std::array<std::vector<const Bill*>, kCells> cells;
+  // The key computed on the stored numbers is exact for every real date, so
+  // a bill outside the page's keys is passed over before the dearer test
+  // that its numbers form a real date (a NaN fails the range test too).
+  const auto first = static_cast<float>(keys.front()), last = static_cast<float>(keys.back());
   for (const Bill& bill : table.rows) {
-    if (!bill.hasRealDate()) continue;
+    const float storedKey = bill.year * 400.0f + bill.month * 32.0f + bill.day;
+    if (!(storedKey >= first && storedKey <= last) || !bill.hasRealDate()) continue;
     const long key = dateKey(bill.dueDate());
-    if (key < keys.front() || key > keys.back()) continue;
     const auto at = std::lower_bound(keys.begin(), keys.end(), key);
     if (*at == key) cells[static_cast<std::size_t>(at - keys.begin())].push_back(&bill);
   }

@@ -12,7 +12,10 @@ namespace duemark {
 class CellListing {
  public:
   CellListing(TextConsole& console, int labelRow, int labelColumn, const CalendarDate& today)
-      : console_(console), labelRow_(labelRow), labelColumn_(labelColumn), today_(today),
+      : console_(console),
+        labelRow_(labelRow),
+        labelColumn_(labelColumn),
+        today_(today),
         slotRow_(labelRow) {}
 
   // Writes a bill due on the cell's day (its stored date must be a real one).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ using test::Rig;
 using test::textAt;
 
 Bill due(std::string name, float amount, const CalendarDate& date) {
-  return Bill{std::move(name), amount, static_cast<float>(date.month),
-              static_cast<float>(date.day), static_cast<float>(date.year)};
+  return Bill{std::move(name), amount, static_cast<float>(date.month), static_cast<float>(date.day),
+              static_cast<float>(date.year)};
 }
 
 // The bills as the table's rows from row 0 on; no bills leave the empty row 0.
@@ -61,17 +62,22 @@ BillTable billsOf2026() {
       due("TEL", -30, {2, 5, 2026}),     // paid
       due("WAT", 20, {2, 20, 2026}),     // outstanding
       due("ZRO", 0, {2, 3, 2026}),       // neither
-      due("A1", 1, {2, 12, 2026}), due("A2", 2, {2, 12, 2026}), due("A3", 3, {2, 12, 2026}),
+      due("A1", 1, {2, 12, 2026}),
+      due("A2", 2, {2, 12, 2026}),
+      due("A3", 3, {2, 12, 2026}),
       due("A4", 4, {2, 12, 2026}),  // fourth unpaid: the "*"
-      due("B1", 5, {2, 17, 2026}), due("B2", -6, {2, 17, 2026}), due("B3", 7, {2, 17, 2026}),
-      due("B4", 8, {2, 17, 2026}),  // takes the paid second's row
-      due("TAX", 1000, {2, 18, 2026}),   // runs two columns into the next cell
+      due("B1", 5, {2, 17, 2026}),
+      due("B2", -6, {2, 17, 2026}),
+      due("B3", 7, {2, 17, 2026}),
+      due("B4", 8, {2, 17, 2026}),      // takes the paid second's row
+      due("TAX", 1000, {2, 18, 2026}),  // runs two columns into the next cell
       due("MAX", 999.99f, {2, 26, 2026}),
-      due("CAR", 1000, {2, 28, 2026}), due("INS", 25, {2, 28, 2026}),
-      due("BIG", 1000, {2, 28, 2026}),   // last column, last row: wraps onto row 23
-      due("OLD", 9, {2, 10, 1985}),      // same day, another year
-      Bill{"FRC", 9, 2, 10.5f, 2026},    // no real day
-      Bill{"TWO", 9, 2, 10, 26},         // two-digit year in the file
+      due("CAR", 1000, {2, 28, 2026}),
+      due("INS", 25, {2, 28, 2026}),
+      due("BIG", 1000, {2, 28, 2026}),  // last column, last row: wraps onto row 23
+      due("OLD", 9, {2, 10, 1985}),     // same day, another year
+      Bill{"FRC", 9, 2, 10.5f, 2026},   // no real day
+      Bill{"TWO", 9, 2, 10, 26},        // two-digit year in the file
   });
 }
 
@@ -146,11 +152,10 @@ TEST_P(PageTest, ShowsWhatListingEachCellFromTheWholeTableShows) {
   EXPECT_EQ(snapshot(page.console), snapshot(byCell.console));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageTest, ::testing::ValuesIn(kPages),
-                         [](const auto& info) {
-                           std::string name = info.param.golden;
-                           return name.substr(5, name.size() - 9);
-                         });
+INSTANTIATE_TEST_SUITE_P(Pages, PageTest, ::testing::ValuesIn(kPages), [](const auto& info) {
+  std::string name = info.param.golden;
+  return name.substr(5, name.size() - 9);
+});
 
 TEST(CalendarPage, SundayPageRunsFromSixJanuaryToTwoFebruary) {
   Rig rig;
@@ -182,8 +187,8 @@ TEST_P(HeaderTest, NamesRunInWeekOrderWithRedWeekends) {
   EXPECT_EQ(textAt(c, 2, 1, 78) + static_cast<char>(c.charAt(2, 79)),
             std::string(h.header) + "\xC7");
   for (int start = 4; start <= 70; start += 11) {
-    const bool red = std::find(h.redColumns.begin(), h.redColumns.end(), start) !=
-                     h.redColumns.end();
+    const bool red =
+        std::find(h.redColumns.begin(), h.redColumns.end(), start) != h.redColumns.end();
     for (int column = start; column < start + 9; ++column)
       EXPECT_EQ(foregroundAt(c, 2, column), red ? kColorPastDue : kColorPlain)
           << "column " << column;
@@ -198,15 +203,18 @@ TEST_P(HeaderTest, NamesRunInWeekOrderWithRedWeekends) {
 INSTANTIATE_TEST_SUITE_P(
     Weekdays, HeaderTest,
     ::testing::Values(
-        HeaderCase{{3, 6, 1985},
-                   " \xBA Wednesday| Thursday |  Friday  | Saturday |  Sunday  |  Monday  |  Tuesday ",
-                   {37, 48}},
-        HeaderCase{{1, 6, 1985},
-                   " \xBA  Sunday  |  Monday  |  Tuesday | Wednesday| Thursday |  Friday  | Saturday ",
-                   {4, 70}},
-        HeaderCase{{1, 5, 1985},
-                   " \xBA Saturday |  Sunday  |  Monday  |  Tuesday | Wednesday| Thursday |  Friday  ",
-                   {4, 15}}));
+        HeaderCase{
+            {3, 6, 1985},
+            " \xBA Wednesday| Thursday |  Friday  | Saturday |  Sunday  |  Monday  |  Tuesday ",
+            {37, 48}},
+        HeaderCase{
+            {1, 6, 1985},
+            " \xBA  Sunday  |  Monday  |  Tuesday | Wednesday| Thursday |  Friday  | Saturday ",
+            {4, 70}},
+        HeaderCase{
+            {1, 5, 1985},
+            " \xBA Saturday |  Sunday  |  Monday  |  Tuesday | Wednesday| Thursday |  Friday  ",
+            {4, 15}}));
 
 // Only today's label is brown, found by its full date in any year.
 TEST(CalendarPage, TodaysLabelAloneIsBrown) {
@@ -214,8 +222,9 @@ TEST(CalendarPage, TodaysLabelAloneIsBrown) {
     CalendarDate first, today;
     int todaysCell;  // -1 when today is not on the page
   };
-  for (const Case& k : {Case{{1, 4, 2026}, {1, 15, 2026}, 11}, Case{{1, 4, 2026}, {1, 15, 1985}, -1},
-                        Case{{12, 10, 1999}, {1, 1, 2000}, 22}, Case{{1, 6, 1985}, {2, 3, 1985}, -1}}) {
+  for (const Case& k :
+       {Case{{1, 4, 2026}, {1, 15, 2026}, 11}, Case{{1, 4, 2026}, {1, 15, 1985}, -1},
+        Case{{12, 10, 1999}, {1, 1, 2000}, 22}, Case{{1, 6, 1985}, {2, 3, 1985}, -1}}) {
     Rig rig;
     prepare(rig.console);
     drawCalendarPage(rig.console, BillTable{}, k.first, k.today);
@@ -225,6 +234,39 @@ TEST(CalendarPage, TodaysLabelAloneIsBrown) {
       for (int col = column; col < column + 9; ++col)
         EXPECT_EQ(foregroundAt(rig.console, row, col), expected) << "cell " << cell;
     }
+  }
+}
+
+}  // namespace
+}  // namespace duemark
+
+namespace duemark {
+namespace {
+
+// Stored numbers that are no real date, some of whose date keys coincide with
+// a day on the page (1.5 x 32 + 26 = 2 x 32 + 10), list nowhere on it.
+TEST(CalendarPage, NumbersThatNameNoRealDayListNowhere) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const BillTable odd = tableOf({
+      Bill{"MID", 5, 1.5f, 26, 2026},
+      Bill{"DAY", 5, 0, 74, 2026},
+      Bill{"FRC", 5, 2, 10.5f, 2026},
+      Bill{"NAN", 5, nan, 10, 2026},
+      Bill{"INF", 5, 2, 10, inf},
+      Bill{"BIG", 5, 2, 10, 1e30f},
+      Bill{"YR", 5, 2, 10, 26},
+      Bill{"NEG", 5, -2, 10, 2026},
+  });
+  Rig page, empty;
+  for (Rig* rig : {&page, &empty}) prepare(rig->console);
+  drawCalendarPage(page.console, odd, {2, 1, 2026}, {2, 10, 2026});
+  drawCalendarPage(empty.console, BillTable{}, {2, 1, 2026}, {2, 10, 2026});
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(test::rowText(page.console, row), test::rowText(empty.console, row)) << row;
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(page.console.attributeAt(row, column), empty.console.attributeAt(row, column))
+          << row << "," << column;
   }
 }
 

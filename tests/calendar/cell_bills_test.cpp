@@ -29,8 +29,8 @@ struct CellRig {
     console().write("\xB3");
   }
   TextConsole& console() { return rig.console; }
-  void list(const BillTable& table, const CalendarDate& cellDate = kDay,
-            int labelRow = kLabelRow, int labelColumn = kLabelColumn) {
+  void list(const BillTable& table, const CalendarDate& cellDate = kDay, int labelRow = kLabelRow,
+            int labelColumn = kLabelColumn) {
     listCellBills(console(), table, cellDate, labelRow, labelColumn, kToday);
   }
   std::string row(int offset, int width = 10) {
@@ -54,8 +54,8 @@ BillTable tableOf(std::vector<Bill> bills) {
 }
 
 Bill due(std::string name, float amount, const CalendarDate& date) {
-  return Bill{std::move(name), amount, static_cast<float>(date.month),
-              static_cast<float>(date.day), static_cast<float>(date.year)};
+  return Bill{std::move(name), amount, static_cast<float>(date.month), static_cast<float>(date.day),
+              static_cast<float>(date.year)};
 }
 
 struct OneBillCase {
@@ -100,15 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
                     kColorOutstanding},
         // Two columns past the cell, over its right-hand line into the next.
         OneBillCase{"thousand", due("RNT", 1000, kDay), kDay, "RNT%$1000.00", kColorOutstanding},
-        OneBillCase{"fourDigitYearIn2026", due("RNT", 12.5f, {1, 15, 2026}), {1, 15, 2026},
-                    "RNT $12.50", kColorOutstanding}),
+        OneBillCase{"fourDigitYearIn2026",
+                    due("RNT", 12.5f, {1, 15, 2026}),
+                    {1, 15, 2026},
+                    "RNT $12.50",
+                    kColorOutstanding}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Bills due on other days, or whose stored numbers name no real day, leave
 // the screen exactly as it was.
 TEST(CellBills, ListsNothingButBillsDueThatDay) {
   CellRig cell;
-  const std::string screen = test::screenText(cell.console()), colors = test::colorMap(cell.console());
+  const std::string screen = test::screenText(cell.console()),
+                    colors = test::colorMap(cell.console());
   cell.list(tableOf({
       due("OTH", 5, {3, 13, 1985}),
       due("YR", 5, {3, 12, 2085}),
@@ -128,9 +132,9 @@ struct Line {
 
 struct ManyBillsCase {
   const char* what;
-  std::vector<float> amounts;      // bills N1, N2, ... due on the cell's day
-  std::optional<int> markPaid;     // then this bill is marked paid and the cell redrawn
-  std::vector<Line> rows;          // the three bill rows afterwards
+  std::vector<float> amounts;   // bills N1, N2, ... due on the cell's day
+  std::optional<int> markPaid;  // then this bill is marked paid and the cell redrawn
+  std::vector<Line> rows;       // the three bill rows afterwards
   bool star;
 };
 
@@ -167,39 +171,38 @@ TEST_P(ManyBillsTest, FillsRowsInTableOrderAndMarksOverflow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, ManyBillsTest,
-    ::testing::Values(
-        ManyBillsCase{"threeFit",
-                      {1, 2, 3},
-                      {},
-                      {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
-                      false},
-        ManyBillsCase{"fourUnpaid",
-                      {1, 2, 3, 4},
-                      {},
-                      {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
-                      true},
-        ManyBillsCase{"secondPaid",
-                      {1, -2, 3, 4},
-                      {},
-                      {{"N1   $1.00", 6}, {"N4   $4.00", 6}, {"N3   $3.00", 6}},
-                      false},
-        // The fourth takes the first row, which now shows a paid bill.
-        ManyBillsCase{"redrawAfterFirstPaid",
-                      {1, -2, 3, 4},
-                      0,
-                      {{"N4   $4.00", 6}, {"N2   $2.00", 3}, {"N3   $3.00", 6}},
-                      false},
-        // The last bill written into a free row is the one shown.
-        ManyBillsCase{"twoPaidGiveWay",
-                      {-1, -2, 3, 4, 5},
-                      {},
-                      {{"N4   $4.00", 6}, {"N5   $5.00", 6}, {"N3   $3.00", 6}},
-                      false},
-        ManyBillsCase{"paidAfterFullRowsStillMarks",
-                      {1, 2, 3, -4},
-                      {},
-                      {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
-                      true}),
+    ::testing::Values(ManyBillsCase{"threeFit",
+                                    {1, 2, 3},
+                                    {},
+                                    {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
+                                    false},
+                      ManyBillsCase{"fourUnpaid",
+                                    {1, 2, 3, 4},
+                                    {},
+                                    {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
+                                    true},
+                      ManyBillsCase{"secondPaid",
+                                    {1, -2, 3, 4},
+                                    {},
+                                    {{"N1   $1.00", 6}, {"N4   $4.00", 6}, {"N3   $3.00", 6}},
+                                    false},
+                      // The fourth takes the first row, which now shows a paid bill.
+                      ManyBillsCase{"redrawAfterFirstPaid",
+                                    {1, -2, 3, 4},
+                                    0,
+                                    {{"N4   $4.00", 6}, {"N2   $2.00", 3}, {"N3   $3.00", 6}},
+                                    false},
+                      // The last bill written into a free row is the one shown.
+                      ManyBillsCase{"twoPaidGiveWay",
+                                    {-1, -2, 3, 4, 5},
+                                    {},
+                                    {{"N4   $4.00", 6}, {"N5   $5.00", 6}, {"N3   $3.00", 6}},
+                                    false},
+                      ManyBillsCase{"paidAfterFullRowsStillMarks",
+                                    {1, 2, 3, -4},
+                                    {},
+                                    {{"N1   $1.00", 6}, {"N2   $2.00", 6}, {"N3   $3.00", 6}},
+                                    true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Today's box on the title screen lists today's bills below its label.
@@ -207,8 +210,8 @@ TEST(CellBills, TodaysBoxMarksOverflowOverItsLeftLine) {
   CellRig cell;
   cell.console().moveTo(14, 34);
   cell.console().write("\xBA");
-  BillTable table = tableOf({due("A", 1, kToday), due("B", 2, kToday), due("C", 3, kToday),
-                             due("D", 4, kToday)});
+  BillTable table =
+      tableOf({due("A", 1, kToday), due("B", 2, kToday), due("C", 3, kToday), due("D", 4, kToday)});
   cell.list(table, kToday, 14, 35);
   TextConsole& c = cell.console();
   EXPECT_EQ(c.charAt(14, 34), '*');

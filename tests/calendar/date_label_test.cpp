@@ -26,8 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{{1, 1, 2000}, " 1 JAN'00"}, LabelCase{{7, 4, 2005}, " 4 JUL'05"},
                       LabelCase{{12, 31, 2079}, " 31 DEC'79"},
                       // Outside the program's years: a year text the parser refuses.
-                      LabelCase{{1, 1, 2080}, " 1 JAN'--"},
-                      LabelCase{{12, 31, 1979}, " 31 DEC'--"},
+                      LabelCase{{1, 1, 2080}, " 1 JAN'--"}, LabelCase{{12, 31, 1979}, " 31 DEC'--"},
                       LabelCase{{1, 1, 1900}, " 1 JAN'--"}));
 
 // Keyboard mode and cursor mode find dates by reading labels back, so every
@@ -44,9 +43,9 @@ TEST(DateLabel, EveryDateOfTheProgramsYearsReadsBackAsItself) {
 }
 
 TEST(DateLabel, DatesOutsideTheProgramsYearsReadBackAsNoDate) {
-  for (CalendarDate date : {CalendarDate{1, 1, 2080}, CalendarDate{12, 31, 2080},
-                            CalendarDate{12, 1, 1979}, CalendarDate{6, 15, 2179},
-                            CalendarDate{3, 5, 1885}}) {
+  for (CalendarDate date :
+       {CalendarDate{1, 1, 2080}, CalendarDate{12, 31, 2080}, CalendarDate{12, 1, 1979},
+        CalendarDate{6, 15, 2179}, CalendarDate{3, 5, 1885}}) {
     EXPECT_FALSE(parseDate(dateLabel(date), false).ok) << dateLabel(date);
     EXPECT_FALSE(parseDate(dateLabel(date), true).ok) << dateLabel(date);
   }

@@ -1,0 +1,130 @@
+// Drawing one calendar page and loading the data file, for tables of 100,
+// 10,000 and 100,000 bills. The page walks the table once for its 28 cells.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calendar/calendar_page.h"
+#include "calendar/cell_bills.h"
+#include "console/text_console.h"
+#include "dates/date_rules.h"
+#include "ledger/bill_table.h"
+#include "ledger/data_file.h"
+
+namespace duemark {
+namespace {
+
+class NullPort : public ConsolePort {
+ public:
+  void present(const ScreenCells&) override {}
+  bool readInput(int, std::deque<Keystroke>&) override { return false; }
+  void ringBell() override {}
+  bool stopRequested() const override { return false; }
+};
+
+class FixedClock : public Clock {
+ public:
+  double seconds() override { return 0; }
+  void sleepSeconds(double) override {}
+  std::string systemDate() override { return "02-10-2026"; }
+};
+
+constexpr CalendarDate kFirstDay{2, 1, 2026};
+constexpr CalendarDate kToday{2, 10, 2026};
+
+// Bills spread over `years` years from the page's year on: one year puts
+// about one in thirteen on the page (every cell overflows), a hundred years
+// put a few on it (every cell is walked to the end). One in five is paid.
+BillTable makeTable(int count, int years) {
+  BillTable table;
+  table.rows.clear();
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFFu;
+  };
+  for (int i = 0; i < count; ++i) {
+    const float month = static_cast<float>(1 + next() % 12);
+    const float day = static_cast<float>(1 + next() % 28);
+    const float cents = static_cast<float>(next() % 100000);
+    const float amount = (i % 5 == 4 ? -1.0f : 1.0f) * cents / 100.0f;
+    const std::string name = {static_cast<char>('A' + next() % 26),
+                              static_cast<char>('A' + next() % 26),
+                              static_cast<char>('A' + next() % 26)};
+    const float year = static_cast<float>(1980 + (46 + next() % years) % 100);
+    table.rows.push_back(Bill{name, amount, month, day, year});
+  }
+  return table;
+}
+
+void BM_DrawCalendarPage(benchmark::State& state) {
+  const BillTable table =
+      makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  NullPort port;
+  FixedClock clock;
+  TextConsole console(port, clock);
+  for (auto _ : state) {
+    console.setColor(7, 1);
+    console.clearScreen();
+    benchmark::DoNotOptimize(drawCalendarPage(console, table, kFirstDay, kToday));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawCalendarPage)
+    ->ArgsProduct({{100, 10'000, 100'000}, {1, 100}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same 28 cells listed by walking the whole table once per cell, as a
+// redraw of one cell does: what the page's single pass saves.
+void BM_ListEveryCellFromWholeTable(benchmark::State& state) {
+  const BillTable table =
+      makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  NullPort port;
+  FixedClock clock;
+  TextConsole console(port, clock);
+  for (auto _ : state) {
+    console.setColor(7, 1);
+    console.clearScreen();
+    CalendarDate date = kFirstDay;
+    for (int cell = 0; cell < 28; ++cell, date = nextDay(date))
+      listCellBills(console, table, date, kLabelRows[cell / 7], kLabelColumns[cell % 7], kToday);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ListEveryCellFromWholeTable)
+    ->ArgsProduct({{100, 10'000, 100'000}, {1, 100}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBills(benchmark::State& state) {
+  const std::string file =
+      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  for (auto _ : state) {
+    BillTable table = loadBills(file);
+    benchmark::DoNotOptimize(table.rows.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_LoadBills)->ArgsProduct({{100, 10'000, 100'000}, {1}})->Unit(benchmark::kMicrosecond);
+
+// What start-up and the first page cost together.
+void BM_LoadAndDraw(benchmark::State& state) {
+  const std::string file =
+      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  NullPort port;
+  FixedClock clock;
+  TextConsole console(port, clock);
+  for (auto _ : state) {
+    const BillTable table = loadBills(file);
+    console.setColor(7, 1);
+    console.clearScreen();
+    benchmark::DoNotOptimize(drawCalendarPage(console, table, kFirstDay, kToday));
+  }
+}
+BENCHMARK(BM_LoadAndDraw)
+    ->ArgsProduct({{100, 10'000, 100'000}, {1, 100}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace duemark
