@@ -141,9 +141,9 @@ FieldResult confirmBill(EditSession& s) {
     // is neither letter.
     s.lastKey = std::string(1, static_cast<char>(static_cast<unsigned char>(key[0]) - 32));
   } else {
-    // Control and extended keys have no character 32 below them: they stay
-    // as they are, which is neither "Y" nor "N".
-    s.lastKey = key;
+    // Escape, Tab, Backspace and the cursor keys have no character 32 below
+    // them; they answer no, so a stray key never adds or pays a bill.
+    s.lastKey = "N";
   }
   return FieldResult::Done;
 }

@@ -125,8 +125,9 @@ const AnswerCase kAnswers[] = {
     {"Y", letter('Y'), true, true},      {"y", letter('y'), true, true},
     {"N", letter('N'), false, false},    {"n", letter('n'), false, false},
     {"x", letter('x'), true, false},     {"7", letter('7'), true, false},
-    {"Escape", keys::Escape, true, false}, {"Tab", letter('\t'), true, false},
-    {"an arrow key", keys::Left, true, false},
+    // Keys with no character 32 below them answer no.
+    {"Escape", keys::Escape, false, false}, {"Tab", letter('\t'), false, false},
+    {"an arrow key", keys::Left, false, false},
 };
 
 TEST(CursorConfirmation, AddGoesOnWithAnythingButN) {

@@ -127,10 +127,10 @@ TEST(Confirmation, AnswersYNOrNeitherAndEnterAbandons) {
       {"x", key('x'), FieldResult::Done, false, false},
       {"9", key('9'), FieldResult::Done, false, false},
       {"space", key(' '), FieldResult::Done, false, false},
-      {"Escape", keys::Escape, FieldResult::Done, false, false},
-      {"Backspace", keys::Backspace, FieldResult::Done, false, false},
+      {"Escape", keys::Escape, FieldResult::Done, false, true},
+      {"Backspace", keys::Backspace, FieldResult::Done, false, true},
       {"code 9+32", key(9 + 32), FieldResult::Done, false, false},
-      {"an extended key", keys::Right, FieldResult::Done, false, false},
+      {"an extended key", keys::Right, FieldResult::Done, false, true},
       {"Enter", keys::Enter, FieldResult::Abandon, false, false},
   };
   for (const AnswerCase& c : cases) {
