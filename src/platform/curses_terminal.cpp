@@ -1,0 +1,534 @@
+#include "platform/curses_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <string>
+
+#include "console/cp437.h"
+#include "platform/terminal_mapping.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace duemark {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+  if (g_stopSignal == 0) g_stopSignal = signal;
+}
+
+// What a crash handler may still do (async-signal-safe): put the saved
+// terminal modes back and send the cursor-visible and reset sequences.
+struct EmergencyReset {
+  bool armed = false;
+  int fd = -1;
+  struct termios modes {};
+  char sequence[256] = {};
+  std::size_t length = 0;
+};
+EmergencyReset g_emergency;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+extern "C" void onFatalSignal(int signal) {
+  if (g_emergency.armed) {
+    g_emergency.armed = false;
+    tcsetattr(g_emergency.fd, TCSANOW, &g_emergency.modes);
+    ssize_t ignored = ::write(g_emergency.fd, g_emergency.sequence, g_emergency.length);
+    (void)ignored;
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+bool isDefault(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+         (current.sa_flags & SA_SIGINFO) == 0;
+}
+
+// A capability string, or "" when the terminal has none.
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// ncurses has no switch to keep off the alternate screen, and newterm has
+// already queued the switch to it. Empty the two strings in the loaded entry
+// (so endwin and the resume after Ctrl-Z send nothing for them), let the
+// queued output go, and switch back at once: the program then draws on the
+// normal screen and its last screen stays on view after the exit.
+void keepNormalScreen() {
+  const std::string leave = capability("rmcup");
+  for (const char* name : {"smcup", "rmcup"}) {
+    char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+  }
+  if (leave.empty()) return;
+  refresh();
+  std::fflush(stdout);
+  ssize_t ignored = ::write(STDOUT_FILENO, leave.data(), leave.size());
+  (void)ignored;
+  clearok(curscr, TRUE);  // the normal screen still holds the shell's text
+}
+
+// Sequences that terminals send besides the ones their terminfo entry
+// names (tmux, screen, rxvt and the Linux console differ); bound only where
+// the entry leaves them free.
+void defineCommonKeys() {
+  struct Binding {
+    const char* sequence;
+    int key;
+  };
+  static const Binding kBindings[] = {
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},    {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},
+      {"\033[F", KEY_END},    {"\033OF", KEY_END},     {"\033[4~", KEY_END},
+      {"\033[8~", KEY_END},   {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+      {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+      {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
+      {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+  };
+  for (const Binding& binding : kBindings) {
+    if (key_defined(binding.sequence) == 0) define_key(binding.sequence, binding.key);
+  }
+}
+
+// The scan code of a curses key, or 0 for keys the program has no use for.
+int scanCodeOf(int key) {
+  if (key >= KEY_F(1) && key <= KEY_F(10)) return 59 + (key - KEY_F(1));
+  switch (key) {
+    case KEY_UP: return 72;
+    case KEY_DOWN: return 80;
+    case KEY_LEFT: return 75;
+    case KEY_RIGHT: return 77;
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return 71;
+    case KEY_END: case KEY_C1: case KEY_SELECT: return 79;
+    case KEY_PPAGE: case KEY_A3: return 73;
+    case KEY_NPAGE: case KEY_C3: return 81;
+    case KEY_IC: return 82;
+    case KEY_DC: return 83;
+    default: return 0;
+  }
+}
+
+// Line drawing for terminals without a UTF-8 locale: the VT100 alternate
+// character set letter standing in for a code page 437 glyph, or 0.
+char lineDrawingLetter(std::uint8_t code) {
+  switch (code) {
+    case 4: return '`';  // diamond: the cursor marker
+    case 24: return '-';
+    case 25: return '.';
+    case 26: return '+';
+    case 27: return ',';
+    case 176: case 177: case 178: return 'a';
+    case 219: return '0';
+    case 179: case 186: return 'x';
+    case 196: case 205: return 'q';
+    case 180: case 181: case 182: case 185: return 'u';
+    case 195: case 198: case 199: case 204: return 't';
+    case 193: case 202: case 207: case 208: return 'v';
+    case 194: case 203: case 209: case 210: return 'w';
+    case 197: case 206: case 215: case 216: return 'n';
+    case 191: case 183: case 184: case 187: return 'k';
+    case 218: case 201: case 213: case 214: return 'l';
+    case 192: case 200: case 211: case 212: return 'm';
+    case 217: case 188: case 189: case 190: return 'j';
+    case 156: return '}';
+    case 227: return '{';
+    case 241: return 'g';
+    case 242: return 'z';
+    case 243: return 'y';
+    case 248: return 'f';
+    case 249: case 250: return '~';
+    default: return 0;
+  }
+}
+
+bool isBlank(std::uint8_t code) { return code == 32 || code == 0 || code == 255; }
+
+}  // namespace
+
+struct CursesTerminal::Impl {
+  SCREEN* screen = nullptr;
+  bool active = false;
+  bool utf8 = false;
+  int colors = 0;       // 0: no colour
+  int pairLimit = 0;    // COLOR_PAIRS
+  int nextPair = 1;
+  std::array<short, 16 * 8> pairs{};  // by foreground * 8 + background; 0 = none yet
+  std::array<wchar_t, 256> glyphs{};
+  ScreenCells shown{};
+  bool shownOnTerminal = false;  // the terminal holds `shown`
+  bool tooSmall = false;
+  int emptyWakeups = 0;
+  std::terminate_handler previousTerminate = nullptr;
+
+  static Impl* live;
+
+  short pairFor(int foreground, int background);
+  void drawCell(std::size_t index, Cell cell);
+  void drawAll();
+  void checkSize();
+  void showTooSmall();
+  bool drain(std::deque<Keystroke>& keys, bool& breakPressed);
+  void inputGone();
+};
+
+CursesTerminal::Impl* CursesTerminal::Impl::live = nullptr;
+
+short CursesTerminal::Impl::pairFor(int foreground, int background) {
+  if (colors == 0) return 0;
+  short& pair = pairs[static_cast<std::size_t>(foreground * 8 + background)];
+  if (pair == 0 && nextPair < pairLimit && nextPair <= 32767) {
+    // Allocated on first use: an 8-colour terminal has only 64 pairs.
+    if (init_pair(static_cast<short>(nextPair), static_cast<short>(foreground),
+                  static_cast<short>(background)) == OK) {
+      pair = static_cast<short>(nextPair++);
+    }
+  }
+  return pair;
+}
+
+void CursesTerminal::Impl::drawCell(std::size_t index, Cell cell) {
+  const int row = static_cast<int>(index) / kScreenColumns;
+  const int column = static_cast<int>(index) % kScreenColumns;
+  const CellStyle style = styleOf(cell.attribute, colors);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  const short pair = pairFor(style.foreground, style.background);
+
+  cchar_t shape{};
+  wchar_t text[CCHARW_MAX + 1] = {};
+  const char letter = utf8 ? 0 : lineDrawingLetter(cell.code);
+  if (letter != 0) {
+    attr_t acsAttributes = 0;
+    short acsPair = 0;
+    getcchar(NCURSES_WACS(letter), text, &acsAttributes, &acsPair, nullptr);
+    attributes |= acsAttributes;
+  } else {
+    text[0] = glyphs[cell.code];
+  }
+  setcchar(&shape, text, attributes, pair, nullptr);
+  // The bottom-right cell reports ERR because the cursor cannot advance
+  // past it, but it is drawn all the same.
+  mvwadd_wch(stdscr, row, column, &shape);
+}
+
+void CursesTerminal::Impl::drawAll() {
+  for (std::size_t i = 0; i < shown.size(); ++i) drawCell(i, shown[i]);
+  shownOnTerminal = true;
+}
+
+void CursesTerminal::Impl::checkSize() {
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  const bool small = rows < kScreenRows || columns < kScreenColumns;
+  if (small) {
+    tooSmall = true;
+    showTooSmall();
+    return;
+  }
+  // Large enough (again): bring back the whole last screen.
+  tooSmall = false;
+  clearok(curscr, TRUE);
+  erase();
+  drawAll();
+  refresh();
+}
+
+void CursesTerminal::Impl::showTooSmall() {
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  char message[160];
+  std::snprintf(message, sizeof message,
+                "DUEMARK needs a terminal of at least %dx%d; this one is %dx%d.", kScreenColumns,
+                kScreenRows, columns, rows);
+  attrset(A_NORMAL);
+  erase();
+  mvaddstr(0, 0, message);
+  if (rows > 2) mvaddstr(2, 0, "Make the window larger to go on.");
+  shownOnTerminal = false;
+  refresh();
+}
+
+void CursesTerminal::Impl::inputGone() {
+  // The terminal hung up without a SIGHUP (or with SIGHUP ignored).
+  if (g_stopSignal == 0) g_stopSignal = SIGHUP;
+}
+
+bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed) {
+  bool any = false;
+  // Bounded, so a flood of input cannot keep the program from drawing.
+  for (int n = 0; n < 4096; ++n) {
+    wint_t ch = 0;
+    const int result = wget_wch(stdscr, &ch);
+    if (result == ERR) break;
+    any = true;
+    if (result == KEY_CODE_YES) {
+      const int key = static_cast<int>(ch);
+      if (key == KEY_RESIZE) {
+        checkSize();
+      } else if (key == KEY_ENTER) {
+        keys.push_back(Keystroke{13, 0});
+      } else if (key == KEY_BACKSPACE) {
+        keys.push_back(Keystroke{8, 0});
+      } else if (const int scanCode = scanCodeOf(key); scanCode != 0) {
+        keys.push_back(Keystroke{0, static_cast<std::uint8_t>(scanCode)});
+      }
+      continue;
+    }
+    Keystroke keystroke;
+    switch (decodeCharacter(static_cast<char32_t>(ch), keystroke)) {
+      case KeyAction::Queue: keys.push_back(keystroke); break;
+      case KeyAction::Break: breakPressed = true; break;
+      case KeyAction::Ignore: break;
+    }
+  }
+  return any;
+}
+
+CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
+  // The character type only: numbers are read and written the same way in
+  // every locale.
+  std::setlocale(LC_CTYPE, "");
+  Impl& t = *impl_;
+  t.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("duemark: needs a terminal on its standard input and output\n", stderr);
+    std::exit(1);
+  }
+  struct termios original {};
+  const bool haveModes = tcgetattr(STDIN_FILENO, &original) == 0;
+
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "duemark: cannot use the terminal type \"%s\"\n", type ? type : "");
+    std::exit(1);
+  }
+  set_term(t.screen);
+  t.active = true;
+  keepNormalScreen();
+  raw();  // Ctrl-C is an ordinary key; Ctrl-\ is read as the break key
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // readInput does its own waiting
+  leaveok(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    // With the terminal's default colours known to curses, endwin leaves
+    // the bottom row alone instead of clearing it in them.
+    use_default_colors();
+    t.colors = COLORS;
+    t.pairLimit = COLOR_PAIRS;
+  }
+  defineCommonKeys();
+
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    const wchar_t glyph = static_cast<wchar_t>(cp437ToUnicode(byte));
+    // Only a glyph of one column keeps the grid straight.
+    t.glyphs[byte] = (t.utf8 && wcwidth(glyph) == 1) ? glyph
+                                                      : static_cast<wchar_t>(cp437ToAscii(byte));
+  }
+
+  // Every way out restores the terminal: normal exits through the
+  // destructor or restore(), std::exit and std::terminate through these
+  // hooks, crashes through a handler limited to what is safe in a signal.
+  Impl::live = impl_.get();
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    atExitRegistered = true;
+    std::atexit([] {
+      if (Impl::live != nullptr && Impl::live->active) {
+        endwin();
+        Impl::live->active = false;
+      }
+    });
+  }
+  t.previousTerminate = std::set_terminate([] {
+    std::terminate_handler next = nullptr;
+    if (Impl* liveTerminal = Impl::live; liveTerminal != nullptr) {
+      next = liveTerminal->previousTerminate;
+      if (liveTerminal->active) {
+        endwin();
+        liveTerminal->active = false;
+      }
+    }
+    if (next != nullptr) next();
+    std::abort();
+  });
+  if (haveModes) {
+    g_emergency.fd = STDIN_FILENO;
+    g_emergency.modes = original;
+    const std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx");
+    g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
+    std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
+    g_emergency.armed = true;
+    for (int signal : kFatalSignals) {
+      // A handler already there (a sanitizer's, say) is left alone.
+      if (isDefault(signal)) std::signal(signal, onFatalSignal);
+    }
+  }
+
+  t.checkSize();
+}
+
+CursesTerminal::~CursesTerminal() { restore(); }
+
+void CursesTerminal::restore() {
+  Impl& t = *impl_;
+  if (!t.active) return;
+  t.active = false;
+  g_emergency.armed = false;
+  for (int signal : kFatalSignals) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onFatalSignal) {
+      std::signal(signal, SIG_DFL);
+    }
+  }
+  if (Impl::live == impl_.get()) {
+    Impl::live = nullptr;
+    std::set_terminate(t.previousTerminate);
+  }
+
+  // The shell's prompt comes on the line below the last row with text, so
+  // the last screen stays on view above it.
+  int nextRow = 0;
+  if (t.tooSmall) {
+    nextRow = 3;
+  } else {
+    for (int row = kScreenRows - 1; row >= 0 && nextRow == 0; --row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        if (!isBlank(t.shown[static_cast<std::size_t>(row * kScreenColumns + column)].code)) {
+          nextRow = row + 1;
+          break;
+        }
+      }
+    }
+  }
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  (void)columns;
+  const std::string cursorAddress = capability("cup");
+  std::string tail;
+  if (nextRow < rows && !cursorAddress.empty()) {
+    if (const char* move = tiparm(cursorAddress.c_str(), nextRow, 0)) tail = move;
+  } else {
+    tail = "\r\n";  // endwin leaves the cursor on the bottom line: open a new one
+  }
+
+  endwin();  // the modes from before, cursor shown, keypad mode off
+  std::fflush(stdout);
+  if (!tail.empty()) {
+    ssize_t ignored = ::write(STDOUT_FILENO, tail.data(), tail.size());
+    (void)ignored;
+  }
+  delscreen(t.screen);
+  t.screen = nullptr;
+}
+
+void CursesTerminal::present(const ScreenCells& cells) {
+  Impl& t = *impl_;
+  if (!t.active) return;
+  if (t.tooSmall) {
+    t.shown = cells;  // shown in full once the window is large enough
+    return;
+  }
+  if (!t.shownOnTerminal) {
+    t.shown = cells;
+    t.drawAll();
+  } else {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (!(cells[i] == t.shown[i])) {
+        t.shown[i] = cells[i];
+        t.drawCell(i, cells[i]);
+      }
+    }
+  }
+  refresh();
+}
+
+bool CursesTerminal::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
+  Impl& t = *impl_;
+  if (!t.active || stopRequested()) return false;
+  bool breakPressed = false;
+  // Keys curses has already read ahead (while telling Escape from a
+  // sequence) are not seen by poll, so take them first.
+  bool any = t.drain(keys, breakPressed);
+  if (!any && timeoutMs > 0 && !stopRequested()) {
+    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    // A signal ends the wait at once (EINTR): the stop flag, or SIGWINCH,
+    // which curses turns into KEY_RESIZE below.
+    const int ready = poll(&input, 1, timeoutMs);
+    if (ready != 0) any = t.drain(keys, breakPressed);
+    if (ready > 0) {
+      if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        t.inputGone();
+      } else if (!any && ++t.emptyWakeups > 100) {
+        t.inputGone();  // readable but never a byte: the terminal is gone
+      }
+    }
+    if (any) t.emptyWakeups = 0;
+  }
+  return breakPressed;
+}
+
+void CursesTerminal::ringBell() {
+  if (impl_->active) beep();
+}
+
+bool CursesTerminal::stopRequested() const { return g_stopSignal != 0; }
+
+void installStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the key wait must end at once
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction previous {};
+    // A signal ignored on purpose (nohup, a background job) stays ignored.
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
+        signal != SIGTERM) {
+      continue;
+    }
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+int stopSignal() { return g_stopSignal; }
+
+}  // namespace duemark

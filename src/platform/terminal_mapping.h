@@ -1,0 +1,36 @@
+#pragma once
+// How a screen cell and a typed character map onto a real terminal, kept
+// apart from curses so the rules can be checked without a terminal.
+
+#include <cstdint>
+
+#include "console/console_port.h"
+
+namespace duemark {
+
+// The terminal's own number (ANSI order: 0 black, 1 red, 2 green, 3 yellow,
+// 4 blue, 5 magenta, 6 cyan, 7 white) of PC colour 0-7, matched by name.
+int terminalColorOf(int pcColor);
+
+struct CellStyle {
+  int foreground = 7;  // terminal colour number
+  int background = 0;  // terminal colour number 0-7
+  bool bold = false;   // stands in for the bright colours on 8-colour terminals
+  bool blink = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+// The style of a cell's attribute byte on a terminal with `colors` colours.
+CellStyle styleOf(std::uint8_t attribute, int colors);
+
+enum class KeyAction { Ignore, Queue, Break };
+
+// Decodes one typed character (not a curses key code): the break key, the
+// control keys the program knows, and printable characters through code
+// page 437. Fills `key` when the result is Queue.
+KeyAction decodeCharacter(char32_t ch, Keystroke& key);
+
+// The break key: Ctrl-\ (FS).
+inline constexpr char32_t kBreakCharacter = 28;
+
+}  // namespace duemark

@@ -1,0 +1,245 @@
+# End-to-end helpers: run the real program in a detached tmux pane of 80x25
+# and look at it as a user's terminal shows it. Sourced by test_*.sh, whose
+# first argument is the program.
+#
+#   e2e_init "$1"                 temp dirs, a tmux socket of its own, cleanup trap
+#   e2e_start [options]           start the program in $E2E_WORK (its cwd)
+#       --term NAME               TERM for the program (default xterm-256color)
+#       --lang LOCALE             LANG for the program (default C.UTF-8)
+#       --date YYYY-MM-DD         the system date, through libfaketime (12:00:00)
+#       --size WxH                pane size (default 80x25)
+#       --env NAME=VALUE          one more variable for the program (repeatable)
+#   e2e_keys KEY...               tmux key names: Right Down Enter Escape BSpace C-c ...
+#   e2e_type TEXT                 literal characters
+#   e2e_wait_for TEXT [SECONDS]   until the screen shows TEXT
+#   e2e_wait_gone TEXT [SECONDS]  until it no longer does
+#   e2e_screen / e2e_screen_sgr   the 25 rows, plain / with colour escapes
+#   e2e_row N                     row N (1-25), padded to the pane width
+#   e2e_text_at ROW COL LEN       LEN characters from ROW, COL (1-based)
+#   e2e_cell ROW COL              "ch=X fg=NAME bg=NAME bold=0|1 blink=0|1"
+#   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
+#   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
+#   e2e_signal SIG / e2e_resize W H
+#   e2e_check_modes               after the exit: terminal modes as before
+#   e2e_expect WHAT ACTUAL EXPECTED; e2e_fail MESSAGE; e2e_finish
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_FAILURES=0
+
+e2e_init() {
+  if [[ $# -lt 1 || ! -x $1 ]]; then
+    echo "usage: $0 PATH-TO-PROGRAM" >&2
+    exit 2
+  fi
+  for tool in tmux python3; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 2; }
+  done
+  E2E_PROGRAM=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/duemark-e2e.XXXXXX")
+  E2E_WORK=$E2E_ROOT/work
+  E2E_META=$E2E_ROOT/meta
+  mkdir -p "$E2E_WORK" "$E2E_META"
+  E2E_SOCKET=duemark-e2e-$$-$RANDOM
+  E2E_TARGET=duemark
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  chmod -R u+rwx "$E2E_ROOT" 2>/dev/null
+  rm -rf "$E2E_ROOT"
+}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+e2e_faketime_library() {
+  local candidate
+  for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 \
+                   /usr/local/lib/faketime/libfaketime.so.1; do
+    [[ -f $candidate ]] && { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+
+e2e_start() {
+  local term=xterm-256color lang=C.UTF-8 date="" width=80 height=25
+  local -a extra=()
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --term) term=$2; shift 2 ;;
+      --lang) lang=$2; shift 2 ;;
+      --date) date=$2; shift 2 ;;
+      --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
+      --env) extra+=("$2"); shift 2 ;;
+      *) echo "e2e_start: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  rm -f "$E2E_META"/{status,pid,bells,stty.before,stty.after}
+  : >"$E2E_META/bells"
+
+  # The wrapper runs the program the way a shell would, keeps its status
+  # and the terminal modes before and after, and then keeps the pane (and
+  # the last screen) open until the test ends.
+  local preload=""
+  if [[ -n $date ]]; then
+    preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
+  fi
+  {
+    echo '#!/usr/bin/env bash'
+    printf 'cd %q || exit 99\n' "$E2E_WORK"
+    printf 'export TERM=%q LANG=%q\n' "$term" "$lang"
+    echo 'unset LC_ALL LC_CTYPE LC_MESSAGES'
+    local setting
+    for setting in "${extra[@]}"; do printf 'export %q\n' "$setting"; done
+    printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.before"
+    if [[ -n $date ]]; then
+      printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
+        "$preload" "@$date 12:00:00"
+    fi
+    # In the background only to learn its pid; the terminal stays its input.
+    printf '%q </dev/tty &\n' "$E2E_PROGRAM"
+    printf 'echo $! >%q\n' "$E2E_META/pid"
+    echo 'wait $!; status=$?'
+    echo 'unset LD_PRELOAD FAKETIME'
+    printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.after"
+    printf 'echo $status >%q.tmp && mv %q.tmp %q\n' "$E2E_META/status" "$E2E_META/status" \
+      "$E2E_META/status"
+    echo 'exec sleep 100000'
+  } >"$E2E_META/run.sh"
+  chmod +x "$E2E_META/run.sh"
+
+  # No user configuration; no status line taking a row; every bell counted.
+  {
+    echo 'set -g status off'
+    echo 'set -g monitor-bell on'
+    echo 'set -g bell-action any'
+    printf 'set-hook -g alert-bell "run-shell \\"echo bell >> %s\\""\n' "$E2E_META/bells"
+  } >"$E2E_META/tmux.conf"
+
+  e2e_tmux -f "$E2E_META/tmux.conf" new-session -d -s "$E2E_TARGET" -x "$width" -y "$height" \
+    "$E2E_META/run.sh" || { echo "e2e: tmux did not start" >&2; exit 2; }
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ -s $E2E_META/pid ]] && return 0
+    sleep 0.05
+  done
+  echo "e2e: the program did not start" >&2
+  exit 2
+}
+
+e2e_pid() { cat "$E2E_META/pid"; }
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$1"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+e2e_screen_sgr() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
+
+e2e_row() {
+  local width
+  width=$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_width}')
+  e2e_screen | python3 -c '
+import sys
+rows = sys.stdin.read().split("\n")
+n, width = int(sys.argv[1]), int(sys.argv[2])
+row = rows[n - 1] if n - 1 < len(rows) else ""
+print(row.ljust(width))' "$1" "$width"
+}
+
+e2e_text_at() {
+  local row
+  row=$(e2e_row "$1")
+  echo "${row:$(($2 - 1)):$3}"
+}
+
+e2e_cell() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" at "$1" "$2"; }
+
+# Polls the screen: returns as soon as the text shows, never a fixed wait.
+e2e_wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_screen | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for \"$text\" on the screen"
+  return 1
+}
+
+e2e_wait_gone() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_screen | grep -qF -- "$text" || return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for \"$text\" to leave the screen"
+  return 1
+}
+
+e2e_bells() { wc -l <"$E2E_META/bells" | tr -d ' '; }
+
+e2e_wait_bells() {
+  local want=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    (($(e2e_bells) >= want)) && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for bell number $want (rang $(e2e_bells))"
+  return 1
+}
+
+e2e_exited() { [[ -s $E2E_META/status ]]; }
+
+# Sets E2E_STATUS to the exit status ("none" when it did not end in time).
+e2e_wait_exit() {
+  local limit=${1:-10} i
+  E2E_STATUS=none
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_exited; then
+      E2E_STATUS=$(cat "$E2E_META/status")
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the program did not end within $limit seconds"
+  return 1
+}
+
+e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
+
+e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+
+# After the exit: the terminal modes are the ones from before the start, the
+# cursor shows, and neither the alternate screen nor keypad mode is left on.
+e2e_check_modes() {
+  if ! diff -u "$E2E_META/stty.before" "$E2E_META/stty.after" >"$E2E_META/stty.diff"; then
+    e2e_fail "terminal modes differ after the exit: $(cat "$E2E_META/stty.diff")"
+  fi
+  grep -qE '(^| )echo( |$)' "$E2E_META/stty.after" || e2e_fail "echo is off after the exit"
+  grep -qE '(^| )icanon( |$)' "$E2E_META/stty.after" || e2e_fail "icanon is off after the exit"
+  local flags
+  flags=$(e2e_tmux display -p -t "$E2E_TARGET" \
+    'cursor=#{cursor_flag} alternate=#{alternate_on} keypad=#{keypad_flag} cursorkeys=#{keypad_cursor_flag}')
+  e2e_expect "pane modes after the exit" "$flags" "cursor=1 alternate=0 keypad=0 cursorkeys=0"
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+e2e_expect() {
+  if [[ $2 != "$3" ]]; then
+    e2e_fail "$1: got \"$2\", expected \"$3\""
+    return 1
+  fi
+}
+
+e2e_finish() {
+  if ((E2E_FAILURES > 0)); then
+    echo "--- screen at the end ---" >&2
+    e2e_screen >&2
+    echo "$E2E_FAILURES check(s) failed" >&2
+    exit 1
+  fi
+  exit 0
+}
