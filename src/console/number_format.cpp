@@ -100,6 +100,11 @@ std::string numberText(float value) {
   if (value == 0.0f) return " 0";  // a negative zero too
   if (!std::isfinite(value)) return notANumberText(value);
   std::string text(1, value < 0 ? '-' : ' ');
+  // Months, days, years and whole amounts of up to seven digits need no
+  // rounding: the common case of every data file line.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+    return text + std::to_string(static_cast<long>(std::fabs(value)));
+  }
   Digits d = exactDigits(std::fabs(value));
   roundSignificant(d, 7);
   std::size_t last = d.digits.find_last_not_of('0');
