@@ -1,8 +1,41 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds and runs every test:
+#   1. the unit, headless and end-to-end tests, warnings as errors;
+#   2. the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. one end-to-end scenario under valgrind's memcheck;
+#   4. the two fuzzers for a bounded time each, from the seeds in fuzz/corpus.
+# FUZZ_SECONDS sets the fuzzers' time (default 60 each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEMARK_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+step "build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEMARK_WERROR=ON \
+  -DDUEMARK_SANITIZE=address,undefined >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+step "an end-to-end scenario under valgrind"
+./scripts/valgrind-e2e.sh build/test/duemark
+
+step "fuzzing, ${fuzz_seconds}s a target"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DDUEMARK_FUZZ=ON -DDUEMARK_TESTS=OFF -DDUEMARK_SANITIZE=address,undefined >/dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_data_file fuzz_key_session
+for target in data_file key_session; do
+  work=$(mktemp -d)
+  # New inputs go to a scratch folder; the seeds in the repository stay as they are.
+  build/fuzz/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/crash-$target-" "$work" fuzz/corpus/$target 2>&1 | tail -n 12
+  rm -rf "$work"
+done
+step "all tests passed"
