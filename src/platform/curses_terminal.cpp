@@ -266,14 +266,17 @@ void CursesTerminal::Impl::checkSize() {
 void CursesTerminal::Impl::showTooSmall() {
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
-  char message[160];
-  std::snprintf(message, sizeof message,
-                "DUEMARK needs a terminal of at least %dx%d; this one is %dx%d.", kScreenColumns,
-                kScreenRows, columns, rows);
+  char size[64];
+  std::snprintf(size, sizeof size, "this one is %dx%d.", columns, rows);
   attrset(A_NORMAL);
   erase();
-  mvaddstr(0, 0, message);
-  if (rows > 2) mvaddstr(2, 0, "Make the window larger to go on.");
+  // Short lines, so that even a narrow window shows them whole.
+  char needs[64];
+  std::snprintf(needs, sizeof needs, "DUEMARK needs a terminal of at least %dx%d;", kScreenColumns,
+                kScreenRows);
+  mvaddstr(0, 0, needs);
+  if (rows > 1) mvaddstr(1, 0, size);
+  if (rows > 3) mvaddstr(3, 0, "Make the window larger to go on.");
   shownOnTerminal = false;
   refresh();
 }

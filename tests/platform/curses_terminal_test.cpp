@@ -1,0 +1,351 @@
+// The real terminal on a pseudo-terminal: a child process runs
+// CursesTerminal with the pty as its terminal, the test types bytes into the
+// master side, reads what the child decoded from a report pipe, and reads
+// what the child drew from the master.
+
+#include "platform/curses_terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace duemark {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(10);  // against a hang, not a speed check
+
+class PtyChild {
+ public:
+  using Body = std::function<int(int report)>;
+
+  PtyChild(Body body, const char* lang = "C.UTF-8", int rows = 25, int columns = 80) {
+    int reportPipe[2];
+    if (pipe(reportPipe) != 0) std::abort();
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      close(reportPipe[0]);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", lang, 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      _exit(body(reportPipe[1]));
+    }
+    close(reportPipe[1]);
+    report_ = reportPipe[0];
+  }
+
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(report_);
+  }
+
+  void type(const std::string& bytes) {
+    ssize_t ignored = write(master_, bytes.data(), bytes.size());
+    (void)ignored;
+  }
+
+  // Waits for a report line holding `text`; returns the reports up to it.
+  std::string waitReport(const std::string& text) {
+    const auto deadline = Clock::now() + kPatience;
+    while (reports_.find(text) == std::string::npos && Clock::now() < deadline) pump();
+    const auto end = reports_.find(text);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "no report \"" << text << "\"; reports so far: " << reports_;
+      return reports_;
+    }
+    std::string upTo = reports_.substr(0, end);
+    reports_.erase(0, end + text.size());
+    return upTo;
+  }
+
+  // Waits until the drawn output holds `text`.
+  bool waitOutput(const std::string& text) {
+    const auto deadline = Clock::now() + kPatience;
+    while (output_.find(text) == std::string::npos && Clock::now() < deadline) pump();
+    return output_.find(text) != std::string::npos;
+  }
+
+  const std::string& output() const { return output_; }
+  void clearOutput() { output_.clear(); }
+  pid_t pid() const { return pid_; }
+
+  void resize(int rows, int columns) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+  }
+
+  int exitStatus() {
+    const auto deadline = Clock::now() + kPatience;
+    int status = 0;
+    while (Clock::now() < deadline) {
+      pump();
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    }
+    ADD_FAILURE() << "the child did not end";
+    return -1;
+  }
+
+ private:
+  void pump() {
+    struct pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+    if (poll(fds, 2, 20) <= 0) return;
+    char buffer[4096];
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fds[1].revents & POLLIN) {
+      const ssize_t n = read(report_, buffer, sizeof buffer);
+      if (n > 0) reports_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int report_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+  std::string reports_;
+};
+
+void say(int fd, const std::string& text) {
+  ssize_t ignored = write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
+std::string describe(const Keystroke& key) {
+  return std::to_string(key.code) + "," + std::to_string(key.scan) + " ";
+}
+
+struct KeyCase {
+  const char* name;
+  std::string typed;
+  std::string decoded;
+};
+
+// Reports every key as "code,scan " and the break key as "break "; "!"
+// ends a case with "|", "." ends the child.
+int markKeys(int report) {
+  CursesTerminal terminal;
+  say(report, "ready\n");
+  std::deque<Keystroke> keys;
+  for (;;) {
+    if (terminal.readInput(100, keys)) say(report, "break ");
+    while (!keys.empty()) {
+      const Keystroke key = keys.front();
+      keys.pop_front();
+      if (key.code == '!') say(report, "|");
+      else if (key.code == '.') {
+        terminal.restore();
+        return 0;
+      } else {
+        say(report, describe(key));
+      }
+    }
+  }
+}
+
+TEST(CursesTerminal, DecodesEveryKeyOfTheTable) {
+  const KeyCase cases[] = {
+      {"letter", "a", "97,0 "},
+      {"two keys in one read", "ab", "97,0 98,0 "},
+      {"Enter as CR", "\r", "13,0 "},
+      {"Enter as LF", "\n", "13,0 "},
+      {"Backspace as DEL", "\x7f", "8,0 "},
+      {"Backspace as ^H", "\x08", "8,0 "},
+      {"Tab", "\t", "9,0 "},
+      {"Ctrl-C is a key", "\x03", "3,0 "},
+      {"UTF-8 letter of code page 437", "\xc3\xa9", "130,0 "},
+      {"character code page 437 lacks", "\xe2\x82\xac", ""},
+      {"Up, application mode", "\x1bOA", "0,72 "},
+      {"Up, normal mode", "\x1b[A", "0,72 "},
+      {"Down", "\x1b[B", "0,80 "},
+      {"Right", "\x1bOC", "0,77 "},
+      {"Left", "\x1b[D", "0,75 "},
+      {"Home", "\x1bOH", "0,71 "},
+      {"Home, CSI H", "\x1b[H", "0,71 "},
+      {"Home, VT220", "\x1b[1~", "0,71 "},
+      {"End", "\x1bOF", "0,79 "},
+      {"End, VT220", "\x1b[4~", "0,79 "},
+      {"PgUp", "\x1b[5~", "0,73 "},
+      {"PgDn", "\x1b[6~", "0,81 "},
+      {"Ins", "\x1b[2~", "0,82 "},
+      {"Del", "\x1b[3~", "0,83 "},
+      {"F1", "\x1bOP", "0,59 "},
+      {"F10", "\x1b[21~", "0,68 "},
+      {"F12 is not a key of the program", "\x1b[24~", ""},
+      {"break key", "\x1c", "break "},
+  };
+  PtyChild child(markKeys);
+  child.waitReport("ready\n");
+  for (const KeyCase& c : cases) {
+    child.type(c.typed + "!");
+    EXPECT_EQ(child.waitReport("|"), c.decoded) << c.name;
+  }
+  // Escape alone arrives by itself, without a key after it to end it.
+  child.type("\x1b");
+  EXPECT_EQ(child.waitReport(" "), "27,0");
+  child.type(".");
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
+TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
+  PtyChild child([](int report) {
+    installStopSignals();
+    struct termios before {};
+    tcgetattr(STDIN_FILENO, &before);
+    CursesTerminal terminal;
+    struct termios during {};
+    tcgetattr(STDIN_FILENO, &during);
+    say(report, std::string("raw=") + ((during.c_lflag & (ECHO | ICANON | ISIG)) == 0 ? "1" : "0") +
+                    "\n");
+    std::deque<Keystroke> keys;
+    terminal.readInput(60'000, keys);  // a minute, unless the signal ends it
+    say(report, "stop=" + std::to_string(terminal.stopRequested()) +
+                    " signal=" + std::to_string(stopSignal()) + "\n");
+    terminal.restore();
+    terminal.restore();  // a second time changes nothing
+    struct termios after {};
+    tcgetattr(STDIN_FILENO, &after);
+    const bool same = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+                      after.c_oflag == before.c_oflag;
+    say(report, std::string("modes=") + (same ? "same" : "changed") + "\n");
+    return 0;
+  });
+  child.waitReport("raw=1\n");
+  kill(child.pid(), SIGTERM);
+  child.waitReport("stop=1 signal=15\n");
+  child.waitReport("modes=same\n");
+  EXPECT_EQ(child.exitStatus(), 0);
+  // The cursor is shown again on the way out.
+  EXPECT_NE(child.output().find("\x1b[?25h"), std::string::npos);
+}
+
+ScreenCells modelWith(const std::string& rowOne, std::uint8_t attribute = 0x17) {
+  ScreenCells cells{};
+  cells.fill(Cell{32, attribute});
+  for (std::size_t i = 0; i < rowOne.size() && i < 80; ++i) {
+    cells[i] = Cell{static_cast<std::uint8_t>(rowOne[i]), attribute};
+  }
+  return cells;
+}
+
+TEST(CursesTerminal, ControlCodesAreDrawnAsGlyphsNeverSentRaw) {
+  PtyChild child([](int report) {
+    CursesTerminal terminal;
+    std::string codes;
+    for (int code = 1; code < 32; ++code) codes += static_cast<char>(code);
+    codes += '\x7f';
+    codes += "\xc9\xcd\xbb";
+    terminal.present(modelWith(codes));
+    say(report, "drawn\n");
+    std::deque<Keystroke> keys;
+    while (keys.empty()) terminal.readInput(100, keys);
+    terminal.ringBell();
+    say(report, "rang\n");
+    keys.clear();
+    while (keys.empty()) terminal.readInput(100, keys);
+    terminal.restore();
+    return 0;
+  });
+  child.waitReport("drawn\n");
+  // The last glyphs of the row: house, then the box corner, line, corner.
+  ASSERT_TRUE(child.waitOutput("\xe2\x8c\x82\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"));
+  for (const char* glyph : {"\xe2\x98\xba" /* ☺ code 1 */, "\xe2\x99\xa6" /* ♦ code 4 */,
+                            "\xe2\x80\xa2" /* • code 7 */, "\xe2\x97\x99" /* ◙ code 10 */,
+                            "\xe2\x86\x90" /* ← code 27 */, "\xe2\x96\xbc" /* ▼ code 31 */}) {
+    EXPECT_NE(child.output().find(glyph), std::string::npos) << glyph;
+  }
+  EXPECT_EQ(child.output().find('\a'), std::string::npos) << "a BEL before any bell";
+  child.type("b");
+  child.waitReport("rang\n");
+  EXPECT_TRUE(child.waitOutput("\a"));
+  child.type("q");
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
+TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {
+  PtyChild child(
+      [](int report) {
+        CursesTerminal terminal;
+        terminal.present(modelWith("\xc9\xcd\xbb\x82X"));
+        say(report, "drawn\n");
+        std::deque<Keystroke> keys;
+        while (keys.empty()) terminal.readInput(100, keys);
+        terminal.restore();
+        return 0;
+      },
+      "C");
+  child.waitReport("drawn\n");
+  ASSERT_TRUE(child.waitOutput("X"));
+  // Corner, line, corner of the alternate character set, then "e" for "é".
+  EXPECT_NE(child.output().find("lqk"), std::string::npos);
+  EXPECT_NE(child.output().find("eX"), std::string::npos);
+  for (unsigned char byte : child.output()) EXPECT_LT(byte, 0x80) << "a byte beyond ASCII";
+  child.type("q");
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
+TEST(CursesTerminal, TooSmallShowsAMessageAndTheScreenComesBackIntact) {
+  PtyChild child(
+      [](int report) {
+        CursesTerminal terminal;
+        terminal.present(modelWith("MODEL-ROW-ONE"));
+        say(report, "drawn\n");
+        std::deque<Keystroke> keys;
+        for (;;) {
+          terminal.readInput(100, keys);
+          while (!keys.empty()) {
+            const Keystroke key = keys.front();
+            keys.pop_front();
+            if (key.code == '.') {
+              terminal.restore();
+              return 0;
+            }
+            say(report, describe(key));
+          }
+        }
+      },
+      "C.UTF-8", 20, 60);
+  child.waitReport("drawn\n");
+  ASSERT_TRUE(child.waitOutput("DUEMARK needs a terminal of at least 80x25;"));
+  ASSERT_TRUE(child.waitOutput("this one is 60x20."));
+  EXPECT_EQ(child.output().find("MODEL-ROW-ONE"), std::string::npos);
+  // Keys still arrive while the window is too small.
+  child.type("k");
+  EXPECT_EQ(child.waitReport(" "), "107,0");
+  child.clearOutput();
+  child.resize(25, 80);
+  EXPECT_TRUE(child.waitOutput("MODEL-ROW-ONE"));
+  child.clearOutput();
+  child.resize(24, 100);
+  EXPECT_TRUE(child.waitOutput("this one is 100x24."));
+  child.type(".");
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace duemark

@@ -1,0 +1,75 @@
+#include "platform/terminal_mapping.h"
+
+#include <gtest/gtest.h>
+
+namespace duemark {
+
+void PrintTo(const CellStyle& s, std::ostream* out) {
+  *out << "fg " << s.foreground << " bg " << s.background << (s.bold ? " bold" : "")
+       << (s.blink ? " blink" : "");
+}
+
+namespace {
+
+TEST(TerminalColor, PcColoursMapByName) {
+  // Terminal numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
+  // 6 cyan, 7 white.
+  const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(terminalColorOf(pc), expected[pc]) << "PC colour " << pc;
+}
+
+struct StyleCase {
+  std::uint8_t attribute;
+  int colors;
+  CellStyle style;
+};
+
+TEST(TerminalColor, AttributeBytes) {
+  const StyleCase cases[] = {
+      {0x17, 256, {7, 4, false, false}},   // white on blue, the ordinary text
+      {0x16, 256, {3, 4, false, false}},   // brown on blue: the terminal's yellow
+      {0x14, 256, {1, 4, false, false}},   // red on blue
+      {0x13, 256, {6, 4, false, false}},   // cyan on blue
+      {0x35, 256, {5, 6, false, false}},   // the cursor marker, magenta on cyan
+      {0x97, 256, {7, 4, false, true}},    // blinking white
+      {0x1E, 256, {11, 4, false, false}},  // yellow: bright brown
+      {0x1F, 16, {15, 4, false, false}},   // bright white on a 16-colour terminal
+      {0x1F, 8, {7, 4, true, false}},      // ... and bold white on an 8-colour one
+      {0x8C, 8, {1, 0, true, true}},       // blinking light red on black
+      {0x07, 8, {7, 0, false, false}},     // the start-up grey on black
+  };
+  for (const StyleCase& c : cases) {
+    EXPECT_EQ(styleOf(c.attribute, c.colors), c.style)
+        << "attribute " << int(c.attribute) << " with " << c.colors << " colours";
+  }
+}
+
+struct CharacterCase {
+  char32_t typed;
+  KeyAction action;
+  int code;
+};
+
+TEST(KeyDecoding, TypedCharacters) {
+  const CharacterCase cases[] = {
+      {U'a', KeyAction::Queue, 97},      {U'Q', KeyAction::Queue, 81},
+      {U' ', KeyAction::Queue, 32},      {U'~', KeyAction::Queue, 126},
+      {U'\r', KeyAction::Queue, 13},     {U'\n', KeyAction::Queue, 13},
+      {127, KeyAction::Queue, 8},        {8, KeyAction::Queue, 8},
+      {9, KeyAction::Queue, 9},          {27, KeyAction::Queue, 27},
+      {3, KeyAction::Queue, 3},          {1, KeyAction::Queue, 1},
+      {28, KeyAction::Break, 0},         {0, KeyAction::Ignore, 0},
+      {U'é', KeyAction::Queue, 130},     {U'½', KeyAction::Queue, 171},
+      {U'€', KeyAction::Ignore, 0},      {0x85, KeyAction::Ignore, 0},
+      {U'\u2554', KeyAction::Queue, 201},
+  };
+  for (const CharacterCase& c : cases) {
+    Keystroke key{99, 99};
+    EXPECT_EQ(decodeCharacter(c.typed, key), c.action) << "U+" << std::hex << int(c.typed);
+    EXPECT_EQ(key.code, c.code) << "U+" << std::hex << int(c.typed);
+    EXPECT_EQ(key.scan, 0) << "U+" << std::hex << int(c.typed);
+  }
+}
+
+}  // namespace
+}  // namespace duemark
