@@ -521,15 +521,9 @@ void installStopSignals() {
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: the key wait must end at once
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    struct sigaction previous {};
-    // A signal ignored on purpose (nohup, a background job) stays ignored.
-    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
-        signal != SIGTERM) {
-      continue;
-    }
-    sigaction(signal, &action, nullptr);
-  }
+  // Installed even where the signal was ignored (a job started in the
+  // background of a script ignores SIGINT): the terminal must be put back.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
 int stopSignal() { return g_stopSignal; }

@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
 """Reads `tmux capture-pane -p -e -N` output and tells the colours of cells.
 
-  cells.py at ROW COL   one cell (1-based): ch=X fg=NAME bg=NAME bold=0|1 blink=0|1
-  cells.py dump         every cell that holds something, one per line
+  cells.py at ROW COL        one cell (1-based): ch=X fg=NAME bg=NAME bold=0|1 blink=0|1
+  cells.py text ROW COL LEN  the characters of LEN cells from ROW, COL
+  cells.py dump              every cell that holds something, one per line
 
 Colours are the terminal's own numbers by name (black red green yellow blue
 magenta cyan white, bright... for 8-15), a number above 15, or "default".
 The SGR state runs on from one line to the next, as tmux writes it. A cell
-past the end of what tmux reports (cleared space) is "missing".
+past the end of what tmux reports (cleared space) is "missing". Characters
+drawn with the VT100 line-drawing set (shift out, or ESC ( 0) are given as
+the Unicode line characters they show.
 """
 import re
 import sys
 
 NAMES = ["black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"]
 ESCAPE = re.compile(r"\x1b(\[[0-9;:?]*[@-~]|[()][0-9A-Za-z]|[@-Z\\-_])")
+LINE_DRAWING = {
+    "j": "┘", "k": "┐", "l": "┌", "m": "└", "n": "┼", "q": "─", "t": "├",
+    "u": "┤", "v": "┴", "w": "┬", "x": "│", "`": "◆", "a": "▒", "f": "°",
+    "g": "±", "~": "·", "0": "█", "y": "≤", "z": "≥", "{": "π", "}": "£",
+}
 
 
 def colour_name(value):
@@ -88,6 +96,9 @@ class State:
 def parse(text):
     """Returns rows of cells; each cell is (char, fg, bg, bold, blink)."""
     state = State()
+    # tmux marks line-drawing cells with shift out and shift in.
+    charsets = {"(": "B", ")": "0"}
+    shifted = False
     rows = []
     for line in text.split("\n"):
         cells = []
@@ -98,12 +109,21 @@ def parse(text):
                 sequence = match.group(1)
                 if sequence.startswith("[") and sequence.endswith("m"):
                     state.apply(sequence[1:-1])
+                elif sequence[0] in "()":
+                    charsets[sequence[0]] = sequence[1:]
                 pos = match.end()
                 continue
+            char = line[pos]
+            if char in "\x0e\x0f":
+                shifted = char == "\x0e"
+                pos += 1
+                continue
+            if charsets[")" if shifted else "("] == "0":
+                char = LINE_DRAWING.get(char, char)
             fg, bg = state.fg, state.bg
             if state.reverse:
                 fg, bg = bg, fg
-            cells.append((line[pos], fg, bg, state.bold, state.blink))
+            cells.append((char, fg, bg, state.bold, state.blink))
             pos += 1
         rows.append(cells)
     return rows
@@ -123,6 +143,11 @@ def main():
         row, column = int(sys.argv[2]), int(sys.argv[3])
         cells = rows[row - 1] if 0 < row <= len(rows) else []
         print(describe(cells[column - 1] if 0 < column <= len(cells) else None))
+    elif len(sys.argv) == 5 and sys.argv[1] == "text":
+        row, column, length = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+        cells = rows[row - 1] if 0 < row <= len(rows) else []
+        chars = [cell[0] for cell in cells[column - 1:column - 1 + length]]
+        print("".join(chars).ljust(length))
     elif len(sys.argv) == 2 and sys.argv[1] == "dump":
         for r, cells in enumerate(rows, 1):
             for c, cell in enumerate(cells, 1):

@@ -34,6 +34,10 @@ e2e_init() {
   for tool in tmux python3; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 2; }
   done
+  # The system's interpreter when there is one: a version manager's shim
+  # costs a tenth of a second a call.
+  E2E_PYTHON=$(command -v python3)
+  [[ -x /usr/bin/python3 ]] && E2E_PYTHON=/usr/bin/python3
   E2E_PROGRAM=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/duemark-e2e.XXXXXX")
   E2E_WORK=$E2E_ROOT/work
@@ -136,23 +140,12 @@ e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
 e2e_screen_sgr() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
 
 e2e_row() {
-  local width
-  width=$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_width}')
-  e2e_screen | python3 -c '
-import sys
-rows = sys.stdin.read().split("\n")
-n, width = int(sys.argv[1]), int(sys.argv[2])
-row = rows[n - 1] if n - 1 < len(rows) else ""
-print(row.ljust(width))' "$1" "$width"
+  e2e_text_at "$1" 1 "$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_width}')"
 }
 
-e2e_text_at() {
-  local row
-  row=$(e2e_row "$1")
-  echo "${row:$(($2 - 1)):$3}"
-}
+e2e_text_at() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" text "$1" "$2" "$3"; }
 
-e2e_cell() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" at "$1" "$2"; }
+e2e_cell() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" at "$1" "$2"; }
 
 # Polls the screen: returns as soon as the text shows, never a fixed wait.
 e2e_wait_for() {
@@ -206,12 +199,24 @@ e2e_wait_exit() {
 
 e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
 
-e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+# Returns once the pane has the new size.
+e2e_resize() {
+  e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ $(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_width}x#{pane_height}') == "$1x$2" ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the pane did not take the size $1x$2"
+}
 
 # After the exit: the terminal modes are the ones from before the start, the
 # cursor shows, and neither the alternate screen nor keypad mode is left on.
 e2e_check_modes() {
-  if ! diff -u "$E2E_META/stty.before" "$E2E_META/stty.after" >"$E2E_META/stty.diff"; then
+  # The window size is not a mode.
+  local size='s/rows [0-9]*; columns [0-9]*;//'
+  if ! diff -u <(sed "$size" "$E2E_META/stty.before" 2>&1) <(sed "$size" "$E2E_META/stty.after" 2>&1) \
+    >"$E2E_META/stty.diff"; then
     e2e_fail "terminal modes differ after the exit: $(cat "$E2E_META/stty.diff")"
   fi
   grep -qE '(^| )echo( |$)' "$E2E_META/stty.after" || e2e_fail "echo is off after the exit"

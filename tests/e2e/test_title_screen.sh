@@ -39,6 +39,10 @@ bells=$(e2e_bells)
 e2e_type x
 e2e_wait_bells $((bells + 1))
 e2e_expect "screen after a letter" "$(e2e_screen_sgr)" "$before"
+# So does Escape, which arrives on its own without a key after it.
+e2e_keys Escape
+e2e_wait_bells $((bells + 2))
+e2e_expect "screen after Escape" "$(e2e_screen_sgr)" "$before"
 
 # A digit is echoed in column 40 of row 25; 9 prints and stays at the menu.
 e2e_type 9
