@@ -16,6 +16,8 @@
 #include <cwchar>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "platform/terminal_mapping.h"
@@ -172,6 +174,34 @@ char lineDrawingLetter(std::uint8_t code) {
 
 bool isBlank(std::uint8_t code) { return code == 32 || code == 0 || code == 255; }
 
+// `text` in lines of at most `width` characters, broken between words; a
+// word longer than a line is cut.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  if (width <= 0) return lines;
+  const auto limit = static_cast<std::size_t>(width);
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > limit) {
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (word.empty()) continue;
+    line += line.empty() ? word : " " + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 struct CursesTerminal::Impl {
@@ -186,6 +216,7 @@ struct CursesTerminal::Impl {
   ScreenCells shown{};
   bool shownOnTerminal = false;  // the terminal holds `shown`
   bool tooSmall = false;
+  int tooSmallRows = 0;  // rows the "too small" message takes
   int emptyWakeups = 0;
   std::terminate_handler previousTerminate = nullptr;
 
@@ -270,13 +301,23 @@ void CursesTerminal::Impl::showTooSmall() {
   std::snprintf(size, sizeof size, "this one is %dx%d.", columns, rows);
   attrset(A_NORMAL);
   erase();
-  // Short lines, so that even a narrow window shows them whole.
+  // Short lines, broken between words where the window is narrower still:
+  // curses would break them at any column, and the next line would then
+  // overwrite the end of the one before (the sizes it names, say).
   char needs[64];
   std::snprintf(needs, sizeof needs, "DUEMARK needs a terminal of at least %dx%d;", kScreenColumns,
                 kScreenRows);
-  mvaddstr(0, 0, needs);
-  if (rows > 1) mvaddstr(1, 0, size);
-  if (rows > 3) mvaddstr(3, 0, "Make the window larger to go on.");
+  std::vector<std::string> lines = wrapWords(needs, columns);
+  for (std::string& line : wrapWords(size, columns)) lines.push_back(std::move(line));
+  lines.emplace_back();
+  for (std::string& line : wrapWords("Make the window larger to go on.", columns)) {
+    lines.push_back(std::move(line));
+  }
+  tooSmallRows = 0;
+  for (const std::string& line : lines) {
+    if (tooSmallRows >= rows) break;
+    mvaddstr(tooSmallRows++, 0, line.c_str());
+  }
   shownOnTerminal = false;
   refresh();
 }
@@ -432,7 +473,7 @@ void CursesTerminal::restore() {
   // the last screen stays on view above it.
   int nextRow = 0;
   if (t.tooSmall) {
-    nextRow = 3;
+    nextRow = t.tooSmallRows;
   } else {
     for (int row = kScreenRows - 1; row >= 0 && nextRow == 0; --row) {
       for (int column = 0; column < kScreenColumns; ++column) {
