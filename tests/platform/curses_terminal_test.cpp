@@ -15,8 +15,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <functional>
+#include <exception>
 #include <string>
 
 namespace duemark {
@@ -46,6 +48,14 @@ class PtyChild {
     }
     close(reportPipe[1]);
     report_ = reportPipe[0];
+    // Our own hold on the terminal, to read its modes after the child died.
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+
+  // ICANON and ECHO of the terminal as the child left it.
+  bool cooked() const {
+    struct termios modes {};
+    return tcgetattr(slave_, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
   }
 
   ~PtyChild() {
@@ -53,6 +63,7 @@ class PtyChild {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    close(slave_);
     close(master_);
     close(report_);
   }
@@ -126,6 +137,7 @@ class PtyChild {
   pid_t pid_ = -1;
   int master_ = -1;
   int report_ = -1;
+  int slave_ = -1;
   bool reaped_ = false;
   std::string output_;
   std::string reports_;
@@ -242,6 +254,38 @@ TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
   EXPECT_EQ(child.exitStatus(), 0);
   // The cursor is shown again on the way out.
   EXPECT_NE(child.output().find("\x1b[?25h"), std::string::npos);
+}
+
+struct CrashCase {
+  const char* name;
+  void (*crash)();
+  int status;  // 128 + the signal the child dies of
+};
+
+TEST(CursesTerminal, CrashesAndUncaughtExceptionsStillRestoreTheTerminal) {
+  const CrashCase cases[] = {
+      // What an exception that nothing catches ends in.
+      {"std::terminate", [] { std::terminate(); }, 128 + SIGABRT},
+      {"segmentation fault", [] { std::raise(SIGSEGV); }, 128 + SIGSEGV},
+      {"std::exit", [] { std::exit(7); }, 7},
+  };
+  for (const CrashCase& c : cases) {
+    PtyChild child([&c](int report) {
+      CursesTerminal terminal;
+      say(report, "up\n");
+      std::deque<Keystroke> keys;
+      while (keys.empty()) terminal.readInput(100, keys);
+      c.crash();
+      return 0;
+    });
+    child.waitReport("up\n");
+    EXPECT_FALSE(child.cooked()) << c.name;
+    child.clearOutput();
+    child.type("x");
+    EXPECT_EQ(child.exitStatus(), c.status) << c.name;
+    EXPECT_TRUE(child.cooked()) << c.name;
+    EXPECT_NE(child.output().find("\x1b[?25h"), std::string::npos) << c.name << ": cursor hidden";
+  }
 }
 
 ScreenCells modelWith(const std::string& rowOne, std::uint8_t attribute = 0x17) {
