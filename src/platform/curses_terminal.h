@@ -2,6 +2,17 @@
 // The real terminal on ncursesw: shows the screen model with code page 437
 // glyphs and PC colours, decodes keys into character and scan codes, rings
 // the bell, and puts the terminal back as it was on every way out.
+//
+// - The terminal is read raw: Ctrl-C arrives as code 3, Ctrl-\ is the break
+//   key, Ctrl-Z is an ordinary key (code 26); a SIGTSTP from outside is left
+//   to curses.
+// - The program draws on the normal screen, not the alternate one, so that
+//   its last screen stays on view after the exit; the shell's prompt comes
+//   on the line below the last row with text.
+// - A window under 80x25 shows a message instead, keys still arrive, and
+//   the whole last screen comes back once the window is large enough.
+// - The constructor ends the process with a message on standard error when
+//   there is no terminal or its type is unknown (as initscr would).
 
 #include <memory>
 
@@ -21,6 +32,7 @@ class CursesTerminal : public ConsolePort {
   void ringBell() override;
   bool stopRequested() const override;
   // Leaves curses: normal modes, cursor shown, the last screen left on view.
+  // Idempotent. std::exit, std::terminate and crashes restore as well.
   void restore();
 
  private:
