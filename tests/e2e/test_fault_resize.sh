@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A window made too small during cursor mode shows a clear message; made
+# 80x25 again it shows the same screen as before, the marker blinking where
+# it was, and the keys go on working.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+e2e_init "$1"
+
+printf 'RNT, 450 , 3 , 10 , 2005 \r\nGAS, 12.5 , 3 , 11 , 2005 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
+cp -p "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/fixture.dta"
+
+MARKER=♦
+
+# Every row as its cells' characters and colours, taken while the marker is
+# off (it is on for half of each blink). Blanks at a row's end and a blank's
+# foreground are left out: they do not show, and curses may clear a row's
+# end instead of writing its blanks.
+cells_without_marker() {
+  local i screen
+  for ((i = 0; i < 100; i++)); do
+    screen=$(e2e_screen_sgr)
+    if [[ $screen != *"$MARKER"* ]]; then
+      printf '%s\n' "$screen" | "$E2E_PYTHON" -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+import cells
+for number, row in enumerate(cells.parse(sys.stdin.read()), 1):
+    while row and row[-1][0] == " ":
+        row.pop()
+    print(number, " ".join("%s/%s/%s/%d/%d" % (ch, "" if ch == " " else fg, bg, bold, blink)
+                           for ch, fg, bg, bold, blink in row))' "$E2E_LIB_DIR"
+      return 0
+    fi
+    sleep 0.03
+  done
+  e2e_fail "the marker never went off"
+  return 1
+}
+
+# "ROW COL fg=.. bg=.." of every marker on the screen, taken while it is on.
+markers() {
+  local i screen
+  for ((i = 0; i < 100; i++)); do
+    screen=$(e2e_screen_sgr)
+    if [[ $screen == *"$MARKER"* ]]; then
+      printf '%s\n' "$screen" | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" dump |
+        sed -nE "s/^([0-9]+ [0-9]+) ch=$MARKER (fg=[^ ]+ bg=[^ ]+).*/\1 \2/p"
+      return 0
+    fi
+    sleep 0.03
+  done
+  e2e_fail "the marker never showed"
+  return 1
+}
+
+# Waits until the marker blinks at the place given, then checks it is the
+# only one.
+expect_marker() {
+  local what=$1 want="$2 fg=magenta bg=cyan" i
+  for ((i = 0; i < 50; i++)); do
+    [[ $(markers) == "$want" ]] && break
+  done
+  e2e_expect "$what" "$(markers)" "$want"
+}
+
+# The screen's text with the rows joined and runs of blanks made one.
+joined_text() { e2e_screen | tr -s ' \n' '  '; }
+
+e2e_start --date 2005-03-09
+e2e_wait_for "SELECT: 2" || e2e_finish
+e2e_type 1
+e2e_wait_for "EDIT MODE" || e2e_finish
+# From the top-left label (row 4, column 4): three steps right, two down,
+# onto the blank second bill row of the cell for 10 March (row 6, column 20).
+e2e_keys Right Right Right Right Down Down
+e2e_wait_for "CURSOR EDIT MODE" || e2e_finish
+expect_marker "marker before the resize" "6 20"
+before=$(cells_without_marker)
+
+for size in 60x20 80x24 30x10; do
+  width=${size%x*} height=${size#*x}
+  e2e_resize "$width" "$height"
+  message="DUEMARK needs a terminal of at least 80x25; this one is ${width}x${height}."
+  message+=" Make the window larger to go on."
+  for ((i = 0; i < 100; i++)); do
+    [[ $(joined_text) == *"$message"* ]] && break
+    sleep 0.05
+  done
+  [[ $(joined_text) == *"$message"* ]] ||
+    e2e_fail "at $size the screen does not read \"$message\": $(joined_text)"
+  [[ $(e2e_screen) != *"$MARKER"* ]] || e2e_fail "the marker shows on the $size message"
+
+  e2e_resize 80 25
+  e2e_wait_gone "needs a terminal" || continue
+  e2e_expect "screen after $size and back" "$(cells_without_marker)" "$before"
+  expect_marker "marker after $size and back" "6 20"
+done
+
+# The keys still work: Left moves the marker one position (to column 15),
+# "Q" goes to the menu, "0" ends without touching the file.
+e2e_keys Left
+expect_marker "marker after Left" "6 15"
+e2e_type Q
+e2e_wait_for "SELECT: 1"
+e2e_type 0
+e2e_wait_for ">END DUEMARK"
+e2e_wait_exit
+e2e_expect "exit status" "$E2E_STATUS" 0
+e2e_check_modes
+cmp -s "$E2E_ROOT/fixture.dta" "$E2E_WORK/DUEMARK.DTA" || e2e_fail "the data file changed"
+e2e_finish
