@@ -248,3 +248,67 @@ e2e_finish() {
   fi
   exit 0
 }
+
+# One capture of the screen, read many times: checks that look at the same
+# moment cost one capture. snap_cell ROW COL and snap_text ROW COL LEN read it.
+snap() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
+snap_cell() {
+  awk -v r="$1" -v c="$2" '$1 == r && $2 == c { sub(/^[0-9]+ [0-9]+ /, ""); print; found = 1; exit }
+    END { if (!found) print "ch= fg=missing bg=missing bold=0 blink=0" }' "$E2E_META/snap"
+}
+snap_text() {
+  awk -v r="$1" -v c="$2" -v n="$3" '$1 == r && $2 >= c && $2 < c + n {
+      s = $0; sub(/^[0-9]+ [0-9]+ ch=/, "", s); sub(/ fg=.*$/, "", s); t[$2] = s }
+    END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
+}
+
+marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
+# A capture in which the cell ROW, COL shows its own character, not the
+# blinking marker.
+snap_between_blinks() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    snap
+    [[ $(snap_cell "$1" "$2") != "$marker" ]] && return 0
+  done
+  e2e_fail "cell $1,$2 shows the marker in every capture"
+}
+# The cell ROW, COL, looked at again and again for up to two seconds, shows
+# both the marker and OWN (its own character and colour), and nothing else.
+check_blink() {
+  local row=$1 column=$2 own=$3 cell i saw_marker=0 saw_own=0
+  for ((i = 0; i < 80; i++)); do
+    cell=$(e2e_cell "$row" "$column")
+    if [[ $cell == "$marker" ]]; then
+      saw_marker=1
+    elif [[ $cell == "$own" ]]; then
+      saw_own=1
+    else
+      e2e_fail "cell $row,$column shows \"$cell\", neither the marker nor \"$own\""
+      return 1
+    fi
+    ((saw_marker && saw_own)) && return 0
+    sleep 0.02
+  done
+  ((saw_marker)) || e2e_fail "cell $row,$column never showed the marker"
+  ((saw_own)) || e2e_fail "cell $row,$column never showed \"$own\""
+}
+# Until the marker shows at ROW, COL: the cursor has got there.
+wait_marker() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ $(e2e_cell "$1" "$2") == "$marker" ]] && return 0
+    sleep 0.02
+  done
+  e2e_fail "the marker never showed at $1,$2"
+  return 1
+}
+
+# A data file of the bills given, as the program writes it: CR LF, the end
+# mark, zero filler to a multiple of 128 bytes.
+write_dta() {
+  printf '%s\r\n' "$@"
+  printf '\032'
+  local size=$(($(printf '%s\r\n' "$@" | wc -c) + 1))
+  head -c $(((128 - size % 128) % 128)) /dev/zero
+}

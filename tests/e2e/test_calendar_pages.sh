@@ -7,18 +7,6 @@ e2e_init "$1"
 
 data=$E2E_WORK/DUEMARK.DTA
 
-# One capture of the screen, read many times: every check below looks at
-# the same moment, and a page of checks costs one capture.
-snap() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
-snap_cell() {
-  awk -v r="$1" -v c="$2" '$1 == r && $2 == c { sub(/^[0-9]+ [0-9]+ /, ""); print; found = 1; exit }
-    END { if (!found) print "ch= fg=missing bg=missing bold=0 blink=0" }' "$E2E_META/snap"
-}
-snap_text() {
-  awk -v r="$1" -v c="$2" -v n="$3" '$1 == r && $2 >= c && $2 < c + n {
-      s = $0; sub(/^[0-9]+ [0-9]+ ch=/, "", s); sub(/ fg=.*$/, "", s); t[$2] = s }
-    END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
-}
 fg_at() {
   local cell
   cell=$(snap_cell "$1" "$2")

@@ -6,19 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# One capture of the screen, read many times: the checks that follow look
-# at the same moment, and cost one capture.
-snap() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
-snap_cell() {
-  awk -v r="$1" -v c="$2" '$1 == r && $2 == c { sub(/^[0-9]+ [0-9]+ /, ""); print; found = 1; exit }
-    END { if (!found) print "ch= fg=missing bg=missing bold=0 blink=0" }' "$E2E_META/snap"
-}
-snap_text() {
-  awk -v r="$1" -v c="$2" -v n="$3" '$1 == r && $2 >= c && $2 < c + n {
-      s = $0; sub(/^[0-9]+ [0-9]+ ch=/, "", s); sub(/ fg=.*$/, "", s); t[$2] = s }
-    END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
-}
-
 # A printer that keeps what it was given (whole, once it has all of it),
 # and one that takes the lines and fails.
 mkdir -p "$E2E_ROOT/bin"
