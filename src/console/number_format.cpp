@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace duemark {
@@ -172,15 +173,26 @@ float parseNumber(std::string_view text) {
   };
 
   std::string mantissa;
+  bool negative = false;
   if (char ch = current(); ch == '+' || ch == '-') {
-    if (ch == '-') mantissa += '-';
+    negative = ch == '-';
+    if (negative) mantissa += '-';
     ++i;
   }
   bool sawPoint = false, sawDigit = false;
+  // The digits as a whole number too, while they stay small enough.
+  std::uint64_t whole = 0;
+  int fractionDigits = 0;
+  bool wholeFits = true;
   for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
     sawPoint = sawPoint || ch == '.';
     sawDigit = sawDigit || ch != '.';
     mantissa += ch;
+    if (ch != '.') {
+      if (whole < (std::uint64_t{1} << 40)) whole = whole * 10 + static_cast<unsigned>(ch - '0');
+      else wholeFits = false;
+      if (sawPoint) ++fractionDigits;
+    }
     ++i;
   }
   if (!sawDigit) return 0.0f;
@@ -199,6 +211,19 @@ float parseNumber(std::string_view text) {
       ++i;
     }
     if (negativeExponent) exponent = -exponent;
+  }
+
+  // Amounts and dates are a few digits: when the digits and the power of ten
+  // are both exact floats, one float multiply or divide rounds the exact
+  // decimal once, to nearest, as strtof does, at a small part of its cost
+  // (loading a large data file is mostly this function).
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const long scale = exponent - fractionDigits;
+  if (wholeFits && whole <= (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
+    float value = static_cast<float>(whole);
+    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+    return (negative ? -value : value) + 0.0f;  // no negative zero
   }
 
   // strtof rounds the exact decimal once, to nearest.
