@@ -78,9 +78,12 @@ Screen enterCursorMode(EditSession& s) {
 
 Screen cursorKeyLoop(EditSession& s) {
   TextConsole& c = s.console;
-  c.setPollSliceMs(kBlinkHalfPeriodMs);
-  Pass pass = Pass::Idle;
+  // On entry and after every key the marker shows in its cell at once; only
+  // an idle pass waits out the blink's half-period first. Otherwise a move
+  // would reach the screen a half-period after its key.
+  Pass pass = Pass::Key;
   while (true) {
+    c.setPollSliceMs(pass == Pass::Key ? 0 : kBlinkHalfPeriodMs);
     pass = blinkPass(s);
     if (pass == Pass::Stop) break;
     if (pass == Pass::Idle) continue;
