@@ -1,5 +1,7 @@
 #include "console/data_items.h"
 
+#include <algorithm>
+
 #include "console/number_format.h"
 
 namespace duemark {
@@ -9,10 +11,14 @@ bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
 }  // namespace
 
 DataFileReader::DataFileReader(std::string_view bytes) {
+  // Up to the Ctrl-Z, leaving out NULs; copied a run at a time, since a
+  // large file's bytes are mostly copied here.
+  bytes = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
   bytes_.reserve(bytes.size());
-  for (char ch : bytes) {
-    if (ch == kEndOfFileMark) break;
-    if (ch != '\0') bytes_ += ch;
+  while (!bytes.empty()) {
+    const std::size_t nul = std::min(bytes.find('\0'), bytes.size());
+    bytes_.append(bytes.substr(0, nul));
+    bytes.remove_prefix(std::min(nul + 1, bytes.size()));
   }
 }
 
