@@ -75,7 +75,9 @@ FileRead FileStore::read() {
     return result;
   };
 
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // Without O_NONBLOCK a FIFO of that name would block the start for good;
+  // it has no effect on the regular file that is read below.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.get() < 0) {
     if (errno == ENOENT) {
       result.status = FileRead::Status::Missing;
