@@ -1,5 +1,7 @@
 #include "ledger/data_file.h"
 
+#include <algorithm>
+
 #include "console/data_items.h"
 #include "console/output_items.h"
 
@@ -41,6 +43,10 @@ BillTable loadBills(std::string_view fileBytes) {
   DataFileReader reader(fileBytes);
   if (reader.atEndOfFile()) return table;
   table.rows.clear();
+  // About a row per line (up to the Ctrl-Z): room for them all at once, so
+  // a large file's rows are not moved at every doubling.
+  const std::string_view lines = fileBytes.substr(0, fileBytes.find('\x1a'));
+  table.rows.reserve(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) + 1);
   do {
     table.rows.push_back(readRecord(reader));
   } while (!reader.atEndOfFile());

@@ -90,6 +90,8 @@ FileRead FileStore::read() {
   if (S_ISDIR(info.st_mode)) return fail("it is a directory");
   if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
 
+  // One allocation for the whole file, rather than a copy at every doubling.
+  if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
