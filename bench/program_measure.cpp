@@ -1,0 +1,990 @@
+// Whole-program figures: the built duemark runs on a pseudo-terminal of
+// 80x25 (TERM=xterm-256color, LANG=C.UTF-8) in a temporary directory with a
+// data file made here, and this driver plays the user. What the program
+// sends is fed to a small terminal model, so a figure stops the clock on what
+// a terminal would show (the prompt in row 25, the marker in its new cell),
+// not on a guess about the byte stream.
+//
+//   program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] [--verbose]
+//   program_measure --write-data BILLS FILE   (the data file alone)
+//
+// Prints one "name<TAB>value<TAB>unit" line per figure; scripts/bench.sh
+// turns them into the table.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "dates/date_rules.h"
+#include "ledger/bill_table.h"
+#include "ledger/data_file.h"
+
+namespace duemark {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using TimePoint = SteadyClock::time_point;
+
+double msBetween(TimePoint from, TimePoint to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+constexpr int kRows = 25, kColumns = 80;
+
+// The part of an xterm that ncurses drives for xterm-256color: cursor
+// addressing and motion, erasing, repeat, insert mode and insert/delete
+// character, scroll margins, line feeds with autowrap. Colours are not kept;
+// the figures only look at glyphs.
+class TerminalModel {
+ public:
+  TerminalModel() { reset(); }
+
+  void feed(std::string_view bytes) {
+    for (const char byte : bytes) feedByte(static_cast<unsigned char>(byte));
+  }
+
+  char32_t at(int row, int column) const {  // 1-based, as the program counts
+    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  }
+
+  std::string rowText(int row) const {  // UTF-8
+    std::string text;
+    for (const char32_t ch : cells_[static_cast<std::size_t>(row - 1)]) appendUtf8(text, ch);
+    return text;
+  }
+
+  bool rowHas(int row, std::string_view needle) const {
+    return rowText(row).find(needle) != std::string::npos;
+  }
+
+ private:
+  enum class State { Ground, Escape, Csi, Charset, String, StringEscape };
+
+  void reset() {
+    for (auto& row : cells_) row.fill(U' ');
+    row_ = column_ = 0;
+    top_ = 0;
+    bottom_ = kRows - 1;
+    pendingWrap_ = insertMode_ = false;
+    autowrap_ = true;
+  }
+
+  static void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (ch >> 18));
+      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+
+  void feedByte(unsigned char byte) {
+    switch (state_) {
+      case State::Ground:
+        ground(byte);
+        return;
+      case State::Escape:
+        escape(byte);
+        return;
+      case State::Csi:
+        csi(byte);
+        return;
+      case State::Charset:  // the letter that names the set
+        state_ = State::Ground;
+        return;
+      case State::String:  // OSC or DCS: up to BEL or ESC backslash
+        if (byte == 0x07)
+          state_ = State::Ground;
+        else if (byte == 0x1B)
+          state_ = State::StringEscape;
+        return;
+      case State::StringEscape:
+        state_ = byte == '\\' ? State::Ground : State::String;
+        return;
+    }
+  }
+
+  void ground(unsigned char byte) {
+    if (utf8Left_ > 0) {
+      if ((byte & 0xC0) == 0x80) {
+        utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
+        if (--utf8Left_ == 0) print(utf8Value_);
+        return;
+      }
+      utf8Left_ = 0;
+      print(U'\uFFFD');
+    }
+    if (byte >= 0xC0 && byte < 0xF8) {
+      utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+      utf8Value_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+      return;
+    }
+    if (byte >= 0x20 && byte != 0x7F) {
+      print(byte < 0x80 ? byte : U'\uFFFD');
+      return;
+    }
+    switch (byte) {
+      case 0x08:
+        if (column_ > 0) --column_;
+        pendingWrap_ = false;
+        break;
+      case 0x09:
+        column_ = std::min(kColumns - 1, (column_ / 8 + 1) * 8);
+        pendingWrap_ = false;
+        break;
+      case 0x0A:
+      case 0x0B:
+      case 0x0C:
+        lineFeed();
+        break;
+      case 0x0D:
+        column_ = 0;
+        pendingWrap_ = false;
+        break;
+      case 0x1B:
+        state_ = State::Escape;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void escape(unsigned char byte) {
+    state_ = State::Ground;
+    switch (byte) {
+      case '[':
+        state_ = State::Csi;
+        params_.clear();
+        params_.push_back(-1);
+        privateMarker_ = 0;
+        break;
+      case ']':
+      case 'P':
+      case '_':
+      case '^':
+        state_ = State::String;
+        break;
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+        state_ = State::Charset;
+        break;
+      case '7':
+        savedRow_ = row_;
+        savedColumn_ = column_;
+        break;
+      case '8':
+        row_ = savedRow_;
+        column_ = savedColumn_;
+        pendingWrap_ = false;
+        break;
+      case 'D':
+        lineFeed();
+        break;
+      case 'E':
+        column_ = 0;
+        lineFeed();
+        break;
+      case 'M':
+        reverseIndex();
+        break;
+      case 'c':
+        reset();
+        break;
+      default:
+        break;  // ESC = and ESC > (keypad modes) and the like
+    }
+  }
+
+  int param(std::size_t i, int fallback) const {
+    return i < params_.size() && params_[i] > 0 ? params_[i] : fallback;
+  }
+
+  void csi(unsigned char byte) {
+    if (byte >= '0' && byte <= '9') {
+      int& p = params_.back();
+      p = (p < 0 ? 0 : p) * 10 + (byte - '0');
+      return;
+    }
+    if (byte == ';') {
+      params_.push_back(-1);
+      return;
+    }
+    if (byte >= '<' && byte <= '?') {
+      privateMarker_ = static_cast<char>(byte);
+      return;
+    }
+    if (byte >= 0x20 && byte <= 0x2F) return;  // intermediates: none matter here
+    state_ = State::Ground;
+    if (privateMarker_ != 0) {
+      if (privateMarker_ == '?' && param(0, 0) == 7 && (byte == 'h' || byte == 'l'))
+        autowrap_ = byte == 'h';
+      return;
+    }
+    const int n = param(0, 1);
+    switch (byte) {
+      case '@':
+        insertBlanks(n);
+        break;
+      case 'A':
+        row_ = std::max(row_ < top_ ? 0 : top_, row_ - n);
+        break;
+      case 'B':
+        row_ = std::min(row_ > bottom_ ? kRows - 1 : bottom_, row_ + n);
+        break;
+      case 'C':
+        column_ = std::min(kColumns - 1, column_ + n);
+        break;
+      case 'D':
+        column_ = std::max(0, column_ - n);
+        break;
+      case 'E':
+        row_ = std::min(kRows - 1, row_ + n);
+        column_ = 0;
+        break;
+      case 'F':
+        row_ = std::max(0, row_ - n);
+        column_ = 0;
+        break;
+      case 'G':
+      case '`':
+        column_ = std::clamp(n - 1, 0, kColumns - 1);
+        break;
+      case 'd':
+        row_ = std::clamp(n - 1, 0, kRows - 1);
+        break;
+      case 'H':
+      case 'f':
+        row_ = std::clamp(param(0, 1) - 1, 0, kRows - 1);
+        column_ = std::clamp(param(1, 1) - 1, 0, kColumns - 1);
+        break;
+      case 'J':
+        eraseDisplay(param(0, 0));
+        break;
+      case 'K':
+        eraseLine(param(0, 0));
+        break;
+      case 'L':
+        insertLines(n);
+        break;
+      case 'M':
+        deleteLines(n);
+        break;
+      case 'P':
+        deleteCharacters(n);
+        break;
+      case 'X':
+        fill(row_, column_, std::min(kColumns, column_ + n));
+        break;
+      case 'S':
+        for (int i = 0; i < n; ++i) scrollUp(top_, bottom_);
+        break;
+      case 'T':
+        for (int i = 0; i < n; ++i) scrollDown(top_, bottom_);
+        break;
+      case 'b':
+        for (int i = 0; i < n; ++i) print(lastPrinted_);
+        break;
+      case 'h':
+      case 'l':
+        if (param(0, 0) == 4) insertMode_ = byte == 'h';
+        break;
+      case 'r':
+        top_ = std::clamp(param(0, 1) - 1, 0, kRows - 1);
+        bottom_ = std::clamp(param(1, kRows) - 1, top_, kRows - 1);
+        row_ = column_ = 0;
+        break;
+      default:
+        break;  // SGR and the rest change no glyph
+    }
+    pendingWrap_ = false;
+  }
+
+  void print(char32_t ch) {
+    if (pendingWrap_) {
+      pendingWrap_ = false;
+      column_ = 0;
+      lineFeed();
+    }
+    auto& row = cells_[static_cast<std::size_t>(row_)];
+    if (insertMode_) {
+      std::move_backward(row.begin() + column_, row.end() - 1, row.end());
+    }
+    row[static_cast<std::size_t>(column_)] = ch;
+    lastPrinted_ = ch;
+    if (column_ == kColumns - 1)
+      pendingWrap_ = autowrap_;
+    else
+      ++column_;
+  }
+
+  void lineFeed() {
+    pendingWrap_ = false;
+    if (row_ == bottom_)
+      scrollUp(top_, bottom_);
+    else if (row_ < kRows - 1)
+      ++row_;
+  }
+
+  void reverseIndex() {
+    pendingWrap_ = false;
+    if (row_ == top_)
+      scrollDown(top_, bottom_);
+    else if (row_ > 0)
+      --row_;
+  }
+
+  void scrollUp(int top, int bottom) {
+    for (int r = top; r < bottom; ++r)
+      cells_[static_cast<std::size_t>(r)] = cells_[static_cast<std::size_t>(r + 1)];
+    cells_[static_cast<std::size_t>(bottom)].fill(U' ');
+  }
+
+  void scrollDown(int top, int bottom) {
+    for (int r = bottom; r > top; --r)
+      cells_[static_cast<std::size_t>(r)] = cells_[static_cast<std::size_t>(r - 1)];
+    cells_[static_cast<std::size_t>(top)].fill(U' ');
+  }
+
+  void insertLines(int n) {
+    if (row_ < top_ || row_ > bottom_) return;
+    for (int i = 0; i < n; ++i) scrollDown(row_, bottom_);
+  }
+
+  void deleteLines(int n) {
+    if (row_ < top_ || row_ > bottom_) return;
+    for (int i = 0; i < n; ++i) scrollUp(row_, bottom_);
+  }
+
+  void insertBlanks(int n) {
+    auto& row = cells_[static_cast<std::size_t>(row_)];
+    n = std::min(n, kColumns - column_);
+    std::move_backward(row.begin() + column_, row.end() - n, row.end());
+    std::fill(row.begin() + column_, row.begin() + column_ + n, U' ');
+  }
+
+  void deleteCharacters(int n) {
+    auto& row = cells_[static_cast<std::size_t>(row_)];
+    n = std::min(n, kColumns - column_);
+    std::move(row.begin() + column_ + n, row.end(), row.begin() + column_);
+    std::fill(row.end() - n, row.end(), U' ');
+  }
+
+  void fill(int row, int from, int to) {
+    auto& cells = cells_[static_cast<std::size_t>(row)];
+    std::fill(cells.begin() + from, cells.begin() + to, U' ');
+  }
+
+  void eraseLine(int how) {
+    if (how == 0)
+      fill(row_, column_, kColumns);
+    else if (how == 1)
+      fill(row_, 0, column_ + 1);
+    else
+      fill(row_, 0, kColumns);
+  }
+
+  void eraseDisplay(int how) {
+    if (how == 0) {
+      fill(row_, column_, kColumns);
+      for (int r = row_ + 1; r < kRows; ++r) fill(r, 0, kColumns);
+    } else if (how == 1) {
+      for (int r = 0; r < row_; ++r) fill(r, 0, kColumns);
+      fill(row_, 0, column_ + 1);
+    } else {
+      for (int r = 0; r < kRows; ++r) fill(r, 0, kColumns);
+    }
+  }
+
+  std::array<std::array<char32_t, kColumns>, kRows> cells_{};
+  State state_ = State::Ground;
+  std::vector<int> params_;
+  char privateMarker_ = 0;
+  int row_ = 0, column_ = 0, savedRow_ = 0, savedColumn_ = 0, top_ = 0, bottom_ = kRows - 1;
+  bool pendingWrap_ = false, insertMode_ = false, autowrap_ = true;
+  char32_t lastPrinted_ = U' ';
+  int utf8Left_ = 0;
+  char32_t utf8Value_ = 0;
+};
+
+CalendarDate systemToday() {
+  const std::time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  return CalendarDate{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+}
+
+// A data file of `count` bills due in this year and the next, so a page
+// around today shows a dozen or more per week and most cells overflow once
+// the table is large. The first bill is due on the first day of the mode 2
+// page (two weeks before today), so the top-left cell always has a bill line
+// to move onto. The seed is fixed: every run reads the same file.
+std::string makeDataFile(int count, const CalendarDate& today) {
+  BillTable table;
+  table.rows.clear();
+  unsigned seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFFu;
+  };
+  const CalendarDate pageStart = addDays(today, -14);
+  for (int i = 0; i < count; ++i) {
+    const std::string name = {static_cast<char>('A' + next() % 26),
+                              static_cast<char>('A' + next() % 26),
+                              static_cast<char>('A' + next() % 26)};
+    const float amount = static_cast<float>(1 + next() % 99999) / 100.0f;
+    const float month = static_cast<float>(1 + next() % 12);
+    const float day = static_cast<float>(1 + next() % 28);
+    const float year = static_cast<float>(today.year + static_cast<int>(next() % 2));
+    if (i == 0) {
+      table.rows.push_back(Bill{name, amount, static_cast<float>(pageStart.month),
+                                static_cast<float>(pageStart.day),
+                                static_cast<float>(pageStart.year)});
+    } else {
+      table.rows.push_back(Bill{name, amount, month, day, year});
+    }
+  }
+  return saveBills(table);
+}
+
+class TempDirectory {
+ public:
+  explicit TempDirectory(const std::string& dataFile) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "duemark-bench.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    if (!dataFile.empty()) {
+      std::ofstream out(path_ / "DUEMARK.DTA", std::ios::binary);
+      out << dataFile;
+    }
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One run of the program on its own pseudo-terminal.
+class Session {
+ public:
+  Session(const std::string& program, const std::filesystem::path& directory) {
+    struct winsize size {};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    forked_ = SteadyClock::now();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    if (pid_ == 0) {
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LINES", "COLUMNS", "TERMINFO",
+                               "TERMINFO_DIRS", "LD_PRELOAD", "FAKETIME"})
+        unsetenv(name);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+
+  ~Session() {
+    if (!reaped_) {
+      kill(pid_, SIGKILL);
+      reap();
+    }
+    if (master_ >= 0) close(master_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  pid_t pid() const { return pid_; }
+  TimePoint forked() const { return forked_; }
+  const TerminalModel& screen() const { return screen_; }
+  std::size_t bytesRead() const { return bytes_; }
+  TimePoint lastArrival() const { return lastArrival_; }
+  // When the output that brought the screen to its present state began:
+  // the first chunk after a pause of more than a millisecond.
+  TimePoint burstStart() const { return burstStart_; }
+  bool ended() const { return reaped_; }
+  const struct rusage& usage() const { return usage_; }
+  TimePoint endedAt() const { return endedAt_; }
+
+  void send(std::string_view keys, TimePoint* sentAt = nullptr) {
+    if (sentAt != nullptr) *sentAt = SteadyClock::now();
+    const ssize_t written = ::write(master_, keys.data(), keys.size());
+    if (written != static_cast<ssize_t>(keys.size())) throw std::runtime_error("key write failed");
+  }
+
+  // Waits up to timeoutMs for output and reads what has come. False when
+  // nothing came (or the program has gone).
+  bool pump(int timeoutMs) {
+    if (eof_) {
+      reapIfEnded(timeoutMs);
+      return false;
+    }
+    struct pollfd fd {
+      master_, POLLIN, 0
+    };
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready <= 0) return false;
+    bool any = false;
+    char buffer[65536];
+    while (true) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        const TimePoint now = SteadyClock::now();
+        if (bytes_ == 0 || msBetween(lastArrival_, now) > 1.0) burstStart_ = now;
+        lastArrival_ = now;
+        bytes_ += static_cast<std::size_t>(n);
+        log_.append(buffer, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        any = true;
+        continue;
+      }
+      if (n < 0 && errno == EAGAIN) break;
+      eof_ = true;  // EIO: the program closed the terminal
+      break;
+    }
+    return any;
+  }
+
+  // Reads until `done` holds; false on a timeout.
+  bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    const TimePoint limit = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      const double left = msBetween(SteadyClock::now(), limit);
+      if (left <= 0 || (eof_ && reaped_)) return done();
+      pump(static_cast<int>(std::min(left, 50.0)) + 1);
+    }
+    return true;
+  }
+
+  // Reads until nothing has come for quietMs (or maxMs have passed).
+  void readUntilQuiet(int quietMs, int maxMs) {
+    const TimePoint limit = SteadyClock::now() + std::chrono::milliseconds(maxMs);
+    while (SteadyClock::now() < limit && !eof_) {
+      if (!pump(quietMs)) return;
+    }
+  }
+
+  // Keeps reading for ms, so the program never blocks on a full terminal.
+  void drainFor(int ms) {
+    const TimePoint limit = SteadyClock::now() + std::chrono::milliseconds(ms);
+    while (!eof_) {
+      const double left = msBetween(SteadyClock::now(), limit);
+      if (left <= 0) return;
+      pump(static_cast<int>(left) + 1);
+    }
+  }
+
+  bool waitExit(int timeoutMs) {
+    waitFor([this] { return reaped_; }, timeoutMs);
+    if (!reaped_) reapIfEnded(0);
+    return reaped_;
+  }
+
+  int exitStatus() const { return status_; }
+
+  // The output from byte `from` on, control bytes spelled out, to stderr.
+  void dumpOutput(const char* what, std::size_t from) const {
+    std::string text;
+    for (std::size_t i = from; i < log_.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(log_[i]);
+      if (byte == 0x1B) {
+        text += "\\E";
+      } else if (byte < 0x20 || byte == 0x7F) {
+        char code[8];
+        std::snprintf(code, sizeof code, "^%c", byte ^ 0x40);
+        text += code;
+      } else {
+        text += static_cast<char>(byte);
+      }
+    }
+    std::fprintf(stderr, "--- %s: %zu bytes\n%s\n", what, log_.size() - from, text.c_str());
+  }
+
+ private:
+  void reapIfEnded(int timeoutMs) {
+    const TimePoint limit = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!reaped_) {
+      const pid_t done = wait4(pid_, &status_, WNOHANG, &usage_);
+      if (done == pid_) {
+        reaped_ = true;
+        endedAt_ = SteadyClock::now();
+        return;
+      }
+      if (SteadyClock::now() >= limit) return;
+      usleep(200);
+    }
+  }
+
+  void reap() {
+    while (wait4(pid_, &status_, 0, &usage_) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    endedAt_ = SteadyClock::now();
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  TimePoint forked_, lastArrival_, burstStart_, endedAt_;
+  TerminalModel screen_;
+  std::size_t bytes_ = 0;
+  std::string log_;  // every byte the program sent
+  bool eof_ = false, reaped_ = false;
+  int status_ = 0;
+  struct rusage usage_ {};
+};
+
+// Keys as xterm sends them with the keypad in application mode (curses
+// turns it on).
+constexpr std::string_view kRight = "\033OC", kLeft = "\033OD", kDown = "\033OB", kUp = "\033OA";
+
+char32_t marker() { return cp437ToUnicode(4); }
+
+bool titleShown(const Session& s) { return s.screen().rowHas(25, "SELECT: 2"); }
+bool pagePromptShown(const Session& s) { return s.screen().rowHas(24, "PRESS 'K' for keyboard"); }
+bool cursorModeShown(const Session& s) { return s.screen().rowHas(25, "CURSOR EDIT MODE"); }
+
+// On a timeout the screen as the model has it goes to stderr, so a changed
+// prompt or a terminal sequence the model lacks shows at once.
+void require(const Session& s, bool ok, const char* what) {
+  if (ok) return;
+  for (int row = 1; row <= kRows; ++row)
+    std::fprintf(stderr, "%2d|%s|\n", row, s.screen().rowText(row).c_str());
+  throw std::runtime_error(std::string("timed out waiting for ") + what);
+}
+
+// utime + stime from /proc/PID/stat, in seconds (clock ticks, 10 ms fine).
+double cpuSecondsFromStat(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(text.substr(end + 2));  // from field 3, the state
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Time on a CPU so far from the scheduler's own count, in nanoseconds; the
+// stat fields where the kernel has no schedstat.
+double cpuSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long onCpuNs = 0;
+  if (in >> onCpuNs) return static_cast<double>(onCpuNs) / 1e9;
+  return cpuSecondsFromStat(pid);
+}
+
+double quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const double position = q * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(position);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
+
+void report(const std::string& name, double value, const char* unit) {
+  std::printf("%s\t%.6g\t%s\n", name.c_str(), value, unit);
+  std::fflush(stdout);
+}
+
+struct Options {
+  std::string program;
+  int runs = 20;
+  int idleSeconds = 10;
+  int moves = 60;
+  bool verbose = false;  // the bytes of the title screen and of two moves to stderr
+};
+
+// Start-up to the full title screen and its bytes; then, in runs of their
+// own, start and quit: "0" is typed the moment the title screen is complete
+// (as a user typing ahead would), and the clock stops when the program has
+// exited.
+void measureStartAndQuit(const Options& options, const std::string& dataFile) {
+  std::vector<double> toTitle, titleBytes, toExit, quitOnly;
+  for (int run = 0; run < options.runs; ++run) {
+    TempDirectory directory(dataFile);
+    Session s(options.program, directory.path());
+    require(s, s.waitFor([&] { return titleShown(s); }, 10000), "the title screen");
+    toTitle.push_back(msBetween(s.forked(), s.lastArrival()));
+    // The title screen ends with a beep and the cursor parked on row 24:
+    // take the rest of that output too; then nothing more comes until a key.
+    s.readUntilQuiet(100, 2000);
+    titleBytes.push_back(static_cast<double>(s.bytesRead()));
+    if (options.verbose && run == 0) s.dumpOutput("title screen", 0);
+    s.send("0");
+    require(s, s.waitExit(10000), "the exit after 0");
+  }
+  for (int run = 0; run < options.runs; ++run) {
+    TempDirectory directory(dataFile);
+    Session s(options.program, directory.path());
+    require(s, s.waitFor([&] { return titleShown(s); }, 10000), "the title screen");
+    TimePoint sent;
+    s.send("0", &sent);
+    require(s, s.waitExit(10000), "the exit after 0");
+    if (!WIFEXITED(s.exitStatus()) || WEXITSTATUS(s.exitStatus()) != 0)
+      throw std::runtime_error("the program did not exit with status 0 after 0");
+    toExit.push_back(msBetween(s.forked(), s.endedAt()));
+    quitOnly.push_back(msBetween(sent, s.endedAt()));
+  }
+  report("startup_to_title_ms", median(toTitle), "ms");
+  report("startup_to_title_p90_ms", quantile(toTitle, 0.9), "ms");
+  report("title_bytes", median(titleBytes), "bytes");
+  report("start_and_quit_ms", median(toExit), "ms");
+  report("quit_key_to_exit_ms", median(quitOnly), "ms");
+}
+
+// Waits for the next burst of blink output and for its end, so a key sent
+// now has about a blink half-period before the next burst. The bursts take
+// turns, marker on and marker off; `bursts` = 2 lands in the other half.
+void syncToBlink(Session& s, int bursts) {
+  for (int i = 0; i < bursts; ++i) {
+    s.pump(400);
+    s.readUntilQuiet(5, 400);
+  }
+}
+
+struct MoveFigures {
+  std::vector<double> bytes, firstByteMs, markerMs;
+};
+
+// One move to (toRow, toColumn), timed from the key to the burst that shows
+// the marker in its new cell; bytes from the key until the output is quiet
+// again after that burst. Half the moves are sent while the marker is on,
+// and then the bytes include taking it off its old cell.
+void timeMove(Session& s, std::string_view key, int toRow, int toColumn, MoveFigures& figures,
+              int phase, const char* dumpAs = nullptr) {
+  syncToBlink(s, 1 + phase);
+  const std::size_t before = s.bytesRead();
+  TimePoint sent;
+  s.send(key, &sent);
+  TimePoint firstByte{};
+  const bool shown = s.waitFor(
+      [&] {
+        if (firstByte == TimePoint{} && s.bytesRead() > before) firstByte = s.burstStart();
+        return s.screen().at(toRow, toColumn) == marker();
+      },
+      2000);
+  require(s, shown, "the marker in its new cell");
+  const TimePoint markerBurst = s.burstStart();
+  s.readUntilQuiet(20, 500);
+  figures.bytes.push_back(static_cast<double>(s.bytesRead() - before));
+  if (dumpAs != nullptr) s.dumpOutput(dumpAs, before);
+  figures.firstByteMs.push_back(msBetween(sent, firstByte));
+  figures.markerMs.push_back(msBetween(sent, markerBurst));
+}
+
+// Title screen, mode 2, and the first Right that starts cursor mode with the
+// marker on the top-left label.
+void openCursorMode(Session& s) {
+  require(s, s.waitFor([&] { return titleShown(s); }, 10000), "the title screen");
+  s.readUntilQuiet(50, 2000);
+  s.send("2");
+  require(s, s.waitFor([&] { return pagePromptShown(s); }, 10000), "the page");
+  s.readUntilQuiet(50, 2000);
+  s.send(kRight);
+  require(s, s.waitFor([&] { return cursorModeShown(s) && s.screen().at(4, 4) == marker(); }, 5000),
+          "cursor mode");
+}
+
+void measureCursorMode(const Options& options, const std::string& dataFile) {
+  TempDirectory directory(dataFile);
+  Session s(options.program, directory.path());
+  openCursorMode(s);
+
+  // Idle: the marker blinks by itself; nothing is sent.
+  s.drainFor(500);
+  const std::size_t idleBytesBefore = s.bytesRead();
+  const double cpuBefore = cpuSecondsOf(s.pid()), ticksBefore = cpuSecondsFromStat(s.pid());
+  const TimePoint idleStart = SteadyClock::now();
+  s.drainFor(options.idleSeconds * 1000);
+  const double idleWall = msBetween(idleStart, SteadyClock::now()) / 1000.0;
+  const double cpuUsed = cpuSecondsOf(s.pid()) - cpuBefore;
+  const double ticksUsed = cpuSecondsFromStat(s.pid()) - ticksBefore;
+  report("idle_cpu_percent", 100.0 * cpuUsed / idleWall, "% of one core");
+  report("idle_cpu_percent_stat", 100.0 * ticksUsed / idleWall, "% of one core");
+  report("idle_seconds", idleWall, "s");
+  report("idle_bytes_per_second", static_cast<double>(s.bytesRead() - idleBytesBefore) / idleWall,
+         "bytes/s");
+
+  // Along the label row of the top-left cell: left and right positions of
+  // the same label, so the hint stays and only the marker moves.
+  MoveFigures along;
+  for (int i = 0; i < options.moves; ++i) {
+    const int phase = (i / 2) % 2;
+    const char* dumpAs = options.verbose && i < 4 && i % 2 == 0 ? "Right" : nullptr;
+    if (i % 2 == 0)
+      timeMove(s, kRight, 4, 9, along, phase, dumpAs);
+    else
+      timeMove(s, kLeft, 4, 4, along, phase);
+  }
+  report("move_bytes_min", quantile(along.bytes, 0.0), "bytes");
+  report("move_bytes_median", median(along.bytes), "bytes");
+  report("move_bytes_max", quantile(along.bytes, 1.0), "bytes");
+  report("key_latency_median_ms", median(along.markerMs), "ms");
+  report("key_latency_p90_ms", quantile(along.markerMs, 0.9), "ms");
+  report("key_first_byte_median_ms", median(along.firstByteMs), "ms");
+
+  // Down onto the first bill line of the cell and back up to the label:
+  // the hint is rewritten as well.
+  MoveFigures ontoBill;
+  for (int i = 0; i < 12; ++i) {
+    const int phase = (i / 2) % 2;
+    const char* dumpAs = options.verbose && i < 4 && i % 2 == 0 ? "Down onto a bill" : nullptr;
+    if (i % 2 == 0)
+      timeMove(s, kDown, 5, 4, ontoBill, phase, dumpAs);
+    else
+      timeMove(s, kUp, 4, 4, ontoBill, phase);
+  }
+  report("move_with_hint_bytes_min", quantile(ontoBill.bytes, 0.0), "bytes");
+  report("move_with_hint_bytes_median", median(ontoBill.bytes), "bytes");
+  report("move_with_hint_bytes_max", quantile(ontoBill.bytes, 1.0), "bytes");
+
+  s.send("Q");
+  require(s, s.waitFor([&] { return titleShown(s); }, 5000), "the title screen after Q");
+  s.readUntilQuiet(50, 2000);
+  s.send("0");
+  require(s, s.waitExit(10000), "the exit");
+}
+
+// For one table size: start-up to the title screen (the data file loaded),
+// mode 2 to the drawn page, and the peak memory of a whole session.
+void measureTableSize(const Options& options, int bills) {
+  const std::string dataFile = makeDataFile(bills, systemToday());
+  std::vector<double> toTitle, toPage, maxRssKb;
+  const int runs = std::max(3, options.runs / 4);
+  for (int run = 0; run < runs; ++run) {
+    TempDirectory directory(dataFile);
+    Session s(options.program, directory.path());
+    require(s, s.waitFor([&] { return titleShown(s); }, 30000), "the title screen");
+    toTitle.push_back(msBetween(s.forked(), s.lastArrival()));
+    s.readUntilQuiet(50, 2000);
+    TimePoint sent;
+    s.send("2", &sent);
+    require(s, s.waitFor([&] { return pagePromptShown(s); }, 30000), "the page");
+    toPage.push_back(msBetween(sent, s.lastArrival()));
+    s.readUntilQuiet(50, 2000);
+    // A few moves and back, so the session is a whole one.
+    s.send(kRight);
+    require(s, s.waitFor([&] { return s.screen().at(4, 4) == marker(); }, 5000), "cursor mode");
+    for (int i = 0; i < 4; ++i) {
+      s.send(kDown);
+      s.drainFor(40);
+    }
+    s.send("Q");
+    require(s, s.waitFor([&] { return titleShown(s); }, 5000), "the title screen after Q");
+    s.readUntilQuiet(50, 2000);
+    s.send("0");
+    require(s, s.waitExit(30000), "the exit");
+    maxRssKb.push_back(static_cast<double>(s.usage().ru_maxrss));
+  }
+  const std::string size = std::to_string(bills);
+  report("bills_" + size + "_startup_to_title_ms", median(toTitle), "ms");
+  report("bills_" + size + "_mode2_to_page_ms", median(toPage), "ms");
+  report("bills_" + size + "_peak_rss_kib", quantile(maxRssKb, 1.0), "KiB");
+}
+
+int run(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc)
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--idle-seconds" && i + 1 < argc)
+      options.idleSeconds = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--write-data" && i + 2 < argc) {
+      // The data file a run uses, for looking at or profiling by hand.
+      std::ofstream out(argv[i + 2], std::ios::binary);
+      out << makeDataFile(std::atoi(argv[i + 1]), systemToday());
+      return out ? 0 : 1;
+    } else if (arg == "--verbose")
+      options.verbose = true;
+    else if (arg == "--quick") {
+      options.runs = 5;
+      options.idleSeconds = 2;
+      options.moves = 20;
+    } else if (options.program.empty())
+      options.program = arg;
+    else {
+      std::fprintf(stderr, "program_measure: unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (options.program.empty() || access(options.program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr,
+                 "usage: program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] "
+                 "[--verbose]\n");
+    return 2;
+  }
+  // The program runs in its temporary directory.
+  options.program = std::filesystem::absolute(options.program).string();
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string hundred = makeDataFile(100, systemToday());
+  measureStartAndQuit(options, hundred);
+  measureCursorMode(options, hundred);
+  for (const int bills : {100, 10'000, 100'000}) measureTableSize(options, bills);
+  return 0;
+}
+
+}  // namespace
+}  // namespace duemark
+
+int main(int argc, char** argv) {
+  try {
+    return duemark::run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "program_measure: %s\n", error.what());
+    return 1;
+  }
+}

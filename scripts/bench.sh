@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) in build/bench and prints one table of the
+# program's speed and size: start-up, start and quit, bytes sent to the
+# terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
+# load plus page drawing for 100, 10,000 and 100,000 bills.
+#
+#   scripts/bench.sh           the full run (about a minute and a half)
+#   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
+#
+# Needs what run.sh needs plus libbenchmark-dev. Not part of the test command.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$top/build/bench"
+measure_args=()
+bench_min_time=0.5
+case ${1:-} in
+  --quick) measure_args=(--quick); bench_min_time=0.1 ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
+  -DDUEMARK_TESTS=OFF >/dev/null
+cmake --build "$build" --target duemark page_bench program_measure >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
+"$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
+  --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
+
+awk -F'\t' -v pagefile="$work/page.csv" '
+  function f(x, digits) { return sprintf("%." digits "f", x) }
+  BEGIN {
+    # page_bench: "BM_LoadAndDraw/<bills>/1",iterations,real_time,cpu_time,unit,...
+    while ((getline line < pagefile) > 0) {
+      if (line !~ /^"BM_LoadAndDraw\//) continue
+      split(line, field, ",")
+      name = field[1]; gsub(/"/, "", name); split(name, part, "/")
+      page[part[2]] = field[3]; unit[part[2]] = field[5]
+    }
+  }
+  { v[$1] = $2 }
+  END {
+    print "| Figure | Measured | Aim |"
+    print "|---|---|---|"
+    print "| Start-up to the full title screen (100 bills), median / p90 | " f(v["startup_to_title_ms"], 1) " / " f(v["startup_to_title_p90_ms"], 1) " ms | |"
+    print "| Start and quit with \"0\", median | " f(v["start_and_quit_ms"], 1) " ms (\"0\" to exit " f(v["quit_key_to_exit_ms"], 1) " ms) | |"
+    print "| Bytes sent for the first title screen | " v["title_bytes"] " | |"
+    print "| Bytes sent for one cursor move (Right along a label row) | " v["move_bytes_min"] "-" v["move_bytes_max"] " | < 100 |"
+    print "| Bytes sent for a move onto a bill (the hint rewritten too) | " v["move_with_hint_bytes_min"] "-" v["move_with_hint_bytes_max"] " | |"
+    print "| Key to screen (cursor move), median / p90 | " f(v["key_latency_median_ms"], 2) " / " f(v["key_latency_p90_ms"], 2) " ms | median < 2 ms |"
+    print "| Idle CPU in cursor mode over " f(v["idle_seconds"], 0) " s | " f(v["idle_cpu_percent"], 3) " % of one core (" f(v["idle_bytes_per_second"], 0) " bytes/s of blink) | < 0.5 % |"
+    print "| Peak memory (max RSS), a session with 100,000 bills | " f(v["bills_100000_peak_rss_kib"] / 1024, 1) " MiB (100 bills: " f(v["bills_100_peak_rss_kib"] / 1024, 1) " MiB) | |"
+    print ""
+    print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
+    print "|---|---|---|---|---|"
+    n = split("100 10000 100000", sizes, " ")
+    for (i = 1; i <= n; ++i) {
+      b = sizes[i]
+      shown = b == 100 ? "100" : b == 10000 ? "10,000" : "100,000"
+      inproc = (b in page) ? f(page[b], 2) " " unit[b] : "-"
+      aim = b == 100000 ? "well under 100 ms" : ""
+      print "| " shown " | " f(v["bills_" b "_startup_to_title_ms"], 1) " ms | " f(v["bills_" b "_mode2_to_page_ms"], 1) " ms | " inproc " | " aim " |"
+    }
+  }' "$work/program.tsv"
