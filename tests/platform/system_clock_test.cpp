@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 
 namespace duemark {
@@ -28,7 +27,15 @@ TEST(SystemClock, SystemDateIsTheLocalDateAsDateShowsIt) {
     mine = clock.systemDate();
     theirs = dateCommand();
   }
-  EXPECT_TRUE(std::regex_match(mine, std::regex("[01][0-9]-[0-3][0-9]-[0-9]{4}"))) << mine;
+  // MM-DD-YYYY: digits everywhere but the two dashes.
+  ASSERT_EQ(mine.size(), 10u) << mine;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    if (i == 2 || i == 5) {
+      EXPECT_EQ(mine[i], '-') << mine;
+    } else {
+      EXPECT_TRUE(mine[i] >= '0' && mine[i] <= '9') << mine;
+    }
+  }
   EXPECT_EQ(mine, theirs);
 }
 
