@@ -270,6 +270,11 @@ TEST(CursesTerminal, CrashesAndUncaughtExceptionsStillRestoreTheTerminal) {
       {"std::exit", [] { std::exit(7); }, 7},
   };
   for (const CrashCase& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the sanitizer's own handler owns SIGSEGV and ends
+    // the run with its report; the terminal's handler rightly stays out of it.
+    if (c.status == 128 + SIGSEGV) continue;
+#endif
     PtyChild child([&c](int report) {
       CursesTerminal terminal;
       say(report, "up\n");
