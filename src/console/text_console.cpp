@@ -90,8 +90,11 @@ void TextConsole::present() {
 }
 
 void TextConsole::pump(int timeoutMs) {
-  present();
-  if (port_.readInput(queue_.empty() ? timeoutMs : 0, queue_)) {
+  // The terminal is brought up to date only when the program is about to
+  // wait; while keys are queued their changes go out together.
+  const int wait = queue_.empty() && !breakFlag_ ? timeoutMs : 0;
+  if (wait > 0) present();
+  if (port_.readInput(wait, queue_)) {
     breakFlag_ = true;
     toneEnd_ = -1.0;  // the break key silences a sounding tone
   }
@@ -99,8 +102,7 @@ void TextConsole::pump(int timeoutMs) {
 
 void TextConsole::holdFrame(int ms) {
   if (stopped()) return;
-  if (queue_.empty() && !breakFlag_) pump(ms);
-  else present();
+  pump(ms);
 }
 
 std::string TextConsole::pollKey() {
