@@ -108,13 +108,11 @@ TEST(Soak, AMillionRandomKeysKeepTheProgramWhole) {
   Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(billsFile(300)));
   session.console.setColor(7, 1);
   port.watch(&session);
-  int runs = 0;
   while (!port.stopRequested() && port.failure.empty()) {
     runScreens(session);  // menu 0 ends a run; the next one starts at the title again
-    ++runs;
   }
   EXPECT_EQ(port.failure, "");
-  EXPECT_GT(port.checks, keys / 2);
+  EXPECT_EQ(port.checks, keys);  // every key was taken at a wait, and checked there
   EXPECT_GE(session.bills.rows.size(), 300u);
 }
 
