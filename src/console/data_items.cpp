@@ -47,13 +47,16 @@ void DataFileReader::takeItemEnd() {
   }
 }
 
-std::optional<std::string> DataFileReader::readTextItem() {
+bool DataFileReader::beginItem() {
   lineEnded_ = false;
   skipSpaces();
-  if (atEnd()) {
-    lineEnded_ = true;
-    return std::nullopt;
-  }
+  if (!atEnd()) return true;
+  lineEnded_ = true;  // the file ended before the item started
+  return false;
+}
+
+std::optional<std::string> DataFileReader::readTextItem() {
+  if (!beginItem()) return std::nullopt;
   if (peek() == '"') {
     std::size_t close = bytes_.find('"', pos_ + 1);
     if (close == std::string::npos) {
@@ -86,12 +89,7 @@ std::optional<std::string> DataFileReader::readTextItem() {
 }
 
 std::optional<float> DataFileReader::readNumberItem() {
-  lineEnded_ = false;
-  skipSpaces();
-  if (atEnd()) {
-    lineEnded_ = true;
-    return std::nullopt;
-  }
+  if (!beginItem()) return std::nullopt;
   std::size_t start = pos_;
   while (!atEnd()) {
     char ch = peek();

@@ -36,6 +36,8 @@ class DataFileReader {
   bool atEnd() const { return pos_ >= bytes_.size(); }
   char peek() const { return bytes_[pos_]; }
   void skipSpaces();
+  // Skips the spaces before an item; false when the file ends first.
+  bool beginItem();
   // Passes over spaces, then takes the comma or line end that closes an
   // item; any other byte is left to start the next item.
   void takeItemEnd();

@@ -10,7 +10,6 @@
 namespace duemark {
 
 using edit::afterAbandon;
-using edit::color;
 using edit::writeAt;
 
 namespace {
@@ -84,13 +83,7 @@ Screen cursorChangeAmount(EditSession& s) {
     return finishCursorCommand(s);
   }
   clearPromptLine(s);
-  color(s, 6);
-  s.console.beep();
-  s.console.moveTo(24, 1);
-  s.console.write(" ENTER NEW AMOUNT: $");
-  color(s, 7);
-  s.entryText.clear();
-  if (readAmountKeys(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterNewAmount(s, 1) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey == "Y") {
     // Stored as entered: positive, so the bill stays unpaid.

@@ -112,13 +112,7 @@ Screen keyboardChangeAmount(EditSession& s) {
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   // The confirmation stays in view to the left of the new amount.
-  s.console.moveTo(24, 50);
-  color(s, 6);
-  s.console.beep();
-  s.console.write(" ENTER NEW AMOUNT: $");
-  color(s, 7);
-  s.entryText.clear();
-  if (readAmountKeys(s) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterNewAmount(s, 50) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;

@@ -115,6 +115,16 @@ FieldResult readAmountKeys(EditSession& s) {
   return FieldResult::Done;
 }
 
+FieldResult enterNewAmount(EditSession& s, int column) {
+  color(s, 6);
+  s.console.beep();
+  s.console.moveTo(kPromptRow, column);
+  s.console.write(" ENTER NEW AMOUNT: $");
+  color(s, 7);
+  s.entryText.clear();
+  return readAmountKeys(s);
+}
+
 FieldResult confirmBill(EditSession& s) {
   TextConsole& c = s.console;
   clearPromptLine(s);

@@ -13,6 +13,9 @@ FieldResult enterNameCode(EditSession& s);
 FieldResult enterAmount(EditSession& s);
 // The key-reading part of enterAmount alone, behind a caller's own prompt.
 FieldResult readAmountKeys(EditSession& s);
+// Writes " ENTER NEW AMOUNT: $" at row 24 from `column` (the prompt line is
+// not cleared) and reads the new amount behind it.
+FieldResult enterNewAmount(EditSession& s, int column);
 // Leaves the answer in s.lastKey ("Y", "N" or another character); Enter abandons.
 FieldResult confirmBill(EditSession& s);
 
