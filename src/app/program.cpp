@@ -69,7 +69,7 @@ int runProgram(int argc, char** argv) {
   if (file.status == FileRead::Status::Error) return fail(file.error);
   BillTable bills = file.status == FileRead::Status::Ok ? loadBills(file.bytes) : BillTable{};
 
-  LpPrinter printer;
+  LpPrinter printer(stopSignalFd());
   CursesTerminal terminal;
   EndReason reason = EndReason::None;
   try {

@@ -1,5 +1,6 @@
 #include "platform/curses_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
@@ -32,10 +33,23 @@ namespace duemark {
 namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
+// A self-pipe for waits outside the key loop (a print): the byte written on
+// a stop is never read, so the read end stays readable and no wait that
+// starts later can miss the stop.
+int g_stopPipe[2] = {-1, -1};
 
-extern "C" void onStopSignal(int signal) {
+// Async-signal-safe.
+void noteStop(int signal) {
   if (g_stopSignal == 0) g_stopSignal = signal;
+  if (g_stopPipe[1] >= 0) {
+    const int savedErrno = errno;
+    ssize_t ignored = ::write(g_stopPipe[1], "", 1);
+    (void)ignored;
+    errno = savedErrno;
+  }
 }
+
+extern "C" void onStopSignal(int signal) { noteStop(signal); }
 
 // What a crash handler may still do (async-signal-safe): put the saved
 // terminal modes back and send the cursor-visible and reset sequences.
@@ -324,7 +338,7 @@ void CursesTerminal::Impl::showTooSmall() {
 
 void CursesTerminal::Impl::inputGone() {
   // The terminal hung up without a SIGHUP (or with SIGHUP ignored).
-  if (g_stopSignal == 0) g_stopSignal = SIGHUP;
+  noteStop(SIGHUP);
 }
 
 bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed) {
@@ -558,6 +572,9 @@ void CursesTerminal::ringBell() {
 bool CursesTerminal::stopRequested() const { return g_stopSignal != 0; }
 
 void installStopSignals() {
+  if (g_stopPipe[0] < 0 && pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_stopPipe[0] = g_stopPipe[1] = -1;  // waits then end only by their time limit
+  }
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
@@ -568,5 +585,7 @@ void installStopSignals() {
 }
 
 int stopSignal() { return g_stopSignal; }
+
+int stopSignalFd() { return g_stopPipe[0]; }
 
 }  // namespace duemark

@@ -44,5 +44,8 @@ class CursesTerminal : public ConsolePort {
 void installStopSignals();
 // The signal that asked the run to stop, or 0.
 int stopSignal();
+// Readable from the first stop on, for waits that poll other descriptors;
+// -1 before installStopSignals.
+int stopSignalFd();
 
 }  // namespace duemark

@@ -1,19 +1,32 @@
 #include "platform/lp_printer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "platform/curses_terminal.h"
 #include "platform_test_util.h"
 
 namespace duemark {
 namespace {
 
+using namespace std::chrono_literals;
 using test::readWhole;
 using test::TempDir;
 using test::writeWhole;
+
+// Long enough for any fake below that finishes, short enough that one that
+// hangs fails the test at once instead of waiting the program's 30 s.
+constexpr auto kTestLimit = 5s;
 
 // Puts a fake `lp` (a shell script body) first on PATH for one test.
 class LpPrinterTest : public ::testing::Test {
@@ -31,6 +44,10 @@ class LpPrinterTest : public ::testing::Test {
     chmod(script.c_str(), 0755);
   }
   std::string received() const { return readWhole(out.file("received")); }
+  // lp's pid, which a fake writes first with `echo $$ >pid`; its process
+  // group has the same number (lp leads a session of its own).
+  pid_t lpGroup() const { return static_cast<pid_t>(std::atoi(readWhole(out.file("pid")).c_str())); }
+  std::string recordPid() const { return "echo $$ >" + out.file("pid") + "\n"; }
 
   TempDir bin, out;
 
@@ -40,58 +57,184 @@ class LpPrinterTest : public ::testing::Test {
 
 const std::string kLines = "RNT, 450 , 3 , 1 , 1985 \r\nGAS, 12.5 , 3 , 9 , 2005 \r\n";
 
+std::string manyLines(std::size_t lines) {
+  std::string many;
+  for (std::size_t i = 0; i < lines / 2; ++i) many += kLines;
+  return many;
+}
+
+// A process of `group` that has not ended (a zombie has).
+bool groupHasLiveProcess(pid_t group) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Members killed with SIGKILL take a moment to die; waits up to 5 s.
+bool groupEnds(pid_t group) {
+  if (group <= 1) return false;
+  for (int i = 0; i < 250 && groupHasLiveProcess(group); ++i) std::this_thread::sleep_for(20ms);
+  return !groupHasLiveProcess(group);
+}
+
 TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
   fakeLp("cat >" + out.file("received") + "\nfd1=$(readlink /proc/$$/fd/1)\nfd2=$(readlink /proc/$$/fd/2)" +
          "\necho \"$fd1\" >" + out.file("stdout") + "\necho \"$fd2\" >" + out.file("stderr") +
          "\necho \"$#\" >" +
          out.file("arguments") + "\necho request id is lp-1; echo warning >&2");
-  EXPECT_EQ(LpPrinter().print(kLines), "");
+  // A warning on standard error from an lp that succeeds is no error.
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines), "");
   EXPECT_EQ(received(), kLines);
-  // Its chatter goes nowhere near the screen.
+  // Its chatter goes nowhere near the screen: standard error is read by the
+  // program, standard output is thrown away.
   EXPECT_EQ(readWhole(out.file("stdout")), "/dev/null\n");
-  EXPECT_EQ(readWhole(out.file("stderr")), "/dev/null\n");
+  EXPECT_EQ(readWhole(out.file("stderr")).rfind("pipe:", 0), 0u) << readWhole(out.file("stderr"));
   EXPECT_EQ(readWhole(out.file("arguments")), "0\n");
 }
 
 TEST_F(LpPrinterTest, MoreThanAPipeFull) {
-  std::string many;
-  while (many.size() < 1'000'000) many += kLines;
+  const std::string many = manyLines(100'000);
   fakeLp("cat >" + out.file("received"));
-  EXPECT_EQ(LpPrinter().print(many), "");
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many), "");
   EXPECT_EQ(received(), many);
 }
 
 TEST_F(LpPrinterTest, MissingLp) {
   setenv("PATH", out.path().c_str(), 1);  // a directory without lp
-  EXPECT_EQ(LpPrinter().print(kLines), "PRINTER ERROR: lp not found");
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines), "PRINTER ERROR: lp not found");
 }
 
-TEST_F(LpPrinterTest, FailingLpIsReported) {
+TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
   struct Case {
     std::string body;
     std::string message;
   };
+  const std::string longTail(200, 'x');
   const Case cases[] = {
       {"cat >/dev/null; exit 1", "PRINTER ERROR: lp exit status 1"},
       {"cat >/dev/null; exit 3", "PRINTER ERROR: lp exit status 3"},
       {"kill -9 $$", "PRINTER ERROR: lp ended by signal 9"},
+      // Controls become '?', a tab a blank; cut to fit row 24.
+      {"printf 'lp: \\033[2J\\033[31mno\\tdefault\\a destination " + longTail + "\\r\\nnext\\n' >&2; exit 1",
+       ("PRINTER ERROR: lp: ?[2J?[31mno default? destination " + longTail).substr(0, 78)},
+      // Blank lines are passed over; only the first line that says something.
+      {"printf '\\n  \\r\\n  lp: scheduler not responding  \\nlp: second\\n' >&2; exit 1",
+       "PRINTER ERROR: lp: scheduler not responding"},
+      // UTF-8 shows in the screen's code page where it has the glyph.
+      {"printf 'lp: Drucker nicht verf\\303\\274gbar \\342\\202\\254 \\377\\n' >&2; exit 2",
+       "PRINTER ERROR: lp: Drucker nicht verf\x81gbar ? ?"},
+      {"echo 'lp: killed' >&2; kill -9 $$", "PRINTER ERROR: lp: killed"},
+      // Far more than a pipe full on standard error: lp is not kept waiting.
+      {"head -c 1000000 /dev/zero | tr '\\0' e >&2; exit 1", "PRINTER ERROR: " + std::string(63, 'e')},
   };
   for (const Case& c : cases) {
     fakeLp(c.body);
-    EXPECT_EQ(LpPrinter().print(kLines), c.message) << c.body;
+    const std::string message = LpPrinter(-1, kTestLimit).print(kLines);
+    EXPECT_EQ(message, c.message) << c.body;
+    EXPECT_LE(message.size(), 79u);
   }
 }
 
 TEST_F(LpPrinterTest, LpThatStopsReadingIsAnErrorAndNotTheEndOfTheProgram) {
-  std::string many;
-  while (many.size() < 1'000'000) many += kLines;
-  fakeLp("exit 0");
-  const std::string message = LpPrinter().print(many);
-  EXPECT_EQ(message, "PRINTER ERROR: lp did not take the lines: Broken pipe");
-  // SIGPIPE is back to what it was.
-  struct sigaction now {};
-  sigaction(SIGPIPE, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  const std::string many = manyLines(100'000);
+  const char* bodies[] = {
+      "exit 0",
+      // Closes its standard input early and goes on for a while.
+      "exec 0<&-; sleep 0.3; exit 0",
+  };
+  for (const char* body : bodies) {
+    fakeLp(body);
+    EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many), "PRINTER ERROR: lp stopped reading") << body;
+    // SIGPIPE is back to what it was.
+    struct sigaction now {};
+    sigaction(SIGPIPE, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
+}
+
+TEST_F(LpPrinterTest, LpThatNeverFinishesIsStoppedWithItsWholeProcessGroup) {
+  const std::string many = manyLines(100'000);
+  const char* bodies[] = {
+      // Never reads: the lines fill the pipe.
+      "sleep 100000",
+      // Reads every line, then never ends.
+      "cat >/dev/null; sleep 100000",
+      // Shrugs off SIGTERM (its child too): SIGKILL must follow.
+      "trap '' TERM; sleep 100000",
+      // Closes its standard error first.
+      "exec 2>&-; sleep 100000 & wait",
+  };
+  for (const char* body : bodies) {
+    fakeLp(recordPid() + body);
+    EXPECT_EQ(LpPrinter(-1, 1s).print(many), "PRINTER ERROR: lp did not finish in 1 s and was stopped")
+        << body;
+    EXPECT_TRUE(groupEnds(lpGroup())) << body;
+    // Reaped: no zombie child is left behind.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << body;
+  }
+}
+
+// A child process installs the real stop signals and prints into an lp that
+// never finishes; the signal must end the print at once (the time limit is a
+// minute), and the stop flag stays set for the program's own way out.
+TEST_F(LpPrinterTest, StopSignalEndsThePrintAndLpsProcessGroup) {
+  struct Case {
+    int signal;
+    bool beforeThePrint;  // arrived before the print began: lp is not even started
+  };
+  const Case cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGTERM, true}};
+  const std::string many = manyLines(100'000);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.signal) + (c.beforeThePrint ? " before" : " during");
+    std::remove(out.file("pid").c_str());
+    // The fake signals the printing process itself ($PPID), so the signal
+    // may land before the wait has begun as well as in it.
+    fakeLp(recordPid() + "kill -" + std::to_string(c.signal) + " $PPID; sleep 100000");
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t printing = fork();
+    ASSERT_GE(printing, 0);
+    if (printing == 0) {
+      close(report[0]);
+      installStopSignals();
+      if (c.beforeThePrint) raise(c.signal);
+      std::string said = LpPrinter(stopSignalFd(), 60s).print(many);
+      said += " signal=" + std::to_string(stopSignal());
+      ssize_t ignored = write(report[1], said.data(), said.size());
+      (void)ignored;
+      _exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    struct pollfd reading {report[0], POLLIN, 0};
+    while (poll(&reading, 1, 20'000) > 0) {
+      char buffer[256];
+      const ssize_t n = read(report[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(report[0]);
+    kill(printing, SIGKILL);  // only if it hangs: the report came or 20 s went by
+    int status = 0;
+    waitpid(printing, &status, 0);
+    EXPECT_EQ(said, "PRINTER ERROR: printing stopped signal=" + std::to_string(c.signal)) << name;
+    if (c.beforeThePrint) {
+      EXPECT_FALSE(std::filesystem::exists(out.file("pid"))) << name;
+    } else {
+      EXPECT_TRUE(groupEnds(lpGroup())) << name;
+    }
+  }
 }
 
 }  // namespace
