@@ -24,9 +24,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kMessageLimit = 78;  // row 24 holds 79 characters
+constexpr std::size_t kMessageLimit = 78;         // row 24 holds 79 characters
 constexpr std::chrono::milliseconds kGrace{500};  // between SIGTERM and SIGKILL
-constexpr std::size_t kErrorTextLimit = 4096;  // of lp's standard error; only its first line is shown
+// Kept of lp's standard error, of which only the first line is shown.
+constexpr std::size_t kErrorTextLimit = 4096;
 constexpr std::size_t kWriteChunk = 65536;
 constexpr int kExitCheckMs = 20;  // how often lp's exit is looked for without a pidfd
 
@@ -52,21 +53,24 @@ class Descriptor {
   int fd_;
 };
 
-// SIGPIPE ignored for the lifetime of the object: `lp` may stop reading
-// early, and that must be an error message, not the end of the program.
-class IgnoreBrokenPipe {
+// A signal's disposition for the lifetime of the object. SIGPIPE is ignored
+// while printing: `lp` may stop reading early, and that must be an error
+// message, not the end of the program. SIGCHLD is at its default, for a
+// program started with it ignored would never see lp's exit status.
+class ScopedDisposition {
  public:
-  IgnoreBrokenPipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
+  ScopedDisposition(int signal, void (*handler)(int)) : signal_(signal) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_, &action, &previous_);
   }
-  ~IgnoreBrokenPipe() { sigaction(SIGPIPE, &previous_, nullptr); }
-  IgnoreBrokenPipe(const IgnoreBrokenPipe&) = delete;
-  IgnoreBrokenPipe& operator=(const IgnoreBrokenPipe&) = delete;
+  ~ScopedDisposition() { sigaction(signal_, &previous_, nullptr); }
+  ScopedDisposition(const ScopedDisposition&) = delete;
+  ScopedDisposition& operator=(const ScopedDisposition&) = delete;
 
  private:
+  int signal_;
   struct sigaction previous_ {};
 };
 
@@ -76,29 +80,29 @@ int msUntil(Clock::time_point deadline) {
 }
 
 bool readable(int fd) {
-  struct pollfd p {fd, POLLIN, 0};
+  struct pollfd p = {fd, POLLIN, 0};
   return fd >= 0 && poll(&p, 1, 0) > 0;
 }
 
-// lp has ended; it stays unreaped (a zombie), so its process group's number
-// cannot be given to another process while the group may still be signalled.
+// lp has ended (or cannot be waited for). It stays unreaped, a zombie, so
+// its process group's number cannot go to another process while the group
+// may still be signalled.
 bool hasExited(pid_t child) {
   siginfo_t info{};
   return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
          info.si_pid == child;
 }
 
-int reap(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+// False with errno set when lp cannot be waited for.
+bool reap(pid_t child, int& status) {
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
   }
-  return status;
+  return true;
 }
 
 // Readable when lp has ended; -1 where the kernel has no pidfd.
-int exitDescriptor(pid_t child) {
-  return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-}
+int exitDescriptor(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
 
 // Keeps the first bytes of what waits on the non-blocking `fd` and drops the
 // rest, so lp never blocks on a full pipe. False at the end of the stream.
@@ -107,7 +111,8 @@ bool drain(int fd, std::string& kept) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      kept.append(buffer, std::min(static_cast<std::size_t>(n), kErrorTextLimit - std::min(kErrorTextLimit, kept.size())));
+      const std::size_t room = kErrorTextLimit - std::min(kErrorTextLimit, kept.size());
+      kept.append(buffer, std::min(static_cast<std::size_t>(n), room));
       continue;
     }
     return n < 0 && (errno == EAGAIN || errno == EINTR);
@@ -120,7 +125,7 @@ void endGroup(pid_t child, int exitFd) {
   kill(-child, SIGTERM);
   const auto graceEnd = Clock::now() + kGrace;
   while (!hasExited(child) && Clock::now() < graceEnd) {
-    struct pollfd exited {exitFd, POLLIN, 0};  // a negative fd only waits
+    struct pollfd exited = {exitFd, POLLIN, 0};  // a negative fd only waits
     poll(&exited, 1, exitFd >= 0 ? msUntil(graceEnd) : kExitCheckMs);
   }
   kill(-child, SIGKILL);
@@ -132,7 +137,9 @@ std::string screenText(std::string_view text) {
   std::string shown;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t extra = lead < 0xC2 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF5 ? 3 : 0;
+    // Bytes that follow the lead byte of a UTF-8 sequence.
+    std::size_t extra = 0;
+    if (lead >= 0xC2 && lead < 0xF5) extra = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     char32_t ch = lead < 0x80 ? lead : 0xFFFD;
     std::size_t length = 1;
     if (extra > 0 && i + extra < text.size()) {
@@ -141,7 +148,10 @@ std::string screenText(std::string_view text) {
       for (; k <= extra && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80; ++k) {
         decoded = (decoded << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       }
-      if (k > extra) ch = decoded, length = extra + 1;
+      if (k > extra) {
+        ch = decoded;
+        length = extra + 1;
+      }
     }
     i += length;
     if (ch == U'\t') {
@@ -206,7 +216,7 @@ std::string LpPrinter::print(std::string_view bytes) {
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
-  IgnoreBrokenPipe ignoreBrokenPipe;
+  ScopedDisposition brokenPipe(SIGPIPE, SIG_IGN), childEnded(SIGCHLD, SIG_DFL);
   char program[] = "lp";
   char* argv[] = {program, nullptr};
   pid_t child = -1;
@@ -237,7 +247,8 @@ std::string LpPrinter::print(std::string_view bytes) {
                            {toLp.get(), POLLOUT, 0},
                            {fromLp.get(), POLLIN, 0},
                            {exitFd.get(), POLLIN, 0}};
-    const int timeout = exitFd.get() >= 0 ? msUntil(deadline) : std::min(msUntil(deadline), kExitCheckMs);
+    const int timeout =
+        exitFd.get() >= 0 ? msUntil(deadline) : std::min(msUntil(deadline), kExitCheckMs);
     if (poll(fds, 4, timeout) < 0 && errno != EINTR) {
       failure = std::strerror(errno);
       break;
@@ -247,7 +258,8 @@ std::string LpPrinter::print(std::string_view bytes) {
       break;
     }
     if (fds[1].revents != 0) {
-      const ssize_t n = ::write(toLp.get(), bytes.data() + written, std::min(kWriteChunk, bytes.size() - written));
+      const ssize_t n = ::write(toLp.get(), bytes.data() + written,
+                                std::min(kWriteChunk, bytes.size() - written));
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN && errno != EINTR) writeError = errno;
       if (writeError != 0 || written == bytes.size()) toLp.close();
@@ -257,17 +269,20 @@ std::string LpPrinter::print(std::string_view bytes) {
   toLp.close();
   if (!failure.empty()) {
     endGroup(child, exitFd.get());
-    reap(child);
+    int ignored = 0;
+    reap(child, ignored);
     return printerError(failure);
   }
   // What lp wrote just before it ended (a child of its own may hold the
   // pipe open, so no waiting for the end of the stream).
   if (fromLp.get() >= 0) drain(fromLp.get(), errorText);
 
-  const int status = reap(child);
+  int status = 0;
+  if (!reap(child, status)) return printerError(std::strerror(errno));
   const std::string said = firstLine(errorText);
   if (WIFSIGNALED(status)) {
-    return printerError(said.empty() ? "lp ended by signal " + std::to_string(WTERMSIG(status)) : said);
+    return printerError(said.empty() ? "lp ended by signal " + std::to_string(WTERMSIG(status))
+                                     : said);
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     if (!said.empty()) return printerError(said);

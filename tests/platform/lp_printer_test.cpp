@@ -46,7 +46,9 @@ class LpPrinterTest : public ::testing::Test {
   std::string received() const { return readWhole(out.file("received")); }
   // lp's pid, which a fake writes first with `echo $$ >pid`; its process
   // group has the same number (lp leads a session of its own).
-  pid_t lpGroup() const { return static_cast<pid_t>(std::atoi(readWhole(out.file("pid")).c_str())); }
+  pid_t lpGroup() const {
+    return static_cast<pid_t>(std::atoi(readWhole(out.file("pid")).c_str()));
+  }
   std::string recordPid() const { return "echo $$ >" + out.file("pid") + "\n"; }
 
   TempDir bin, out;
@@ -126,7 +128,8 @@ TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
       {"cat >/dev/null; exit 3", "PRINTER ERROR: lp exit status 3"},
       {"kill -9 $$", "PRINTER ERROR: lp ended by signal 9"},
       // Controls become '?', a tab a blank; cut to fit row 24.
-      {"printf 'lp: \\033[2J\\033[31mno\\tdefault\\a destination " + longTail + "\\r\\nnext\\n' >&2; exit 1",
+      {"printf 'lp: \\033[2J\\033[31mno\\tdefault\\a destination " + longTail +
+           "\\r\\nnext\\n' >&2; exit 1",
        ("PRINTER ERROR: lp: ?[2J?[31mno default? destination " + longTail).substr(0, 78)},
       // Blank lines are passed over; only the first line that says something.
       {"printf '\\n  \\r\\n  lp: scheduler not responding  \\nlp: second\\n' >&2; exit 1",
@@ -136,7 +139,8 @@ TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
        "PRINTER ERROR: lp: Drucker nicht verf\x81gbar ? ?"},
       {"echo 'lp: killed' >&2; kill -9 $$", "PRINTER ERROR: lp: killed"},
       // Far more than a pipe full on standard error: lp is not kept waiting.
-      {"head -c 1000000 /dev/zero | tr '\\0' e >&2; exit 1", "PRINTER ERROR: " + std::string(63, 'e')},
+      {"head -c 1000000 /dev/zero | tr '\\0' e >&2; exit 1",
+       "PRINTER ERROR: " + std::string(63, 'e')},
   };
   for (const Case& c : cases) {
     fakeLp(c.body);
@@ -163,6 +167,21 @@ TEST_F(LpPrinterTest, LpThatStopsReadingIsAnErrorAndNotTheEndOfTheProgram) {
   }
 }
 
+// A program started with SIGCHLD ignored (it is inherited) still prints
+// every line and learns lp's exit status.
+TEST_F(LpPrinterTest, SigchldIgnoredByWhoStartedTheProgram) {
+  const std::string many = manyLines(100'000);
+  fakeLp("cat >" + out.file("received") + "; exit 3");
+  std::signal(SIGCHLD, SIG_IGN);
+  const std::string message = LpPrinter(-1, kTestLimit).print(many);
+  struct sigaction now {};
+  sigaction(SIGCHLD, nullptr, &now);
+  std::signal(SIGCHLD, SIG_DFL);
+  EXPECT_EQ(message, "PRINTER ERROR: lp exit status 3");
+  EXPECT_EQ(received(), many);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);  // put back as it was
+}
+
 TEST_F(LpPrinterTest, LpThatNeverFinishesIsStoppedWithItsWholeProcessGroup) {
   const std::string many = manyLines(100'000);
   const char* bodies[] = {
@@ -177,7 +196,8 @@ TEST_F(LpPrinterTest, LpThatNeverFinishesIsStoppedWithItsWholeProcessGroup) {
   };
   for (const char* body : bodies) {
     fakeLp(recordPid() + body);
-    EXPECT_EQ(LpPrinter(-1, 1s).print(many), "PRINTER ERROR: lp did not finish in 1 s and was stopped")
+    EXPECT_EQ(LpPrinter(-1, 1s).print(many),
+              "PRINTER ERROR: lp did not finish in 1 s and was stopped")
         << body;
     EXPECT_TRUE(groupEnds(lpGroup())) << body;
     // Reaped: no zombie child is left behind.
@@ -217,7 +237,7 @@ TEST_F(LpPrinterTest, StopSignalEndsThePrintAndLpsProcessGroup) {
     }
     close(report[1]);
     std::string said;
-    struct pollfd reading {report[0], POLLIN, 0};
+    struct pollfd reading = {report[0], POLLIN, 0};
     while (poll(&reading, 1, 20'000) > 0) {
       char buffer[256];
       const ssize_t n = read(report[0], buffer, sizeof buffer);
