@@ -1,9 +1,9 @@
 // Whole-program figures: the built duemark runs on a pseudo-terminal of
 // 80x25 (TERM=xterm-256color, LANG=C.UTF-8) in a temporary directory with a
 // data file made here, and this driver plays the user. What the program
-// sends is fed to a small terminal model, so a figure stops the clock on what
-// a terminal would show (the prompt in row 25, the marker in its new cell),
-// not on a guess about the byte stream.
+// sends is fed to a terminal emulator (libvterm), so a figure stops the clock
+// on what a terminal would show (the prompt in row 25, the marker in its new
+// cell), not on a guess about the byte stream.
 //
 //   program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] [--verbose]
 //   program_measure --write-data BILLS FILE   (the data file alone)
@@ -21,9 +21,9 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -57,25 +57,37 @@ double msBetween(TimePoint from, TimePoint to) {
 
 constexpr int kRows = 25, kColumns = 80;
 
-// The part of an xterm that ncurses drives for xterm-256color: cursor
-// addressing and motion, erasing, repeat, insert mode and insert/delete
-// character, scroll margins, line feeds with autowrap. Colours are not kept;
-// the figures only look at glyphs.
+// The terminal the program draws on: libvterm's 80x25 screen, the model that
+// editors embed, fed every byte the program sends. The figures only read
+// glyphs from it.
 class TerminalModel {
  public:
-  TerminalModel() { reset(); }
-
-  void feed(std::string_view bytes) {
-    for (const char byte : bytes) feedByte(static_cast<unsigned char>(byte));
+  TerminalModel() : terminal_(vterm_new(kRows, kColumns)) {
+    if (terminal_ == nullptr) throw std::runtime_error("vterm_new failed");
+    vterm_set_utf8(terminal_, 1);
+    // Answers to the program's queries have nowhere to go.
+    vterm_output_set_callback(terminal_, [](const char*, std::size_t, void*) {}, nullptr);
+    screen_ = vterm_obtain_screen(terminal_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
   }
+  ~TerminalModel() { vterm_free(terminal_); }
+  TerminalModel(const TerminalModel&) = delete;
+  TerminalModel& operator=(const TerminalModel&) = delete;
+
+  void feed(std::string_view bytes) { vterm_input_write(terminal_, bytes.data(), bytes.size()); }
 
   char32_t at(int row, int column) const {  // 1-based, as the program counts
-    return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   }
 
-  std::string rowText(int row) const {  // UTF-8
-    std::string text;
-    for (const char32_t ch : cells_[static_cast<std::size_t>(row - 1)]) appendUtf8(text, ch);
+  std::string rowText(int row) const {  // UTF-8, without trailing blanks
+    std::string text(kColumns * 4 * VTERM_MAX_CHARS_PER_CELL, '\0');
+    const std::size_t length = vterm_screen_get_text(
+        screen_, text.data(), text.size(), VTermRect{row - 1, row, 0, kColumns});
+    text.resize(std::min(length, text.size()));
     return text;
   }
 
@@ -84,363 +96,8 @@ class TerminalModel {
   }
 
  private:
-  enum class State { Ground, Escape, Csi, Charset, String, StringEscape };
-
-  void reset() {
-    for (auto& row : cells_) row.fill(U' ');
-    row_ = column_ = 0;
-    top_ = 0;
-    bottom_ = kRows - 1;
-    pendingWrap_ = insertMode_ = false;
-    autowrap_ = true;
-  }
-
-  static void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (ch >> 18));
-      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-  }
-
-  void feedByte(unsigned char byte) {
-    switch (state_) {
-      case State::Ground:
-        ground(byte);
-        return;
-      case State::Escape:
-        escape(byte);
-        return;
-      case State::Csi:
-        csi(byte);
-        return;
-      case State::Charset:  // the letter that names the set
-        state_ = State::Ground;
-        return;
-      case State::String:  // OSC or DCS: up to BEL or ESC backslash
-        if (byte == 0x07)
-          state_ = State::Ground;
-        else if (byte == 0x1B)
-          state_ = State::StringEscape;
-        return;
-      case State::StringEscape:
-        state_ = byte == '\\' ? State::Ground : State::String;
-        return;
-    }
-  }
-
-  void ground(unsigned char byte) {
-    if (utf8Left_ > 0) {
-      if ((byte & 0xC0) == 0x80) {
-        utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
-        if (--utf8Left_ == 0) print(utf8Value_);
-        return;
-      }
-      utf8Left_ = 0;
-      print(U'\uFFFD');
-    }
-    if (byte >= 0xC0 && byte < 0xF8) {
-      utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-      utf8Value_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
-      return;
-    }
-    if (byte >= 0x20 && byte != 0x7F) {
-      print(byte < 0x80 ? byte : U'\uFFFD');
-      return;
-    }
-    switch (byte) {
-      case 0x08:
-        if (column_ > 0) --column_;
-        pendingWrap_ = false;
-        break;
-      case 0x09:
-        column_ = std::min(kColumns - 1, (column_ / 8 + 1) * 8);
-        pendingWrap_ = false;
-        break;
-      case 0x0A:
-      case 0x0B:
-      case 0x0C:
-        lineFeed();
-        break;
-      case 0x0D:
-        column_ = 0;
-        pendingWrap_ = false;
-        break;
-      case 0x1B:
-        state_ = State::Escape;
-        break;
-      default:
-        break;
-    }
-  }
-
-  void escape(unsigned char byte) {
-    state_ = State::Ground;
-    switch (byte) {
-      case '[':
-        state_ = State::Csi;
-        params_.clear();
-        params_.push_back(-1);
-        privateMarker_ = 0;
-        break;
-      case ']':
-      case 'P':
-      case '_':
-      case '^':
-        state_ = State::String;
-        break;
-      case '(':
-      case ')':
-      case '*':
-      case '+':
-        state_ = State::Charset;
-        break;
-      case '7':
-        savedRow_ = row_;
-        savedColumn_ = column_;
-        break;
-      case '8':
-        row_ = savedRow_;
-        column_ = savedColumn_;
-        pendingWrap_ = false;
-        break;
-      case 'D':
-        lineFeed();
-        break;
-      case 'E':
-        column_ = 0;
-        lineFeed();
-        break;
-      case 'M':
-        reverseIndex();
-        break;
-      case 'c':
-        reset();
-        break;
-      default:
-        break;  // ESC = and ESC > (keypad modes) and the like
-    }
-  }
-
-  int param(std::size_t i, int fallback) const {
-    return i < params_.size() && params_[i] > 0 ? params_[i] : fallback;
-  }
-
-  void csi(unsigned char byte) {
-    if (byte >= '0' && byte <= '9') {
-      int& p = params_.back();
-      p = (p < 0 ? 0 : p) * 10 + (byte - '0');
-      return;
-    }
-    if (byte == ';') {
-      params_.push_back(-1);
-      return;
-    }
-    if (byte >= '<' && byte <= '?') {
-      privateMarker_ = static_cast<char>(byte);
-      return;
-    }
-    if (byte >= 0x20 && byte <= 0x2F) return;  // intermediates: none matter here
-    state_ = State::Ground;
-    if (privateMarker_ != 0) {
-      if (privateMarker_ == '?' && param(0, 0) == 7 && (byte == 'h' || byte == 'l'))
-        autowrap_ = byte == 'h';
-      return;
-    }
-    const int n = param(0, 1);
-    switch (byte) {
-      case '@':
-        insertBlanks(n);
-        break;
-      case 'A':
-        row_ = std::max(row_ < top_ ? 0 : top_, row_ - n);
-        break;
-      case 'B':
-        row_ = std::min(row_ > bottom_ ? kRows - 1 : bottom_, row_ + n);
-        break;
-      case 'C':
-        column_ = std::min(kColumns - 1, column_ + n);
-        break;
-      case 'D':
-        column_ = std::max(0, column_ - n);
-        break;
-      case 'E':
-        row_ = std::min(kRows - 1, row_ + n);
-        column_ = 0;
-        break;
-      case 'F':
-        row_ = std::max(0, row_ - n);
-        column_ = 0;
-        break;
-      case 'G':
-      case '`':
-        column_ = std::clamp(n - 1, 0, kColumns - 1);
-        break;
-      case 'd':
-        row_ = std::clamp(n - 1, 0, kRows - 1);
-        break;
-      case 'H':
-      case 'f':
-        row_ = std::clamp(param(0, 1) - 1, 0, kRows - 1);
-        column_ = std::clamp(param(1, 1) - 1, 0, kColumns - 1);
-        break;
-      case 'J':
-        eraseDisplay(param(0, 0));
-        break;
-      case 'K':
-        eraseLine(param(0, 0));
-        break;
-      case 'L':
-        insertLines(n);
-        break;
-      case 'M':
-        deleteLines(n);
-        break;
-      case 'P':
-        deleteCharacters(n);
-        break;
-      case 'X':
-        fill(row_, column_, std::min(kColumns, column_ + n));
-        break;
-      case 'S':
-        for (int i = 0; i < n; ++i) scrollUp(top_, bottom_);
-        break;
-      case 'T':
-        for (int i = 0; i < n; ++i) scrollDown(top_, bottom_);
-        break;
-      case 'b':
-        for (int i = 0; i < n; ++i) print(lastPrinted_);
-        break;
-      case 'h':
-      case 'l':
-        if (param(0, 0) == 4) insertMode_ = byte == 'h';
-        break;
-      case 'r':
-        top_ = std::clamp(param(0, 1) - 1, 0, kRows - 1);
-        bottom_ = std::clamp(param(1, kRows) - 1, top_, kRows - 1);
-        row_ = column_ = 0;
-        break;
-      default:
-        break;  // SGR and the rest change no glyph
-    }
-    pendingWrap_ = false;
-  }
-
-  void print(char32_t ch) {
-    if (pendingWrap_) {
-      pendingWrap_ = false;
-      column_ = 0;
-      lineFeed();
-    }
-    auto& row = cells_[static_cast<std::size_t>(row_)];
-    if (insertMode_) {
-      std::move_backward(row.begin() + column_, row.end() - 1, row.end());
-    }
-    row[static_cast<std::size_t>(column_)] = ch;
-    lastPrinted_ = ch;
-    if (column_ == kColumns - 1)
-      pendingWrap_ = autowrap_;
-    else
-      ++column_;
-  }
-
-  void lineFeed() {
-    pendingWrap_ = false;
-    if (row_ == bottom_)
-      scrollUp(top_, bottom_);
-    else if (row_ < kRows - 1)
-      ++row_;
-  }
-
-  void reverseIndex() {
-    pendingWrap_ = false;
-    if (row_ == top_)
-      scrollDown(top_, bottom_);
-    else if (row_ > 0)
-      --row_;
-  }
-
-  void scrollUp(int top, int bottom) {
-    for (int r = top; r < bottom; ++r)
-      cells_[static_cast<std::size_t>(r)] = cells_[static_cast<std::size_t>(r + 1)];
-    cells_[static_cast<std::size_t>(bottom)].fill(U' ');
-  }
-
-  void scrollDown(int top, int bottom) {
-    for (int r = bottom; r > top; --r)
-      cells_[static_cast<std::size_t>(r)] = cells_[static_cast<std::size_t>(r - 1)];
-    cells_[static_cast<std::size_t>(top)].fill(U' ');
-  }
-
-  void insertLines(int n) {
-    if (row_ < top_ || row_ > bottom_) return;
-    for (int i = 0; i < n; ++i) scrollDown(row_, bottom_);
-  }
-
-  void deleteLines(int n) {
-    if (row_ < top_ || row_ > bottom_) return;
-    for (int i = 0; i < n; ++i) scrollUp(row_, bottom_);
-  }
-
-  void insertBlanks(int n) {
-    auto& row = cells_[static_cast<std::size_t>(row_)];
-    n = std::min(n, kColumns - column_);
-    std::move_backward(row.begin() + column_, row.end() - n, row.end());
-    std::fill(row.begin() + column_, row.begin() + column_ + n, U' ');
-  }
-
-  void deleteCharacters(int n) {
-    auto& row = cells_[static_cast<std::size_t>(row_)];
-    n = std::min(n, kColumns - column_);
-    std::move(row.begin() + column_ + n, row.end(), row.begin() + column_);
-    std::fill(row.end() - n, row.end(), U' ');
-  }
-
-  void fill(int row, int from, int to) {
-    auto& cells = cells_[static_cast<std::size_t>(row)];
-    std::fill(cells.begin() + from, cells.begin() + to, U' ');
-  }
-
-  void eraseLine(int how) {
-    if (how == 0)
-      fill(row_, column_, kColumns);
-    else if (how == 1)
-      fill(row_, 0, column_ + 1);
-    else
-      fill(row_, 0, kColumns);
-  }
-
-  void eraseDisplay(int how) {
-    if (how == 0) {
-      fill(row_, column_, kColumns);
-      for (int r = row_ + 1; r < kRows; ++r) fill(r, 0, kColumns);
-    } else if (how == 1) {
-      for (int r = 0; r < row_; ++r) fill(r, 0, kColumns);
-      fill(row_, 0, column_ + 1);
-    } else {
-      for (int r = 0; r < kRows; ++r) fill(r, 0, kColumns);
-    }
-  }
-
-  std::array<std::array<char32_t, kColumns>, kRows> cells_{};
-  State state_ = State::Ground;
-  std::vector<int> params_;
-  char privateMarker_ = 0;
-  int row_ = 0, column_ = 0, savedRow_ = 0, savedColumn_ = 0, top_ = 0, bottom_ = kRows - 1;
-  bool pendingWrap_ = false, insertMode_ = false, autowrap_ = true;
-  char32_t lastPrinted_ = U' ';
-  int utf8Left_ = 0;
-  char32_t utf8Value_ = 0;
+  VTerm* terminal_;
+  VTermScreen* screen_;
 };
 
 CalendarDate systemToday() {

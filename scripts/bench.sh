@@ -7,7 +7,8 @@
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
 #
-# Needs what run.sh needs plus libbenchmark-dev. Not part of the test command.
+# Needs what run.sh needs plus libbenchmark-dev and libvterm-dev, and installs
+# what is missing first (see scripts/packages.sh). Not part of the test command.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build/bench"
@@ -18,6 +19,8 @@ case ${1:-} in
   "") ;;
   *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
+source "$top/scripts/packages.sh"
+need_packages "${BENCH_PACKAGES[@]}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null

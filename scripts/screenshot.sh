@@ -2,10 +2,18 @@
 # Makes docs/calendar.png, the README's picture: the real program in tmux at
 # 80x25 on a sample data file, mode 2, the cursor moved onto a bill, then the
 # terminal's screen read back and rendered.
-# Usage: scripts/screenshot.sh [PROGRAM]   (default build/release/duemark)
+# Usage: scripts/screenshot.sh [PROGRAM]   (default build/release/duemark,
+# which scripts/run.sh builds). Installs the Debian packages it needs first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/packages.sh"
+need_packages "${SCREENSHOT_PACKAGES[@]}"
 program=${1:-$top/build/release/duemark}
+if [[ ! -x $program ]]; then
+  echo "No program at $program: build it with ./scripts/run.sh, or name one." >&2
+  exit 2
+fi
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")  # it runs in $work
 work=$(mktemp -d)
 socket=duemark-shot-$$
 trap 'tmux -L $socket kill-server 2>/dev/null; rm -rf "$work"' EXIT

@@ -3,19 +3,36 @@
 #   1. the unit, headless and end-to-end tests, warnings as errors;
 #   2. the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. one end-to-end scenario under valgrind's memcheck;
-#   4. the two fuzzers for a bounded time each, from the seeds in fuzz/corpus.
-# FUZZ_SECONDS sets the fuzzers' time (default 60 each).
+#   4. the two fuzzers for a bounded time each, from the seeds in fuzz/corpus;
+#   5. the Debian package: built, its contents checked, unpacked and run, lintian.
+# --quick does step 1 alone. FUZZ_SECONDS sets the fuzzers' time (default 60
+# each); JOBS the parallel jobs (default: one per core). Installs the Debian
+# packages the steps need first (see scripts/packages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+quick=false
+case ${1:-} in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+source scripts/packages.sh
+if $quick; then need_packages "${QUICK_TEST_PACKAGES[@]}"; else need_packages "${TEST_PACKAGES[@]}"; fi
+jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
 step() { printf '\n=== %s\n' "$*"; }
 
 step "build and test"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEMARK_WERROR=ON >/dev/null
+# The benchmarks are built too (not run), so they keep compiling.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEMARK_WERROR=ON \
+  -DDUEMARK_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+if $quick; then
+  step "quick tests passed"
+  exit 0
+fi
 
 step "build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUEMARK_WERROR=ON \
@@ -39,4 +56,8 @@ for target in data_file key_session; do
     -artifact_prefix="build/fuzz/crash-$target-" "$work" fuzz/corpus/$target 2>&1 | tail -n 12
   rm -rf "$work"
 done
+
+step "the Debian package"
+deb=$(JOBS=$jobs ./scripts/package.sh | tail -n 1)
+tests/package/check_deb.sh "$deb"
 step "all tests passed"

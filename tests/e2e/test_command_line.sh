@@ -47,7 +47,8 @@ build=$(dirname "$program")
 if [[ -f $build/CMakeCache.txt ]]; then
   cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
   [[ -x $work/prefix/bin/duemark ]] || fail "no bin/duemark after install"
-  [[ -f $work/prefix/share/man/man1/duemark.1 ]] || fail "no share/man/man1/duemark.1 after install"
+  gzip -dc "$work/prefix/share/man/man1/duemark.1.gz" 2>/dev/null | cmp -s - "$top/docs/duemark.1" ||
+    fail "no share/man/man1/duemark.1.gz of docs/duemark.1 after install"
 fi
 if command -v groff >/dev/null; then
   warnings=$(groff -ww -z -man "$top/docs/duemark.1" 2>&1)

@@ -1,0 +1,94 @@
+# The Debian packages each command needs, in one place, and how a command
+# gets the ones the machine lacks. Sourced by run.sh, test.sh, bench.sh,
+# screenshot.sh, package.sh and .ci/run:
+#
+#   source scripts/packages.sh
+#   need_packages "${RUN_PACKAGES[@]}"
+#
+# A package counts as there when a file or command it brings is there. The
+# missing ones are installed with apt-get as root, else through `sudo -n`
+# when that needs no password; otherwise the exact command line to type is
+# printed and the script exits with status 2.
+#
+# DUEMARK_PACKAGES_ROOT, when set, is put in front of every file looked for
+# (the test of this file points it at a scratch folder).
+
+# package -> what shows it is there: "command NAME" on PATH, or "file GLOB".
+declare -A PACKAGE_PROBE=(
+  [cmake]="command cmake"
+  [ninja-build]="command ninja"
+  [g++]="command g++"
+  [libncurses-dev]="file /usr/include/ncursesw/curses.h"
+  [libgtest-dev]="file /usr/include/gtest/gtest.h"
+  [libbenchmark-dev]="file /usr/include/benchmark/benchmark.h"
+  [libvterm-dev]="file /usr/include/vterm.h"
+  [tmux]="command tmux"
+  [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
+  # Debian's interpreter, which the python3-* modules belong to; another
+  # python3 may come first on PATH.
+  [python3]="file /usr/bin/python3"
+  [python3-icalendar]="file /usr/lib/python3/dist-packages/icalendar/__init__.py"
+  [python3-pil]="file /usr/lib/python3/dist-packages/PIL/__init__.py"
+  [fonts-dejavu-core]="file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+  [clang]="command clang++"
+  [libclang-rt-dev]="file /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a"
+  [valgrind]="command valgrind"
+  [dpkg-dev]="command dpkg-shlibdeps"
+  [lintian]="command lintian"
+)
+
+# What each command needs; README.md says why.
+RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev)
+QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev
+  tmux faketime python3 python3-icalendar)
+TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev)
+SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
+PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
+
+# Prints, one a line, the packages named that the machine lacks.
+missing_packages() {
+  local package kind what found
+  for package in "$@"; do
+    if [[ -z ${PACKAGE_PROBE[$package]+set} ]]; then
+      echo "packages.sh: no probe for package $package" >&2
+      return 1
+    fi
+    read -r kind what <<<"${PACKAGE_PROBE[$package]}"
+    if [[ $kind == command ]]; then
+      command -v "$what" >/dev/null && continue
+    else
+      found=$(compgen -G "${DUEMARK_PACKAGES_ROOT:-}$what" | head -n 1) || true
+      [[ -n $found ]] && continue
+    fi
+    echo "$package"
+  done
+}
+
+# Installs the packages named that the machine lacks, or says how to.
+need_packages() {
+  local missing
+  missing=$(missing_packages "$@") || exit 1
+  [[ -z $missing ]] && return 0
+  local -a list
+  mapfile -t list <<<"$missing"
+  local -a run_as=()
+  if [[ $(id -u) != 0 ]]; then
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+      run_as=(sudo -n)
+    else
+      {
+        echo "These Debian packages are missing: ${list[*]}"
+        echo "Install them with this command, then run $(basename "$0") again:"
+        echo "  sudo apt-get update && sudo apt-get install -y ${list[*]}"
+      } >&2
+      exit 2
+    fi
+  fi
+  echo "Installing the missing Debian packages: ${list[*]}" >&2
+  if ! "${run_as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+    ! "${run_as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${list[@]}"; then
+    echo "apt-get could not install: ${list[*]}" >&2
+    exit 1
+  fi
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks a Debian package that scripts/package.sh made: the files it holds,
+# its dependencies, the program unpacked into a scratch root, and lintian.
+#   tests/package/check_deb.sh build/package/duemark_VERSION_ARCH.deb
+set -euo pipefail
+deb=${1:?usage: $0 PACKAGE.deb}
+fail() { echo "check_deb: $*" >&2; exit 1; }
+
+contents=$(dpkg-deb --contents "$deb" | awk '{ print $1, $NF }')
+for entry in "-rwxr-xr-x ./usr/bin/duemark" \
+  "-rw-r--r-- ./usr/share/man/man1/duemark.1.gz" \
+  "-rw-r--r-- ./usr/share/doc/duemark/README.md" \
+  "-rw-r--r-- ./usr/share/doc/duemark/copyright" \
+  "-rw-r--r-- ./usr/share/doc/duemark/changelog.gz"; do
+  grep -qxF -- "$entry" <<<"$contents" || fail "no $entry in the package:"$'\n'"$contents"
+done
+owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
+[[ $owners == root/root ]] || fail "files not owned by root: $owners"
+
+# The libraries the program links come from dpkg-shlibdeps, with versions.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libc6 libncursesw6 libstdc++6; do
+  [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
+done
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/duemark-deb.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+dpkg --extract "$deb" "$root"
+version=$("$root/usr/bin/duemark" --version)
+[[ $version == "duemark $(dpkg-deb --field "$deb" Version)" ]] ||
+  fail "the installed program says \"$version\""
+gzip -dc "$root/usr/share/man/man1/duemark.1.gz" | grep -q '^\.TH DUEMARK 1 ' ||
+  fail "the manual page is not duemark(1)"
+cmp -s README.md "$root/usr/share/doc/duemark/README.md" || fail "README.md differs"
+echo "$deb: contents, Depends ($depends) and \"$version\" as expected"
+
+# Errors fail the check; warnings and notes are shown.
+lintian --fail-on error --display-info "$deb" 2>/dev/null || fail "lintian found errors"
+echo "lintian: no errors"
