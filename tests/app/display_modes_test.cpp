@@ -28,6 +28,7 @@ TEST(DisplayModes, EachModeBeginsOnItsDay) {
       {" ", " 19 FEB'85", " Tuesday "},  // space repeats the offered mode 2
       {"3", " 6 FEB'85", "Wednesday"},
       {"43-1-85\r", " 1 MAR'85", " Friday  "},
+      {"43-1-085\r", " 1 MAR'85", " Friday  "},  // three digits of a year below 100
       {"53-1-85\r", " 15 FEB'85", " Friday  "},
       {"61-10-85\r", " 14 DEC'84", " Friday  "},
       {"7", " 12 MAR'85", " Tuesday "},
