@@ -450,8 +450,8 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   if (haveModes) {
     g_emergency.fd = STDIN_FILENO;
     g_emergency.modes = original;
-    const std::string reset =
-        tputsBytes(capability("sgr0")) + tputsBytes(capability("cnorm")) + tputsBytes(capability("rmkx"));
+    std::string reset;
+    for (const char* name : {"sgr0", "cnorm", "rmkx"}) reset += tputsBytes(capability(name));
     g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
     std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
     g_emergency.armed = true;

@@ -25,7 +25,8 @@ int rowsInUse(const ScreenCells& cells) {
 }
 
 WindowView viewAtExit(WindowView running, const ScreenCells& cells) {
-  if (running.fits && running.hiddenRows > 0 && rowsInUse(cells) <= kScreenRows - running.hiddenRows) {
+  if (running.fits && running.hiddenRows > 0 &&
+      rowsInUse(cells) <= kScreenRows - running.hiddenRows) {
     running.hiddenRows = 0;
   }
   return running;

@@ -8,7 +8,7 @@ namespace duemark {
 
 // Which rows of the screen model a window of `rows` by `columns` shows.
 struct WindowView {
-  bool fits = false;  // false: the "too small" message shows instead
+  bool fits = false;   // false: the "too small" message shows instead
   int hiddenRows = 0;  // model rows above the window's top row
   bool operator==(const WindowView&) const = default;
 };

@@ -51,9 +51,9 @@ std::string terminalTypeProblem(int fd) {
   }
   // An absent number (below 0) says nothing; the window decides then.
   if ((height >= 0 && height < kLeastRows) || (width >= 0 && width < kScreenColumns)) {
-    return "the terminal type " + type + " describes a screen of " + std::to_string(width) +
-           "x" + std::to_string(height) + "; DUEMARK needs at least " +
-           std::to_string(kScreenColumns) + "x" + std::to_string(kLeastRows);
+    return "the terminal type " + type + " describes a screen of " + std::to_string(width) + "x" +
+           std::to_string(height) + "; DUEMARK needs at least " + std::to_string(kScreenColumns) +
+           "x" + std::to_string(kLeastRows);
   }
   return {};
 }

@@ -466,7 +466,7 @@ TEST(CursesTerminal, TerminalTypes) {
     EXPECT_NE(child.output().find(c.says), std::string::npos) << c.term << ": " << child.output();
     EXPECT_EQ(child.output().find("$<"), std::string::npos) << c.term << ": a padding mark shows";
     if (c.status != 0) {
-      EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << c.term << ": the terminal was touched";
+      EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << c.term << ": terminal touched";
       EXPECT_TRUE(child.cooked()) << c.term;
     }
   }

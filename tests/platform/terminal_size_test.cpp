@@ -11,7 +11,7 @@ TEST(WindowView, TwentyFourRowsHideRowOneAndSmallerDoesNotFit) {
     WindowView view;
   };
   const Case cases[] = {
-      {25, 80, {true, 0}}, {30, 120, {true, 0}}, {24, 80, {true, 1}}, {24, 100, {true, 1}},
+      {25, 80, {true, 0}},  {30, 120, {true, 0}}, {24, 80, {true, 1}},  {24, 100, {true, 1}},
       {23, 80, {false, 0}}, {24, 79, {false, 0}}, {25, 79, {false, 0}}, {0, 0, {false, 0}},
   };
   for (const Case& c : cases) {
