@@ -182,6 +182,11 @@ Screen runTitleScreen(Session& s) {
       return Screen::End;
     } else if (enterDisplayMode(s)) {
       return Screen::CursorEntry;
+    } else {
+      // No page after all (mode 7 or 8 found no bill, or the name code was
+      // left empty): the title screen as on every visit, not the prompt
+      // that mode 8 wrote over its bottom rows.
+      drawTitleScreen(s);
     }
   }
   return Screen::End;

@@ -11,11 +11,12 @@ namespace {
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Two digits name a year of the program's century window (80-99 before
-// 2000, 00-79 after); any other field is the year as it stands.
+// A year below 100, however many digits it was typed with (85, 085, 0085),
+// is one of the program's century window: 80-99 before 2000, 00-79 after.
+// Any other year stands as it is; a field without digits is no year at all.
 float yearOf(const std::string& field) {
   float value = parseNumber(field);
-  if (field.size() == 2) return value + (value >= 80 ? 1900.0f : 2000.0f);
+  if (!field.empty() && value < 100) return value + (value >= 80 ? 1900.0f : 2000.0f);
   return value;
 }
 

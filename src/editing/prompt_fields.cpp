@@ -93,13 +93,18 @@ FieldResult enterAmount(EditSession& s) {
 
 FieldResult readAmountKeys(EditSession& s) {
   TextConsole& c = s.console;
+  int echoColumn = c.cursorColumn();
   while (true) {
     std::string key = nextKey(s);
     if (key.empty()) return FieldResult::Abandon;
     if (isKey(key, kEnterKey)) break;
     if (isKey(key, kBackspaceKey) || isExtendedKey(key)) {
-      // The amount starts over; what was echoed stays until typed over.
+      // The amount starts over: its echo goes too, so no digit shows that
+      // the amount no longer holds.
+      c.moveTo(kPromptRow, echoColumn);
+      c.write(std::string(s.entryText.size(), ' '));
       writeAmountPrompt(s);
+      echoColumn = c.cursorColumn();
       continue;
     }
     if (!isAmountCharacter(key)) {

@@ -22,6 +22,8 @@
 
 #include "console/cp437.h"
 #include "platform/terminal_mapping.h"
+#include "platform/terminal_size.h"
+#include "platform/terminfo.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -101,9 +103,7 @@ void keepNormalScreen() {
   }
   if (leave.empty()) return;
   refresh();
-  std::fflush(stdout);
-  ssize_t ignored = ::write(STDOUT_FILENO, leave.data(), leave.size());
-  (void)ignored;
+  sendSequence(leave);
   clearok(curscr, TRUE);  // the normal screen still holds the shell's text
 }
 
@@ -186,8 +186,6 @@ char lineDrawingLetter(std::uint8_t code) {
   }
 }
 
-bool isBlank(std::uint8_t code) { return code == 32 || code == 0 || code == 255; }
-
 // `text` in lines of at most `width` characters, broken between words; a
 // word longer than a line is cut.
 std::vector<std::string> wrapWords(const std::string& text, int width) {
@@ -231,6 +229,7 @@ struct CursesTerminal::Impl {
   bool shownOnTerminal = false;  // the terminal holds `shown`
   bool tooSmall = false;
   int tooSmallRows = 0;  // rows the "too small" message takes
+  int hiddenRows = 0;    // model rows above the window's top (1 on 24 rows)
   int emptyWakeups = 0;
   std::terminate_handler previousTerminate = nullptr;
 
@@ -261,12 +260,14 @@ short CursesTerminal::Impl::pairFor(int foreground, int background) {
 }
 
 void CursesTerminal::Impl::drawCell(std::size_t index, Cell cell) {
-  const int row = static_cast<int>(index) / kScreenColumns;
+  const int row = static_cast<int>(index) / kScreenColumns - hiddenRows;
   const int column = static_cast<int>(index) % kScreenColumns;
+  if (row < 0) return;
   const CellStyle style = styleOf(cell.attribute, colors);
   attr_t attributes = A_NORMAL;
   if (style.bold) attributes |= A_BOLD;
   if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
   const short pair = pairFor(style.foreground, style.background);
 
   cchar_t shape{};
@@ -294,14 +295,15 @@ void CursesTerminal::Impl::drawAll() {
 void CursesTerminal::Impl::checkSize() {
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
-  const bool small = rows < kScreenRows || columns < kScreenColumns;
-  if (small) {
+  const WindowView view = viewFor(rows, columns);
+  if (!view.fits) {
     tooSmall = true;
     showTooSmall();
     return;
   }
   // Large enough (again): bring back the whole last screen.
   tooSmall = false;
+  hiddenRows = view.hiddenRows;
   clearok(curscr, TRUE);
   erase();
   drawAll();
@@ -320,7 +322,7 @@ void CursesTerminal::Impl::showTooSmall() {
   // overwrite the end of the one before (the sizes it names, say).
   char needs[64];
   std::snprintf(needs, sizeof needs, "DUEMARK needs a terminal of at least %dx%d;", kScreenColumns,
-                kScreenRows);
+                kLeastRows);
   std::vector<std::string> lines = wrapWords(needs, columns);
   for (std::string& line : wrapWords(size, columns)) lines.push_back(std::move(line));
   lines.emplace_back();
@@ -343,12 +345,17 @@ void CursesTerminal::Impl::inputGone() {
 
 bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed) {
   bool any = false;
+  bool refused = false;
   // Bounded, so a flood of input cannot keep the program from drawing.
   for (int n = 0; n < 4096; ++n) {
     wint_t ch = 0;
     const int result = wget_wch(stdscr, &ch);
     if (result == ERR) break;
     any = true;
+    if (tooSmall && !(result == KEY_CODE_YES && static_cast<int>(ch) == KEY_RESIZE)) {
+      refused = true;  // it would act on a screen the user cannot see
+      continue;
+    }
     if (result == KEY_CODE_YES) {
       const int key = static_cast<int>(ch);
       if (key == KEY_RESIZE) {
@@ -369,6 +376,7 @@ bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed
       case KeyAction::Ignore: break;
     }
   }
+  if (refused) beep();
   return any;
 }
 
@@ -386,6 +394,10 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   struct termios original {};
   const bool haveModes = tcgetattr(STDIN_FILENO, &original) == 0;
 
+  if (const std::string problem = terminalTypeProblem(STDOUT_FILENO); !problem.empty()) {
+    std::fprintf(stderr, "duemark: %s\n", problem.c_str());
+    std::exit(1);
+  }
   t.screen = newterm(nullptr, stdout, stdin);
   if (t.screen == nullptr) {
     const char* type = std::getenv("TERM");
@@ -452,7 +464,8 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   if (haveModes) {
     g_emergency.fd = STDIN_FILENO;
     g_emergency.modes = original;
-    const std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx");
+    std::string reset;
+    for (const char* name : {"sgr0", "cnorm", "rmkx"}) reset += tputsBytes(capability(name));
     g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
     std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
     g_emergency.armed = true;
@@ -489,14 +502,16 @@ void CursesTerminal::restore() {
   if (t.tooSmall) {
     nextRow = t.tooSmallRows;
   } else {
-    for (int row = kScreenRows - 1; row >= 0 && nextRow == 0; --row) {
-      for (int column = 0; column < kScreenColumns; ++column) {
-        if (!isBlank(t.shown[static_cast<std::size_t>(row * kScreenColumns + column)].code)) {
-          nextRow = row + 1;
-          break;
-        }
-      }
+    // A 24-row window hides row 1; at the end it is shown again when row 25
+    // holds nothing (">END DUEMARK" must be seen after the exit).
+    const WindowView last = viewAtExit({true, t.hiddenRows}, t.shown);
+    if (last.hiddenRows != t.hiddenRows) {
+      t.hiddenRows = last.hiddenRows;
+      erase();
+      t.drawAll();
+      refresh();
     }
+    nextRow = std::max(0, rowsInUse(t.shown) - t.hiddenRows);
   }
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
@@ -511,10 +526,7 @@ void CursesTerminal::restore() {
 
   endwin();  // the modes from before, cursor shown, keypad mode off
   std::fflush(stdout);
-  if (!tail.empty()) {
-    ssize_t ignored = ::write(STDOUT_FILENO, tail.data(), tail.size());
-    (void)ignored;
-  }
+  sendSequence(tail);
   delscreen(t.screen);
   t.screen = nullptr;
 }

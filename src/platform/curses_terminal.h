@@ -9,10 +9,13 @@
 // - The program draws on the normal screen, not the alternate one, so that
 //   its last screen stays on view after the exit; the shell's prompt comes
 //   on the line below the last row with text.
-// - A window under 80x25 shows a message instead, keys still arrive, and
-//   the whole last screen comes back once the window is large enough.
+// - A window of 80x24 shows rows 2 to 25 (see terminal_size.h). A smaller
+//   one shows a message instead, refuses keys with the bell, and the whole
+//   last screen comes back once the window is large enough.
+// - Without colours the colours' roles are shown with attributes.
 // - The constructor ends the process with a message on standard error when
-//   there is no terminal or its type is unknown (as initscr would).
+//   there is no terminal, or its type is unknown or cannot show the screen,
+//   before anything is sent to it.
 
 #include <memory>
 

@@ -22,6 +22,23 @@ int terminalColorOf(int pcColor) {
 CellStyle styleOf(std::uint8_t attribute, int colors) {
   const int foreground = attribute & 0x0F;
   CellStyle style;
+  if (colors < 8) {
+    style.background = 0;
+    style.blink = (attribute & 0x80) != 0;
+    style.bold = foreground >= 8;
+    switch (foreground & 7) {
+      case 4:  // red
+      case 5:  // magenta
+        style.reverse = true;
+        break;
+      case 6:  // brown
+        style.bold = true;
+        break;
+      default:
+        break;
+    }
+    return style;
+  }
   style.background = terminalColorOf((attribute >> 4) & 7);
   style.blink = (attribute & 0x80) != 0;
   style.foreground = terminalColorOf(foreground);

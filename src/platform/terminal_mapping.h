@@ -17,10 +17,15 @@ struct CellStyle {
   int background = 0;  // terminal colour number 0-7
   bool bold = false;   // stands in for the bright colours on 8-colour terminals
   bool blink = false;
+  bool reverse = false;  // with bold, stands in for the colours where there are none
   bool operator==(const CellStyle&) const = default;
 };
 
 // The style of a cell's attribute byte on a terminal with `colors` colours.
+// Without colours (fewer than 8: vt100, vt220) the colour's role on the page
+// is shown by an attribute: red (past due, weekends, the overflow mark) in
+// reverse, brown (outstanding, today) bold, the marker's magenta in reverse,
+// the rest plain; the terminal's own colours are used.
 CellStyle styleOf(std::uint8_t attribute, int colors);
 
 enum class KeyAction { Ignore, Queue, Break };

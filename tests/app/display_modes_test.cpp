@@ -28,6 +28,7 @@ TEST(DisplayModes, EachModeBeginsOnItsDay) {
       {" ", " 19 FEB'85", " Tuesday "},  // space repeats the offered mode 2
       {"3", " 6 FEB'85", "Wednesday"},
       {"43-1-85\r", " 1 MAR'85", " Friday  "},
+      {"43-1-085\r", " 1 MAR'85", " Friday  "},  // three digits of a year below 100
       {"53-1-85\r", " 15 FEB'85", " Friday  "},
       {"61-10-85\r", " 14 DEC'84", " Friday  "},
       {"7", " 12 MAR'85", " Tuesday "},
@@ -70,11 +71,17 @@ TEST(DisplayModes, NothingToBeginWithBeepsAndStaysAtTheMenu) {
     std::size_t bells;  // the prompt's, then the refusal's and the prompt's again
   };
   for (const Case& c : {Case{"", "7", 3}, Case{kBills.c_str(), "8XYZ", 4},
-                        Case{kBills.c_str(), "8\r", 3}}) {
+                        Case{kBills.c_str(), "8ab\r", 4}, Case{kBills.c_str(), "8\r", 3}}) {
     AppRig rig("03-05-1985", c.file);
     rig.port.type(c.keys);
     rig.run();
-    EXPECT_EQ(textAt(rig.console(), 1, 1, 12), "DUEMARK V2.3") << c.keys;
+    // The title screen exactly as a first visit with that choice shows it.
+    AppRig fresh("03-05-1985", c.file);
+    fresh.session->lastSelection = std::string(1, c.keys[0]);
+    fresh.run();
+    EXPECT_EQ(screenText(rig.console()), screenText(fresh.console())) << c.keys;
+    EXPECT_EQ(colorMap(rig.console()), colorMap(fresh.console())) << c.keys;
+    EXPECT_EQ(textAt(rig.console(), 24, 51, 67), "be saved on disk.") << c.keys;
     EXPECT_EQ(textAt(rig.console(), 25, 32, 40), std::string("SELECT: ") + c.keys[0]) << c.keys;
     EXPECT_EQ(rig.port.bellTimes.size(), c.bells) << c.keys;
   }

@@ -40,6 +40,9 @@ TEST(DateEntryField, TypedKeysGiveTheDateAndTheirEcho) {
       {"3.5.84", {5, 3, 1984}, "3.5.84    ", true},
       {"5 mar 84", {3, 5, 1984}, "5 MAR 84  ", false},
       {"12/25/2026", {12, 25, 2026}, "12/25/2026", false},
+      // A year below 100 takes the window whatever its number of digits.
+      {"3-5-085", {3, 5, 1985}, "3-5-085   ", false},
+      {"5.3.005", {3, 5, 2005}, "5.3.005   ", true},
   };
   for (const Case& c : cases) {
     AddField f;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads `tmux capture-pane -p -e -N` output and tells the colours of cells.
 
-  cells.py at ROW COL        one cell (1-based): ch=X fg=NAME bg=NAME bold=0|1 blink=0|1
+  cells.py at ROW COL        one cell (1-based): ch=X fg=NAME bg=NAME bold=0|1 blink=0|1,
+                             then " reverse=1" where reverse video is on
   cells.py text ROW COL LEN  the characters of LEN cells from ROW, COL
   cells.py dump              every cell that holds something, one per line
 
@@ -123,7 +124,7 @@ def parse(text):
             fg, bg = state.fg, state.bg
             if state.reverse:
                 fg, bg = bg, fg
-            cells.append((char, fg, bg, state.bold, state.blink))
+            cells.append((char, fg, bg, state.bold, state.blink, state.reverse))
             pos += 1
         rows.append(cells)
     return rows
@@ -132,9 +133,10 @@ def parse(text):
 def describe(cell):
     if cell is None:
         return "ch= fg=missing bg=missing bold=0 blink=0"
-    char, fg, bg, bold, blink = cell
-    return "ch=%s fg=%s bg=%s bold=%d blink=%d" % (
-        char, colour_name(fg), colour_name(bg), bold, blink)
+    char, fg, bg, bold, blink, reverse = cell
+    # Reverse is named only where it is on: colour terminals never get it.
+    return "ch=%s fg=%s bg=%s bold=%d blink=%d%s" % (
+        char, colour_name(fg), colour_name(bg), bold, blink, " reverse=1" if reverse else "")
 
 
 def main():

@@ -28,7 +28,7 @@ for number, row in enumerate(cells.parse(sys.stdin.read()), 1):
     while row and row[-1][0] == " ":
         row.pop()
     print(number, " ".join("%s/%s/%s/%d/%d" % (ch, "" if ch == " " else fg, bg, bold, blink)
-                           for ch, fg, bg, bold, blink in row))' "$E2E_LIB_DIR"
+                           for ch, fg, bg, bold, blink, *_ in row))' "$E2E_LIB_DIR"
       return 0
     fi
     sleep 0.03
@@ -77,10 +77,10 @@ e2e_wait_for "CURSOR EDIT MODE" || e2e_finish
 expect_marker "marker before the resize" "6 20"
 before=$(cells_without_marker)
 
-for size in 60x20 80x24 30x10; do
+for size in 60x20 79x24 80x23 30x10; do
   width=${size%x*} height=${size#*x}
   e2e_resize "$width" "$height"
-  message="DUEMARK needs a terminal of at least 80x25; this one is ${width}x${height}."
+  message="DUEMARK needs a terminal of at least 80x24; this one is ${width}x${height}."
   message+=" Make the window larger to go on."
   for ((i = 0; i < 100; i++)); do
     [[ $(joined_text) == *"$message"* ]] && break

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A window under 80x25 gets a clear message while keys still count; made
-# large enough again, the screen comes back intact.
+# A window under 80x24 gets a clear message, and keys are refused with the
+# bell while it shows; made large enough again, the screen comes back intact.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -10,9 +10,9 @@ e2e_wait_bells 1
 title=$(e2e_screen_sgr)
 
 e2e_resize 70 20
-e2e_wait_for "DUEMARK needs a terminal of at least 80x25;"
+e2e_wait_for "DUEMARK needs a terminal of at least 80x24;"
 e2e_wait_for "this one is 70x20."
-# A letter at the menu still rings the bell while the window is small.
+# A letter at the menu only rings the bell while the window is small.
 bells=$(e2e_bells)
 e2e_type x
 e2e_wait_bells $((bells + 1))

@@ -327,7 +327,8 @@ TEST(CursorChange, BackspaceOrAnArrowBringsUpTheStandardAmountPrompt) {
     PageRig page;
     page.startAt(20, rightOf(3)).type("C").type("42").press(restart).type("3");
     EXPECT_EQ(page.run(), Screen::End);
-    EXPECT_EQ(textAt(page.console(), 24, 1, 22), " ENTER NEW AMOUNT: $42");
+    // The digits typed before the restart are gone: only the amount held shows.
+    EXPECT_EQ(textAt(page.console(), 24, 1, 22), " ENTER NEW AMOUNT: $  ");
     EXPECT_EQ(textAt(page.console(), 24, 31, 47), " ENTER AMOUNT: $3");
 
     PageRig whole;

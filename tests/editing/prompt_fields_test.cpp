@@ -72,8 +72,10 @@ TEST(AmountField, TakesUpToSixDigitsAndPoints) {
       {"a second point ends the number", "1.2.3\r", {}, "", 1.2f, 1, "1.2.3 ", 0},
       {"the sixth character ends it", "1234567", {}, "", 123456, 1, "123456", 1},
       {"a letter beeps", "1x2\r", {}, "", 12, 2, "12    ", 0},
-      {"Backspace empties but leaves the echo", "12", {keys::Backspace}, "3\r", 3, 2, "32    ", 0},
-      {"an arrow key empties like Backspace", "45", {keys::Up}, "6\r", 6, 2, "65    ", 0},
+      {"Backspace empties the amount and its echo", "12", {keys::Backspace}, "3\r", 3, 2,
+       "3     ", 0},
+      {"an arrow key empties like Backspace", "45", {keys::Up}, "6\r", 6, 2, "6     ", 0},
+      {"F12 empties like F1", "1234", {keys::ext(134)}, "7\r", 7, 2, "7     ", 0},
   };
   for (const AmountCase& c : cases) {
     PageRig page;
@@ -106,7 +108,7 @@ TEST(AmountKeys, ReadBehindTheCallersPromptAndRestartAtTheStandardOne) {
   page.port().type("78").press(keys::Backspace).type("9\r");
   EXPECT_EQ(readAmountKeys(s), FieldResult::Done);
   EXPECT_EQ(s.enteredAmount, 9.0f);
-  EXPECT_EQ(textAt(page.console(), 24, 50, 71), " ENTER NEW AMOUNT: $78");
+  EXPECT_EQ(textAt(page.console(), 24, 50, 71), " ENTER NEW AMOUNT: $  ");
   EXPECT_EQ(textAt(page.console(), 24, 31, 47), " ENTER AMOUNT: $9");
   EXPECT_EQ(page.beeps(), 1);
 }

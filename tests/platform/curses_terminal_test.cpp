@@ -358,42 +358,118 @@ TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
-TEST(CursesTerminal, TooSmallShowsAMessageAndTheScreenComesBackIntact) {
-  PtyChild child(
-      [](int report) {
-        CursesTerminal terminal;
-        terminal.present(modelWith("MODEL-ROW-ONE"));
-        say(report, "drawn\n");
-        std::deque<Keystroke> keys;
-        for (;;) {
-          terminal.readInput(100, keys);
-          while (!keys.empty()) {
-            const Keystroke key = keys.front();
-            keys.pop_front();
-            if (key.code == '.') {
-              terminal.restore();
-              return 0;
-            }
-            say(report, describe(key));
-          }
-        }
-      },
-      "C.UTF-8", 20, 60);
+// Reports every key as "code,scan "; "." restores the terminal and ends.
+int drawAndReport(int report, const ScreenCells& cells) {
+  CursesTerminal terminal;
+  terminal.present(cells);
+  say(report, "drawn\n");
+  std::deque<Keystroke> keys;
+  for (;;) {
+    terminal.readInput(100, keys);
+    while (!keys.empty()) {
+      const Keystroke key = keys.front();
+      keys.pop_front();
+      if (key.code == '.') {
+        terminal.restore();
+        return 0;
+      }
+      say(report, describe(key));
+    }
+  }
+}
+
+TEST(CursesTerminal, TooSmallShowsAMessageRefusesKeysAndTheScreenComesBackIntact) {
+  PtyChild child([](int report) { return drawAndReport(report, modelWith("MODEL-ROW-ONE")); },
+                 "C.UTF-8", 20, 60);
   child.waitReport("drawn\n");
-  ASSERT_TRUE(child.waitOutput("DUEMARK needs a terminal of at least 80x25;"));
+  ASSERT_TRUE(child.waitOutput("DUEMARK needs a terminal of at least 80x24;"));
   ASSERT_TRUE(child.waitOutput("this one is 60x20."));
   EXPECT_EQ(child.output().find("MODEL-ROW-ONE"), std::string::npos);
-  // Keys still arrive while the window is too small.
+  // A key would act on a screen that cannot be seen: the bell refuses it.
+  child.clearOutput();
   child.type("k");
-  EXPECT_EQ(child.waitReport(" "), "107,0");
+  EXPECT_TRUE(child.waitOutput("\a"));
   child.clearOutput();
   child.resize(25, 80);
   EXPECT_TRUE(child.waitOutput("MODEL-ROW-ONE"));
+  child.type("m");
+  EXPECT_EQ(child.waitReport(" "), "109,0") << "the refused key arrived after all";
   child.clearOutput();
-  child.resize(24, 100);
-  EXPECT_TRUE(child.waitOutput("this one is 100x24."));
+  child.resize(23, 100);
+  EXPECT_TRUE(child.waitOutput("this one is 100x23."));
+  child.resize(25, 100);
+  EXPECT_TRUE(child.waitOutput("MODEL-ROW-ONE"));
   child.type(".");
   EXPECT_EQ(child.exitStatus(), 0);
+}
+
+// 24 rows show rows 2 to 25 and take keys; at the end a screen whose row 25
+// is blank is shown from row 1, so its ">END DUEMARK" stays on view.
+TEST(CursesTerminal, TwentyFourRowsShowRowsTwoToTwentyFive) {
+  PtyChild child(
+      [](int report) {
+        ScreenCells cells = modelWith("MODEL-ROW-ONE");
+        for (int row : {2, 25}) {
+          const std::string text = row == 2 ? "SECOND-ROW" : "LAST-ROW";
+          for (std::size_t i = 0; i < text.size(); ++i) {
+            cells[static_cast<std::size_t>((row - 1) * 80) + i].code =
+                static_cast<std::uint8_t>(text[i]);
+          }
+        }
+        CursesTerminal terminal;
+        terminal.present(cells);
+        say(report, "drawn\n");
+        std::deque<Keystroke> keys;
+        while (keys.empty()) terminal.readInput(100, keys);
+        say(report, describe(keys.front()));
+        terminal.present(modelWith(">END DUEMARK"));
+        terminal.restore();
+        return 0;
+      },
+      "C.UTF-8", 24, 80);
+  child.waitReport("drawn\n");
+  ASSERT_TRUE(child.waitOutput("LAST-ROW"));
+  EXPECT_NE(child.output().find("SECOND-ROW"), std::string::npos);
+  EXPECT_EQ(child.output().find("MODEL-ROW-ONE"), std::string::npos);
+  EXPECT_EQ(child.output().find("needs a terminal"), std::string::npos);
+  child.clearOutput();
+  child.type("k");
+  EXPECT_EQ(child.waitReport(" "), "107,0");
+  EXPECT_EQ(child.exitStatus(), 0);
+  EXPECT_NE(child.output().find(">END DUEMARK"), std::string::npos);
+}
+
+struct TypeCase {
+  const char* term;
+  int status;
+  const char* says;  // on standard error, which is the terminal here
+};
+
+// A type that cannot show the screen is refused before anything is sent to
+// the terminal; one with padding marks never shows them.
+TEST(CursesTerminal, TerminalTypes) {
+  const TypeCase cases[] = {
+      {"dumb", 1, "duemark: the terminal type \"dumb\" cannot move the cursor"},
+      {"no-such-terminal", 1, "duemark: cannot use the terminal type \"no-such-terminal\""},
+      {"vt100", 0, "MODEL-ROW-ONE"},
+  };
+  for (const TypeCase& c : cases) {
+    PtyChild child([&c](int report) {
+      setenv("TERM", c.term, 1);
+      return drawAndReport(report, modelWith("MODEL-ROW-ONE", 0x14));
+    });
+    if (c.status == 0) {
+      child.waitReport("drawn\n");
+      child.type(".");
+    }
+    EXPECT_EQ(child.exitStatus(), c.status) << c.term;
+    EXPECT_NE(child.output().find(c.says), std::string::npos) << c.term << ": " << child.output();
+    EXPECT_EQ(child.output().find("$<"), std::string::npos) << c.term << ": a padding mark shows";
+    if (c.status != 0) {
+      EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << c.term << ": terminal touched";
+      EXPECT_TRUE(child.cooked()) << c.term;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "platform/terminfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console_port.h"
+#include "platform/terminal_size.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>  // makes "lines", "columns" and other capability names macros
+
+namespace duemark {
+
+namespace {
+
+std::string* g_tputsTarget = nullptr;
+
+extern "C" int appendTputsByte(int ch) {
+  g_tputsTarget->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+extern "C" int putTputsByte(int ch) { return std::putchar(ch); }
+
+}  // namespace
+
+std::string terminalTypeProblem(int fd) {
+  const char* name = std::getenv("TERM");
+  const std::string type = "\"" + std::string(name != nullptr ? name : "") + "\"";
+  // The size the description gives, not the window's: a window that is too
+  // small for now gets its message later and may still be made larger.
+  use_env(FALSE);
+  int status = 0;
+  const bool known = setupterm(nullptr, fd, &status) == OK;
+  use_env(TRUE);
+  if (!known) return "cannot use the terminal type " + type;
+
+  const char* cursorAddress = tigetstr("cup");
+  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  const int height = tigetnum("lines");
+  const int width = tigetnum("cols");
+  del_curterm(cur_term);
+
+  if (!addressable) {
+    return "the terminal type " + type +
+           " cannot move the cursor, and DUEMARK draws a full screen; run it in a terminal "
+           "such as xterm, or set TERM to the type of the terminal in use";
+  }
+  // An absent number (below 0) says nothing; the window decides then.
+  if ((height >= 0 && height < kLeastRows) || (width >= 0 && width < kScreenColumns)) {
+    return "the terminal type " + type + " describes a screen of " + std::to_string(width) + "x" +
+           std::to_string(height) + "; DUEMARK needs at least " + std::to_string(kScreenColumns) +
+           "x" + std::to_string(kLeastRows);
+  }
+  return {};
+}
+
+std::string tputsBytes(const std::string& sequence) {
+  std::string bytes;
+  if (sequence.empty()) return bytes;
+  g_tputsTarget = &bytes;
+  tputs(sequence.c_str(), 1, appendTputsByte);
+  g_tputsTarget = nullptr;
+  return bytes;
+}
+
+void sendSequence(const std::string& sequence) {
+  if (!sequence.empty()) tputs(sequence.c_str(), 1, putTputsByte);
+  std::fflush(stdout);
+}
+
+}  // namespace duemark
