@@ -219,11 +219,11 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
 
   if (known_ && !overwriteChanged) {
     const Identity& was = *known_;
-    const bool same = was.exists == exists &&
-                      (!exists || (was.device == info.st_dev && was.inode == info.st_ino &&
-                                   was.size == info.st_size &&
-                                   was.modified.tv_sec == info.st_mtim.tv_sec &&
-                                   was.modified.tv_nsec == info.st_mtim.tv_nsec));
+    const bool same =
+        was.exists == exists &&
+        (!exists || (was.device == info.st_dev && was.inode == info.st_ino &&
+                     was.size == info.st_size && was.modified.tv_sec == info.st_mtim.tv_sec &&
+                     was.modified.tv_nsec == info.st_mtim.tv_nsec));
     if (!same) {
       return {SaveResult::Status::Changed,
               std::string("NOT SAVED: ") + kDataFileName +
@@ -293,8 +293,8 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0 && syncDirectory(folder.get()) != 0 && errno != EINVAL) {
     return {SaveResult::Status::Saved,
-            fitted(std::string(kDataFileName) + " saved, but its directory could not be flushed: " +
-                   std::strerror(errno))};
+            fitted(std::string(kDataFileName) +
+                   " saved, but its directory could not be flushed: " + std::strerror(errno))};
   }
   return {};
 }
@@ -312,12 +312,12 @@ DirectoryLock::DirectoryLock(const std::string& directory) {
     const int error = errno;
     ::close(fd);
     // The directory is not this one when DUEMARK.DTA is a link into another.
-    const std::string where = directory == "." ? "running in this directory"
-                                               : "using the directory " + directory;
-    error_ = error == EWOULDBLOCK
-                 ? "another copy of duemark is already " + where + "; " + kDataFileName +
-                       " is in use"
-                 : "cannot lock the directory " + directory + ": " + std::strerror(error);
+    const std::string where =
+        directory == "." ? "running in this directory" : "using the directory " + directory;
+    error_ =
+        error == EWOULDBLOCK
+            ? "another copy of duemark is already " + where + "; " + kDataFileName + " is in use"
+            : "cannot lock the directory " + directory + ": " + std::strerror(error);
     return;
   }
   fd_ = fd;

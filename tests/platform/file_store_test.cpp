@@ -1,7 +1,7 @@
 #include "platform/file_store.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,9 +113,8 @@ TEST_F(FileStoreTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
 TEST_F(FileStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
   writeWhole(data(), kOld);
   chmod(dir.path().c_str(), 0555);
-  const std::string result = test::unprivileged(dir.path(), [](const std::string& path) {
-    return outcome(FileStore(path).replace(kNew));
-  });
+  const std::string result = test::unprivileged(
+      dir.path(), [](const std::string& path) { return outcome(FileStore(path).replace(kNew)); });
   EXPECT_EQ(result, "failed: CANNOT SAVE DUEMARK.DTA: Permission denied");
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
@@ -145,7 +144,8 @@ class FaultyStore : public FileStore {
 TEST_F(FileStoreTest, WriteErrorKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
   writeWhole(data(), kOld);
   FaultyStore store(dir.path(), 10, 1000);
-  EXPECT_EQ(outcome(store.replace(kNew)), "failed: CANNOT SAVE DUEMARK.DTA: No space left on device");
+  EXPECT_EQ(outcome(store.replace(kNew)),
+            "failed: CANNOT SAVE DUEMARK.DTA: No space left on device");
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
@@ -164,9 +164,8 @@ TEST_F(FileStoreTest, MissingDirectoryIsASaveError) {
 
 TEST_F(FileStoreTest, DanglingLinkCreatesItsTargetWhereItsDirectoryExists) {
   TempDir elsewhere;
-  std::filesystem::create_symlink("../" + std::filesystem::path(elsewhere.path()).filename().string() +
-                                      "/new.dta",
-                                  data());
+  std::filesystem::create_symlink(
+      "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/new.dta", data());
   FileStore store(dir.path());
   EXPECT_EQ(store.read().status, FileRead::Status::Missing);
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
@@ -342,7 +341,8 @@ TEST_F(FileStoreTest, SaveByAnotherUserKeepsTheOwnerGroupAndPermissions) {
 // A directory that cannot be flushed after the rename.
 class UnsyncedStore : public FileStore {
  public:
-  UnsyncedStore(std::string directory, int error) : FileStore(std::move(directory)), error_(error) {}
+  UnsyncedStore(std::string directory, int error)
+      : FileStore(std::move(directory)), error_(error) {}
 
  protected:
   int syncDirectory(int) override {

@@ -29,7 +29,7 @@ class MemoryStore : public DataStore {
   std::string bytes;
   std::string failWith;  // set to make the next saves fail
   bool changedOutside = false;  // another program changed the file since the start
-  std::string noteWith;  // the note of a save that went through with a caveat
+  std::string noteWith;         // the note of a save that went through with a caveat
   int replaceCalls = 0;
 };
 
