@@ -143,8 +143,8 @@ FileRead FileStore::read() {
     return result;
   };
   auto tooBig = [&](off_t size) {
-    return fail("it is " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(kDataFileLimit / (1024 * 1024)) + " MB a data file may hold");
+    return fail("it is larger than " + std::to_string(kDataFileLimit / (1024 * 1024)) + " MB (" +
+                std::to_string(size) + " bytes)");
   };
 
   // Without O_NONBLOCK a FIFO of that name would block the start for good;

@@ -283,9 +283,9 @@ TEST_F(FileStoreTest, FileAboveTheLimitIsRefusedBeforeItIsRead) {
     ASSERT_EQ(truncate(data().c_str(), size), 0);  // sparse: no disk taken
     FileRead read = FileStore(dir.path()).read();
     EXPECT_EQ(read.status, FileRead::Status::Error);
-    EXPECT_EQ(read.error, "cannot read " + data() + ": it is " + std::to_string(size) +
-                              " bytes, more than the 100 MB a data file may hold");
-    EXPECT_EQ(read.bytes.capacity() < 4096, true);
+    EXPECT_EQ(read.error, "cannot read " + data() + ": it is larger than 100 MB (" +
+                              std::to_string(size) + " bytes)");
+    EXPECT_LT(read.bytes.capacity(), 4096u);
   }
 }
 
