@@ -121,6 +121,7 @@ void showProblem(Session& s, std::string_view message) {
   c.beep();
 }
 
+// A later success takes the message away and puts the help text back.
 void clearProblem(Session& s) {
   TextConsole& c = s.console;
   blankRow24(c);
@@ -163,7 +164,6 @@ Screen runTitleScreen(Session& s) {
   TextConsole& c = s.console;
   drawTitleScreen(s);
   bool prompt = true;
-  bool problemShown = false;
   // Set while row 24 warns that another program changed the data file: the
   // next 0 overwrites that change, any other choice forgets the warning.
   bool overwriteChanged = false;
@@ -183,12 +183,11 @@ Screen runTitleScreen(Session& s) {
     s.displayMode = roundToInteger(parseNumber(s.lastSelection));
     if (s.displayMode == 9) {
       std::string problem = s.printer.print(billLines(s.bills));
-      if (!problem.empty()) {
-        showProblem(s, problem);
-      } else if (problemShown) {
+      if (problem.empty()) {
         clearProblem(s);
+      } else {
+        showProblem(s, problem);
       }
-      problemShown = !problem.empty();
       overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
@@ -198,7 +197,6 @@ Screen runTitleScreen(Session& s) {
         if (saved.status != SaveResult::Status::Saved) {
           // Every bill stays in memory; the user can mend the cause and quit again.
           showProblem(s, saved.message);
-          problemShown = true;
           overwriteChanged = saved.status == SaveResult::Status::Changed;
           continue;
         }
