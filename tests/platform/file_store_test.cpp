@@ -196,12 +196,12 @@ struct OtherChange {
 };
 
 const OtherChange kOtherChanges[] = {
-    {"written in place, same size",
+    {"written in place, same size, within the same second",
      [](const std::string& path) {
-       writeWhole(path, std::string(kOld.size(), 'x'));
-       // Within one tick of a coarse clock: only the nanoseconds differ.
        struct stat info {};
        stat(path.c_str(), &info);
+       writeWhole(path, std::string(kOld.size(), 'x'));
+       // Only the nanoseconds of the time tell.
        timespec times[2] = {info.st_atim, info.st_mtim};
        times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
        utimensat(AT_FDCWD, path.c_str(), times, 0);
