@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/app_rig.h"
@@ -108,18 +109,19 @@ TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
 }
 
 // A printer that gives its answers in turn and notes row 24 at each call,
-// so that a test sees the screen between two menu keys.
+// so that a test sees the screen between two menu keys. It takes the place
+// of the rig's printer in a fresh session.
 class ProbePrinter : public PrintSpooler {
  public:
-  ProbePrinter(AppRig& rig, std::vector<std::string> answers) : rig_(rig), answers_(answers) {
+  ProbePrinter(AppRig& rig, std::vector<std::string> answers)
+      : rig_(rig), answers_(std::move(answers)) {
     rig.session.emplace(rig.port, rig.clock, rig.store, *this, rig.session->today,
                         loadBills(rig.store.bytes));
     rig.console().setColor(7, 1);
   }
   std::string print(std::string_view) override {
     row24.push_back(rowText(rig_.console(), 24));
-    const std::string answer = answers_.at(row24.size() - 1);
-    return answer;
+    return answers_.at(row24.size() - 1);
   }
   std::vector<std::string> row24;
 
