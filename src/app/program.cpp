@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "app/screen_loop.h"
@@ -38,9 +39,7 @@ int fail(const std::string& message) {
   return 1;
 }
 
-}  // namespace
-
-int runProgram(int argc, char** argv) {
+int runUnguarded(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kHelp, stdout);
@@ -53,8 +52,10 @@ int runProgram(int argc, char** argv) {
   }
 
   installStopSignals();
-  DirectoryLock lock(".");
+  FileStore store(".");
+  DirectoryLock lock(store.lockDirectory());
   if (!lock.held()) return fail(lock.error());
+  store.removeStaleTemporaries();
 
   SystemClock clock;
   const std::string systemDate = clock.systemDate();
@@ -64,7 +65,6 @@ int runProgram(int argc, char** argv) {
                 " is outside the years 1980 to 2079 that the calendar can show");
   }
 
-  FileStore store(".");
   FileRead file = store.read();
   if (file.status == FileRead::Status::Error) return fail(file.error);
   BillTable bills = file.status == FileRead::Status::Ok ? loadBills(file.bytes) : BillTable{};
@@ -77,6 +77,8 @@ int runProgram(int argc, char** argv) {
     session.console.setColor(7, 1);
     runScreens(session);
     reason = session.console.endReason();
+  } catch (const std::bad_alloc&) {
+    throw;  // said below, once the terminal is restored
   } catch (const std::exception& error) {
     terminal.restore();
     return fail(std::string("internal error: ") + error.what());
@@ -85,6 +87,18 @@ int runProgram(int argc, char** argv) {
   if (reason == EndReason::Signal) return 128 + stopSignal();
   if (reason == EndReason::Break) return 130;
   return 0;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+  // Out of memory anywhere, at start-up too, ends with a message and the
+  // terminal restored (by the terminal's destructor), never with an abort.
+  try {
+    return runUnguarded(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail(std::string("out of memory; ") + kDataFileName + " was left as it was");
+  }
 }
 
 }  // namespace duemark

@@ -104,14 +104,29 @@ void drawTodaysBox(Session& s) {
   listCellBills(c, s.bills, s.today, 14, 35, s.today);
 }
 
+// Row 24 holds either a message or the help text's last line, never a mix.
+void blankRow24(TextConsole& c) {
+  c.moveTo(24, 1);
+  c.write(std::string(79, ' '));
+}
+
 // A failure the user can mend (a printer, a full disk): said on row 24.
 void showProblem(Session& s, std::string_view message) {
   TextConsole& c = s.console;
+  blankRow24(c);
   c.moveTo(24, 1);
   c.setColor(6);
   c.write(message.substr(0, 79));
   c.setColor(7);
   c.beep();
+}
+
+// A later success takes the message away and puts the help text back.
+void clearProblem(Session& s) {
+  TextConsole& c = s.console;
+  blankRow24(c);
+  c.moveTo(24, 51);
+  c.write(kHelpLines.back());
 }
 
 void writePrompt(Session& s) {
@@ -149,6 +164,9 @@ Screen runTitleScreen(Session& s) {
   TextConsole& c = s.console;
   drawTitleScreen(s);
   bool prompt = true;
+  // Set while row 24 warns that another program changed the data file: the
+  // next 0 overwrites that change, any other choice forgets the warning.
+  bool overwriteChanged = false;
   while (!c.stopped()) {
     if (prompt) writePrompt(s);
     prompt = true;
@@ -165,20 +183,29 @@ Screen runTitleScreen(Session& s) {
     s.displayMode = roundToInteger(parseNumber(s.lastSelection));
     if (s.displayMode == 9) {
       std::string problem = s.printer.print(billLines(s.bills));
-      if (!problem.empty()) showProblem(s, problem);
+      if (problem.empty()) {
+        clearProblem(s);
+      } else {
+        showProblem(s, problem);
+      }
+      overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
+      std::string note;
       if (s.bills.billsModified) {
-        std::string problem = s.store.replace(saveBills(s.bills));
-        if (!problem.empty()) {
+        SaveResult saved = s.store.replace(saveBills(s.bills), overwriteChanged);
+        if (saved.status != SaveResult::Status::Saved) {
           // Every bill stays in memory; the user can mend the cause and quit again.
-          showProblem(s, problem);
+          showProblem(s, saved.message);
+          overwriteChanged = saved.status == SaveResult::Status::Changed;
           continue;
         }
+        note = saved.message;  // saved, with a caveat: it stays on view after the end
       }
       c.setColor(7, 1);
       c.clearScreen();
       c.writeLine(">END DUEMARK");
+      if (!note.empty()) c.writeLine(note);
       return Screen::End;
     } else if (enterDisplayMode(s)) {
       return Screen::CursorEntry;

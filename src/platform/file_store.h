@@ -1,34 +1,63 @@
 #pragma once
 // "DUEMARK.DTA" in a directory: read at start-up; replaced through a
-// temporary file in the same directory, flushed and renamed over it.
+// temporary file beside it, flushed and renamed over it. A symbolic link of
+// that name is followed to the file it leads to, which is read and replaced
+// (the link stays), and created when only its directory exists.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/ports.h"
 
 namespace duemark {
 
+// Far beyond any household's bills; a bigger file is refused at start-up
+// before anything is allocated for it.
+inline constexpr off_t kDataFileLimit = 100 * 1024 * 1024;
+
 class FileStore : public DataStore {
  public:
   explicit FileStore(std::string directory = ".");
   FileRead read() override;
-  std::string replace(std::string_view bytes) override;
+  SaveResult replace(std::string_view bytes, bool overwriteChanged = false) override;
+
+  // The directory to lock for the run: the one a save writes into, which a
+  // link of the data file's name may put elsewhere.
+  std::string lockDirectory() const;
+  // Removes the temporary files an interrupted save left in that directory:
+  // only regular files of this user with this program's own pattern of name.
+  // For the holder of the lock only.
+  void removeStaleTemporaries() const;
 
  protected:
   // One write(2) of the temporary file; a test overrides it to fail.
   virtual ssize_t writeSome(int fd, const char* data, std::size_t size);
+  // fsync(2) of the directory after the rename; a test overrides it to fail.
+  virtual int syncDirectory(int fd);
 
  private:
+  // What read() found, to tell whether another program changed the file.
+  struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+  };
   std::string directory_;
+  std::optional<Identity> known_;  // none before read(), or after it failed
 };
 
 // An advisory lock on the directory, held for the whole run, so a second
 // copy of the program cannot overwrite the first one's changes. It is taken
 // on the directory itself, so it outlives the rename of the data file, and
-// the kernel drops it at every exit.
+// the kernel drops it at every exit. Take it on FileStore::lockDirectory(),
+// so that copies started in two directories whose data files link to one
+// file exclude each other too.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& directory = ".");

@@ -15,13 +15,22 @@ struct FileRead {
   std::string error;  // a clear message when Error
 };
 
+struct SaveResult {
+  // Changed: another program changed, replaced, created or deleted the file
+  // since it was read, and nothing was written.
+  enum class Status { Saved, Changed, Failed } status = Status::Saved;
+  // A short text that fits row 24: why nothing was saved, or a note on a
+  // save that went through all the same; "" for a clean save.
+  std::string message;
+};
+
 class DataStore {
  public:
   virtual ~DataStore() = default;
   virtual FileRead read() = 0;
-  // Replaces the file whole (old or new, never a mix). "" on success, else a
-  // short message that fits row 24.
-  virtual std::string replace(std::string_view bytes) = 0;
+  // Replaces the file whole (old or new, never a mix). A file that changed
+  // since read() is left alone unless `overwriteChanged`.
+  virtual SaveResult replace(std::string_view bytes, bool overwriteChanged = false) = 0;
 };
 
 class PrintSpooler {

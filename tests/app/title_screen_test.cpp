@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/app_rig.h"
 
 namespace duemark::test {
@@ -101,6 +106,95 @@ TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
   EXPECT_EQ(loadBills(rig.store.bytes).rows.size(), 2u);
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
+}
+
+// A printer that gives its answers in turn and notes row 24 at each call,
+// so that a test sees the screen between two menu keys. It takes the place
+// of the rig's printer in a fresh session.
+class ProbePrinter : public PrintSpooler {
+ public:
+  ProbePrinter(AppRig& rig, std::vector<std::string> answers)
+      : rig_(rig), answers_(std::move(answers)) {
+    rig.session.emplace(rig.port, rig.clock, rig.store, *this, rig.session->today,
+                        loadBills(rig.store.bytes));
+    rig.console().setColor(7, 1);
+  }
+  std::string print(std::string_view) override {
+    row24.push_back(rowText(rig_.console(), 24));
+    return answers_.at(row24.size() - 1);
+  }
+  std::vector<std::string> row24;
+
+ private:
+  AppRig& rig_;
+  std::vector<std::string> answers_;
+};
+
+// Row 24 with only the help text's last line, and with only a message.
+const std::string kHelpRow = std::string(50, ' ') + "be saved on disk." + std::string(13, ' ');
+std::string messageRow(const std::string& message) {
+  return message.substr(0, 79) + std::string(80 - std::min<std::size_t>(message.size(), 79), ' ');
+}
+
+TEST(MenuKeys, MessageTakesRow24WholeAndTheHelpTextComesBackWhenItGoes) {
+  const std::string printerFault = "PRINTER ERROR: " + std::string(70, 'x');
+  const std::string saveFault = "CANNOT SAVE DUEMARK.DTA: Read-only file system";
+  for (const std::string& first : {std::string("9"), std::string("0")}) {
+    SCOPED_TRACE(first);
+    AppRig rig("03-05-1985", kFixture);
+    ProbePrinter printer(rig, {first == "9" ? printerFault : "", "", ""});
+    rig.session->bills.billsModified = true;
+    rig.store.failWith = saveFault;
+    rig.port.type(first + "99");
+    rig.run();
+    const std::string shown = first == "9" ? printerFault : saveFault;
+    ASSERT_EQ(printer.row24.size(), first == "9" ? 3u : 2u);
+    // At the next key the message stands alone; a successful print takes it
+    // away and puts the help text back.
+    EXPECT_EQ(printer.row24[printer.row24.size() - 2], messageRow(shown));
+    EXPECT_EQ(printer.row24.back(), kHelpRow);
+    EXPECT_EQ(rowText(rig.console(), 24), kHelpRow);
+  }
+}
+
+TEST(MenuKeys, FileChangedByAnotherProgramIsSavedOnlyAtTheNextZero) {
+  AppRig rig("03-05-1985", kFixture);
+  ProbePrinter printer(rig, {""});
+  rig.session->bills.rows[1].amount = -12.5f;
+  rig.session->bills.billsModified = true;
+  rig.store.changedOutside = true;
+  // The print in between makes the second 0 warn again.
+  rig.port.type("0900");
+  rig.run();
+  ASSERT_EQ(printer.row24.size(), 1u);
+  EXPECT_EQ(printer.row24[0], messageRow(MemoryStore::kChanged));
+  EXPECT_EQ(rig.store.replaceCalls, 3);
+  EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
+  EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
+}
+
+TEST(MenuKeys, ChangedFileKeepsTheMenuAndTheBills) {
+  AppRig rig("03-05-1985", kFixture);
+  rig.session->bills.billsModified = true;
+  rig.store.changedOutside = true;
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rowText(rig.console(), 24), messageRow(MemoryStore::kChanged));
+  EXPECT_EQ(foregroundAt(rig.console(), 24, 1), 6);
+  EXPECT_EQ(rig.store.bytes, kFixture);
+  EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), "DUEMARK V2.3");
+}
+
+TEST(MenuKeys, SaveWithACaveatEndsAndLeavesTheNoteOnView) {
+  AppRig rig("03-05-1985", kFixture);
+  rig.session->bills.billsModified = true;
+  rig.store.noteWith = "DUEMARK.DTA saved, but its directory could not be flushed: I/O error";
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.store.replaceCalls, 1);
+  EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
+  EXPECT_EQ(rowText(rig.console(), 2), messageRow(rig.store.noteWith));
+  EXPECT_EQ(rig.console().endReason(), EndReason::None);
 }
 
 TEST(MenuKeys, BreakWhileBusyEndsTheRunAtTheNextBeep) {

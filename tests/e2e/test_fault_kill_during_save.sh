@@ -2,7 +2,7 @@
 # kill -9 at many moments of a save of a 100,000-line data file: afterwards
 # DUEMARK.DTA holds exactly the old bytes or exactly the new ones, never a
 # mix, a part or nothing; a temporary file may be left beside it, and the
-# next start in the same directory is not refused.
+# next start in the same directory is not refused and removes it.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 e2e_init "$1"
@@ -167,14 +167,17 @@ echo "after ${#moments[@]} kills: $old times the old file, $new times the new on
 ((new > 0)) || e2e_fail "no kill came after the rename"
 
 # What a kill leaves beside the file is a temporary file of the program's
-# own, and the next start in this directory goes ahead.
+# own, and the next start in this directory goes ahead and removes it.
 while IFS= read -r name; do
   [[ $name == DUEMARK.DTA || $name =~ ^\.DUEMARK\.DTA\.[0-9]+\.[0-9]+\.tmp$ ]] ||
     e2e_fail "a stray file that is no temporary file of the program: $name"
 done < <(ls -A "$E2E_WORK")
+leftovers=$(ls -A "$E2E_WORK" | grep -c '\.tmp$')
 e2e_tmux kill-server >/dev/null 2>&1
 e2e_start --date 2005-03-09
 e2e_wait_for "SELECT: 2"
+echo "temporary files left by the last kill: $leftovers"
+e2e_expect "files once the next start is up" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
 e2e_type 0
 e2e_wait_exit 20
 e2e_expect "exit status of the start after the kills" "$E2E_STATUS" 0

@@ -1,5 +1,6 @@
 #include "platform/file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,13 @@ using test::writeWhole;
 const std::string kOld = "OLD, 1 , 1 , 2 , 2005 \r\n\x1a";
 // Bytes a text stream could mangle: a NUL, Ctrl-Z in the middle, CR alone.
 const std::string kNew = std::string("RNT, 450 , 3 , 1 , 1985 \r\n\0\x1a\rEND", 33);
+
+// "saved", "saved: NOTE", "changed: MESSAGE" or "failed: MESSAGE".
+std::string outcome(const SaveResult& result) {
+  static const char* const kStatus[] = {"saved", "changed", "failed"};
+  std::string text = kStatus[static_cast<int>(result.status)];
+  return result.message.empty() ? text : text + ": " + result.message;
+}
 
 class FileStoreTest : public ::testing::Test {
  protected:
@@ -49,7 +57,7 @@ TEST_F(FileStoreTest, DirectoryOfThatNameIsAnErrorNotAnEmptyTable) {
   EXPECT_EQ(read.status, FileRead::Status::Error);
   EXPECT_NE(read.error.find("directory"), std::string::npos) << read.error;
 
-  EXPECT_EQ(store.replace(kNew), "CANNOT SAVE DUEMARK.DTA: Is a directory");
+  EXPECT_EQ(outcome(store.replace(kNew)), "failed: CANNOT SAVE DUEMARK.DTA: Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(data()));
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
@@ -67,14 +75,14 @@ TEST_F(FileStoreTest, UnreadableFileIsAnError) {
 
 TEST_F(FileStoreTest, ReplaceWritesTheNewBytesAndLeavesNoTemporaryFile) {
   writeWhole(data(), kOld);
-  EXPECT_EQ(FileStore(dir.path()).replace(kNew), "");
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
   EXPECT_EQ(readWhole(data()), kNew);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
 
 TEST_F(FileStoreTest, ReplaceCreatesAMissingFile) {
   const mode_t previous = umask(022);
-  EXPECT_EQ(FileStore(dir.path()).replace(kNew), "");
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
   umask(previous);
   EXPECT_EQ(readWhole(data()), kNew);
   struct stat info {};
@@ -85,7 +93,7 @@ TEST_F(FileStoreTest, ReplaceCreatesAMissingFile) {
 TEST_F(FileStoreTest, ReplaceKeepsTheOldFilesPermissions) {
   writeWhole(data(), kOld);
   chmod(data().c_str(), 0600);
-  EXPECT_EQ(FileStore(dir.path()).replace(kNew), "");
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
   struct stat info {};
   ASSERT_EQ(stat(data().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -96,7 +104,7 @@ TEST_F(FileStoreTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
   const std::string target = elsewhere.file("bills.dta");
   writeWhole(target, kOld);
   std::filesystem::create_symlink(target, data());
-  EXPECT_EQ(FileStore(dir.path()).replace(kNew), "");
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
   EXPECT_TRUE(std::filesystem::is_symlink(data()));
   EXPECT_EQ(readWhole(target), kNew);
   EXPECT_EQ(listing(elsewhere.path()), "bills.dta");
@@ -105,10 +113,9 @@ TEST_F(FileStoreTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
 TEST_F(FileStoreTest, ReadOnlyDirectoryKeepsTheOldFile) {
   writeWhole(data(), kOld);
   chmod(dir.path().c_str(), 0555);
-  const std::string result = test::unprivileged(dir.path(), [](const std::string& path) {
-    return FileStore(path).replace(kNew);
-  });
-  EXPECT_EQ(result, "CANNOT SAVE DUEMARK.DTA: Permission denied");
+  const std::string result = test::unprivileged(
+      dir.path(), [](const std::string& path) { return outcome(FileStore(path).replace(kNew)); });
+  EXPECT_EQ(result, "failed: CANNOT SAVE DUEMARK.DTA: Permission denied");
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
@@ -137,21 +144,226 @@ class FaultyStore : public FileStore {
 TEST_F(FileStoreTest, WriteErrorKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
   writeWhole(data(), kOld);
   FaultyStore store(dir.path(), 10, 1000);
-  EXPECT_EQ(store.replace(kNew), "CANNOT SAVE DUEMARK.DTA: No space left on device");
+  EXPECT_EQ(outcome(store.replace(kNew)),
+            "failed: CANNOT SAVE DUEMARK.DTA: No space left on device");
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
 
 TEST_F(FileStoreTest, ShortWritesAreContinued) {
   FaultyStore store(dir.path(), 1000, 3);
-  EXPECT_EQ(store.replace(kNew), "");
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
   EXPECT_EQ(readWhole(data()), kNew);
 }
 
 TEST_F(FileStoreTest, MissingDirectoryIsASaveError) {
-  const std::string message = FileStore(dir.path() + "/no-such-directory").replace(kNew);
-  EXPECT_EQ(message, "CANNOT SAVE DUEMARK.DTA: No such file or directory");
+  EXPECT_EQ(outcome(FileStore(dir.path() + "/no-such-directory").replace(kNew)),
+            "failed: CANNOT SAVE DUEMARK.DTA: No such file or directory");
   EXPECT_EQ(listing(dir.path()), "");
+}
+
+TEST_F(FileStoreTest, DanglingLinkCreatesItsTargetWhereItsDirectoryExists) {
+  TempDir elsewhere;
+  std::filesystem::create_symlink(
+      "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/new.dta", data());
+  FileStore store(dir.path());
+  EXPECT_EQ(store.read().status, FileRead::Status::Missing);
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+  EXPECT_TRUE(std::filesystem::is_symlink(data()));
+  EXPECT_EQ(readWhole(elsewhere.file("new.dta")), kNew);
+  EXPECT_EQ(listing(elsewhere.path()), "new.dta");
+
+  // A link into a directory that does not exist cannot be saved through.
+  std::filesystem::remove(data());
+  std::filesystem::create_symlink(elsewhere.file("gone/new.dta"), data());
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)),
+            "failed: CANNOT SAVE DUEMARK.DTA: No such file or directory");
+  EXPECT_EQ(listing(elsewhere.path()), "new.dta");
+}
+
+TEST_F(FileStoreTest, LinkLoopIsASaveError) {
+  std::filesystem::create_symlink("loop", data());
+  std::filesystem::create_symlink(kDataFileName, dir.file("loop"));
+  EXPECT_EQ(outcome(FileStore(dir.path()).replace(kNew)),
+            "failed: CANNOT SAVE DUEMARK.DTA: Too many levels of symbolic links");
+}
+
+// What another program does to the file between the start and the save.
+struct OtherChange {
+  const char* name;
+  void (*change)(const std::string& path);
+  bool existsAfter;
+};
+
+const OtherChange kOtherChanges[] = {
+    {"written in place, same size, within the same second",
+     [](const std::string& path) {
+       struct stat info {};
+       stat(path.c_str(), &info);
+       writeWhole(path, std::string(kOld.size(), 'x'));
+       // Only the nanoseconds of the time tell.
+       timespec times[2] = {info.st_atim, info.st_mtim};
+       times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+       utimensat(AT_FDCWD, path.c_str(), times, 0);
+     },
+     true},
+    {"written longer, its time put back",
+     [](const std::string& path) {
+       struct stat info {};
+       stat(path.c_str(), &info);
+       writeWhole(path, kOld + "more");
+       timespec times[2] = {info.st_atim, info.st_mtim};
+       utimensat(AT_FDCWD, path.c_str(), times, 0);
+     },
+     true},
+    {"replaced by a rename",
+     [](const std::string& path) {
+       struct stat info {};
+       stat(path.c_str(), &info);
+       writeWhole(path + ".new", kOld);
+       timespec times[2] = {info.st_atim, info.st_mtim};
+       utimensat(AT_FDCWD, (path + ".new").c_str(), times, 0);
+       std::filesystem::rename(path + ".new", path);
+     },
+     true},
+    {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, false},
+};
+
+TEST_F(FileStoreTest, FileChangedByAnotherProgramIsLeftAloneUntilOverwriteIsAsked) {
+  for (const OtherChange& change : kOtherChanges) {
+    SCOPED_TRACE(change.name);
+    writeWhole(data(), kOld);
+    FileStore store(dir.path());
+    ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+    change.change(data());
+    const std::string theirs = change.existsAfter ? readWhole(data()) : "";
+    EXPECT_EQ(outcome(store.replace(kNew)),
+              "changed: NOT SAVED: DUEMARK.DTA was changed by another program; 0 again "
+              "overwrites it");
+    EXPECT_EQ(std::filesystem::exists(data()), change.existsAfter);
+    if (change.existsAfter) {
+      EXPECT_EQ(readWhole(data()), theirs);
+    }
+    EXPECT_EQ(listing(dir.path()), change.existsAfter ? "DUEMARK.DTA" : "");
+
+    EXPECT_EQ(outcome(store.replace(kNew, true)), "saved");
+    EXPECT_EQ(readWhole(data()), kNew);
+    // Its own save is no change by another program.
+    EXPECT_EQ(outcome(store.replace(kOld)), "saved");
+    EXPECT_EQ(readWhole(data()), kOld);
+    std::filesystem::remove(data());
+  }
+}
+
+TEST_F(FileStoreTest, FileMissingAtStartButCreatedSinceIsAChange) {
+  FileStore store(dir.path());
+  ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+  writeWhole(data(), kOld);
+  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed);
+  EXPECT_EQ(readWhole(data()), kOld);
+  EXPECT_EQ(outcome(store.replace(kNew, true)), "saved");
+  EXPECT_EQ(readWhole(data()), kNew);
+}
+
+TEST_F(FileStoreTest, UnchangedFileIsSaved) {
+  writeWhole(data(), kOld);
+  FileStore store(dir.path());
+  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  // Read by another program, and its permissions changed: no change of the bills.
+  EXPECT_EQ(readWhole(data()), kOld);
+  chmod(data().c_str(), 0600);
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+  EXPECT_EQ(readWhole(data()), kNew);
+}
+
+TEST_F(FileStoreTest, FileAboveTheLimitIsRefusedBeforeItIsRead) {
+  for (off_t size : {kDataFileLimit + 1, off_t{30} * 1024 * 1024 * 1024}) {
+    SCOPED_TRACE(size);
+    writeWhole(data(), "");
+    ASSERT_EQ(truncate(data().c_str(), size), 0);  // sparse: no disk taken
+    FileRead read = FileStore(dir.path()).read();
+    EXPECT_EQ(read.status, FileRead::Status::Error);
+    EXPECT_EQ(read.error, "cannot read " + data() + ": it is larger than 100 MB (" +
+                              std::to_string(size) + " bytes)");
+    EXPECT_LT(read.bytes.capacity(), 4096u);
+  }
+}
+
+TEST_F(FileStoreTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
+  TempDir elsewhere;
+  writeWhole(elsewhere.file("real.dta"), kOld);
+  std::filesystem::create_symlink(elsewhere.file("real.dta"), data());
+  const std::string target = elsewhere.file("keep.me");
+  writeWhole(target, "x");
+  for (const char* name : {".DUEMARK.DTA.123.4.tmp", ".DUEMARK.DTA.9.0.tmp",
+                           // Not the pattern: kept.
+                           ".DUEMARK.DTA.123.4.tmp~", "DUEMARK.DTA.1.2.tmp", ".DUEMARK.DTA.1.tmp",
+                           ".DUEMARK.DTA.x.2.tmp", ".DUEMARK.DTA..2.tmp", ".duemark.dta.1.2.tmp"}) {
+    writeWhole(elsewhere.file(name), "stale");
+  }
+  // The pattern, but a link (not followed) and a directory: kept.
+  std::filesystem::create_symlink(target, elsewhere.file(".DUEMARK.DTA.5.6.tmp"));
+  std::filesystem::create_directory(elsewhere.file(".DUEMARK.DTA.7.8.tmp"));
+  // A temporary file beside the link, where no save of it writes: kept.
+  writeWhole(dir.file(".DUEMARK.DTA.1.1.tmp"), "stale");
+  bool ownedByAnother = false;
+  if (geteuid() == 0) {
+    writeWhole(elsewhere.file(".DUEMARK.DTA.3.3.tmp"), "theirs");
+    ownedByAnother = chown(elsewhere.file(".DUEMARK.DTA.3.3.tmp").c_str(), 4321, 4321) == 0;
+  }
+
+  FileStore(dir.path()).removeStaleTemporaries();
+  EXPECT_EQ(listing(elsewhere.path()),
+            std::string(".DUEMARK.DTA..2.tmp .DUEMARK.DTA.1.tmp .DUEMARK.DTA.123.4.tmp~ ") +
+                (ownedByAnother ? ".DUEMARK.DTA.3.3.tmp " : "") +
+                ".DUEMARK.DTA.5.6.tmp .DUEMARK.DTA.7.8.tmp .DUEMARK.DTA.x.2.tmp "
+                ".duemark.dta.1.2.tmp DUEMARK.DTA.1.2.tmp keep.me real.dta");
+  EXPECT_EQ(readWhole(target), "x");
+  EXPECT_EQ(listing(dir.path()), ".DUEMARK.DTA.1.1.tmp DUEMARK.DTA");
+}
+
+TEST_F(FileStoreTest, SaveByAnotherUserKeepsTheOwnerGroupAndPermissions) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  writeWhole(data(), kOld);
+  ASSERT_EQ(chown(data().c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(data().c_str(), 0640), 0);
+  FileStore store(dir.path());
+  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+  struct stat info {};
+  ASSERT_EQ(stat(data().c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(readWhole(data()), kNew);
+}
+
+// A directory that cannot be flushed after the rename.
+class UnsyncedStore : public FileStore {
+ public:
+  UnsyncedStore(std::string directory, int error)
+      : FileStore(std::move(directory)), error_(error) {}
+
+ protected:
+  int syncDirectory(int) override {
+    errno = error_;
+    return -1;
+  }
+
+ private:
+  int error_;
+};
+
+TEST_F(FileStoreTest, DirectoryThatCannotBeFlushedAfterTheRenameIsStillASave) {
+  writeWhole(data(), kOld);
+  EXPECT_EQ(outcome(UnsyncedStore(dir.path(), EIO).replace(kNew)),
+            "saved: DUEMARK.DTA saved, but its directory could not be flushed: Input/output "
+            "error");
+  EXPECT_EQ(readWhole(data()), kNew);
+  // A file system that cannot sync a directory at all.
+  EXPECT_EQ(outcome(UnsyncedStore(dir.path(), EINVAL).replace(kOld)), "saved");
+  EXPECT_EQ(readWhole(data()), kOld);
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
 
 class DirectoryLockTest : public ::testing::Test {
@@ -173,11 +385,40 @@ TEST_F(DirectoryLockTest, SecondLockOnTheSameDirectoryIsRefused) {
   EXPECT_TRUE(third.held()) << third.error();
 }
 
+// Two directories whose data files link to one file (through a second
+// link for one of them): the lock of either copy covers the other.
+TEST_F(DirectoryLockTest, LinksToOneFileFromTwoDirectoriesShareTheLock) {
+  for (const char* name : {"a", "b", "other"}) std::filesystem::create_directory(dir.file(name));
+  writeWhole(dir.file("other/real.dta"), kOld);
+  std::filesystem::create_symlink("../other/real.dta", dir.file("a/DUEMARK.DTA"));
+  std::filesystem::create_symlink("../a/DUEMARK.DTA", dir.file("b/DUEMARK.DTA"));
+  const std::string other = std::filesystem::canonical(dir.file("other")).string();
+  FileStore a(dir.file("a")), b(dir.file("b"));
+  EXPECT_EQ(a.lockDirectory(), other);
+  EXPECT_EQ(b.lockDirectory(), other);
+  EXPECT_EQ(FileStore(dir.file("other")).lockDirectory(), dir.file("other"));
+
+  DirectoryLock first(a.lockDirectory());
+  ASSERT_TRUE(first.held()) << first.error();
+  DirectoryLock second(b.lockDirectory());
+  EXPECT_FALSE(second.held());
+  EXPECT_EQ(second.error(), "another copy of duemark is already using the directory " + other +
+                                "; DUEMARK.DTA is in use");
+
+  // The save replaces the file at the end of the links, in the locked directory.
+  ASSERT_EQ(a.read().status, FileRead::Status::Ok);
+  EXPECT_EQ(outcome(a.replace(kNew)), "saved");
+  EXPECT_EQ(readWhole(dir.file("other/real.dta")), kNew);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a/DUEMARK.DTA")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("b/DUEMARK.DTA")));
+  EXPECT_EQ(listing(dir.file("other")), "real.dta");
+}
+
 TEST_F(DirectoryLockTest, LockOutlivesTheReplacementOfTheDataFile) {
   DirectoryLock lock(dir.path());
   ASSERT_TRUE(lock.held());
-  ASSERT_EQ(FileStore(dir.path()).replace(kNew), "");
-  ASSERT_EQ(FileStore(dir.path()).replace(kOld), "");
+  ASSERT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
+  ASSERT_EQ(outcome(FileStore(dir.path()).replace(kOld)), "saved");
   EXPECT_FALSE(DirectoryLock(dir.path()).held());
 }
 

@@ -15,15 +15,21 @@ namespace duemark::test {
 
 class MemoryStore : public DataStore {
  public:
+  static constexpr const char* kChanged =
+      "NOT SAVED: DUEMARK.DTA was changed by another program; 0 again overwrites it";
   FileRead read() override { return {FileRead::Status::Ok, bytes, {}}; }
-  std::string replace(std::string_view data) override {
+  SaveResult replace(std::string_view data, bool overwriteChanged = false) override {
     ++replaceCalls;
-    if (!failWith.empty()) return failWith;
+    if (!failWith.empty()) return {SaveResult::Status::Failed, failWith};
+    if (changedOutside && !overwriteChanged) return {SaveResult::Status::Changed, kChanged};
     bytes = std::string(data);
-    return {};
+    changedOutside = false;
+    return {SaveResult::Status::Saved, noteWith};
   }
   std::string bytes;
   std::string failWith;  // set to make the next saves fail
+  bool changedOutside = false;  // another program changed the file since the start
+  std::string noteWith;         // the note of a save that went through with a caveat
   int replaceCalls = 0;
 };
 

@@ -26,7 +26,7 @@ void require(bool condition, const char* what) {
 class NullStore : public DataStore {
  public:
   FileRead read() override { return {}; }
-  std::string replace(std::string_view data) override {
+  SaveResult replace(std::string_view data, bool) override {
     saved = std::string(data);
     return {};
   }
