@@ -370,9 +370,9 @@ void KeyDecoder::finishSequence(char32_t final, std::deque<Keystroke>& keys) {
   if (!ss3 && !parameters.empty() && parameters[0] == '<') {
     // SGR mouse report: ESC [ < button ; column ; row M (press) or m (release).
     std::vector<int> n;
-    if ((final == 'M' || final == 'm') && !alt &&
+    if ((final == 'M' || final == 'm') &&
         parseNumbers(std::string_view(parameters).substr(1), n) && n.size() == 3) {
-      pushMouse(mouseActionOf(n[0], final == 'M'), n[1], n[2], keys);
+      if (!alt) pushMouse(mouseActionOf(n[0], final == 'M'), n[1], n[2], keys);
       return;
     }
     keys.push_back(unknownKey());
