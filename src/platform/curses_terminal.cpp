@@ -128,10 +128,10 @@ void defineCommonKeys() {
   }
 }
 
-// Mouse reporting in the normal protocol: the left button's press and the
-// wheel. With it xterm and tmux still select text while Shift is held.
 constexpr int kSequenceWaitMs = 25;  // as long as curses waits after an Escape
 
+// Mouse reporting in the normal protocol: the left button's press and the
+// wheel. With it xterm and tmux still select text while Shift is held.
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 
 // What turns mouse reporting off again, for the crash handler; "" when the
@@ -347,7 +347,9 @@ bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed
     if (poll(&input, 1, kSequenceWaitMs) > 0) any = drainOnce(keys, breakPressed, more) || any;
   }
   if (!more) decoder.end(keys);
-  // Beyond the screen, or while it is not on view, a click points at nothing.
+  // Mouse positions are terminal cells counted from 1, and the screen is
+  // drawn from the terminal's top-left cell. Beyond the screen, or while it
+  // is not on view, a click points at nothing.
   auto pointsAtNothing = [this](const Keystroke& key) {
     return key.isMouse() &&
            (tooSmall || key.mouse.row > kScreenRows || key.mouse.column > kScreenColumns);
