@@ -1,8 +1,8 @@
 #include "app/display_modes.h"
 
-#include "calendar/calendar_page.h"
 #include "dates/date_entry_field.h"
 #include "dates/date_rules.h"
+#include "editing/page_view.h"
 #include "editing/prompt_fields.h"
 
 namespace duemark {
@@ -59,9 +59,7 @@ bool enterDisplayMode(Session& s) {
   if (mode == 2 || mode == 5) first = addDays(base, -14);
   if (mode == 3 || mode == 6) first = addDays(base, -27);
 
-  c.setColor(7, 1);
-  c.clearScreen();
-  drawCalendarPage(c, s.bills, *first, s.today);
+  showPage(s.edit, *first);
   return true;
 }
 

@@ -19,11 +19,24 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 using ScreenCells = std::array<Cell, kScreenRows * kScreenColumns>;
 
+// What the mouse did: a press of the left button on a cell, or a turn of
+// the wheel (back: towards the top of a page, forward: towards its end).
+enum class MouseAction : std::uint8_t { None, Click, WheelBack, WheelForward };
+
+struct MouseEvent {
+  MouseAction action = MouseAction::None;
+  std::uint8_t row = 0, column = 0;  // the screen cell, 1-based
+};
+
 // One keystroke: an ordinary key has its character code and scan 0; an
-// extended key has code 0 and its scan code.
+// extended key has code 0 and its scan code. A mouse event travels in the
+// same queue, so it keeps its place among the keys, with code and scan 0;
+// only the routines that ask for mouse events ever see it.
 struct Keystroke {
   std::uint8_t code = 0;
   std::uint8_t scan = 0;
+  MouseEvent mouse{};
+  bool isMouse() const { return mouse.action != MouseAction::None; }
 };
 
 class ConsolePort {

@@ -105,27 +105,45 @@ void TextConsole::holdFrame(int ms) {
   pump(ms);
 }
 
-std::string TextConsole::pollKey() {
+void TextConsole::dropMouseEvents() {
+  while (!queue_.empty() && queue_.front().isMouse()) queue_.pop_front();
+}
+
+std::string TextConsole::pollKey() { return takeKey(nullptr); }
+
+std::string TextConsole::pollKey(MouseEvent& mouse) { return takeKey(&mouse); }
+
+std::string TextConsole::takeKey(MouseEvent* mouse) {
+  if (mouse != nullptr) *mouse = MouseEvent{};
   if (stopped()) return {};
+  // Passed-over mouse events go first, so that they never cut a wait short.
+  if (mouse == nullptr) dropMouseEvents();
   if (!breakFlag_) pump(pollSliceMs_);
   if (breakFlag_) {
     breakFlag_ = false;
     return std::string(1, kBreakCode);
   }
+  if (mouse == nullptr) dropMouseEvents();
   if (queue_.empty()) return {};
   Keystroke key = queue_.front();
   queue_.pop_front();
+  if (key.isMouse()) {
+    *mouse = key.mouse;
+    return {};
+  }
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
 std::string TextConsole::waitKey() {
   while (!stopped()) {
+    dropMouseEvents();
     if (!breakFlag_ && queue_.empty()) pump(pollSliceMs_);
     if (breakFlag_) {
       breakFlag_ = false;
       return std::string(1, kBreakCode);
     }
+    dropMouseEvents();
     if (!queue_.empty()) {
       Keystroke key = queue_.front();
       queue_.pop_front();

@@ -46,8 +46,15 @@ class TextConsole {
   int cursorColumn() const { return column_; }
 
   // "" when no key is waiting; one character; or NUL plus the scan code.
+  // Mouse events are passed over: a routine that does not ask for them
+  // never sees one.
   std::string pollKey();
-  // One character (NUL for an extended key); "" only once the run is stopping.
+  // The same, for a routine that takes the mouse too: a mouse event that
+  // comes before the next key is handed over in `mouse` (action None
+  // otherwise) and the key text is then "".
+  std::string pollKey(MouseEvent& mouse);
+  // One character (NUL for an extended key); "" only once the run is
+  // stopping. Mouse events are passed over.
   std::string waitKey();
   void beep();
 
@@ -72,6 +79,8 @@ class TextConsole {
     return cells_[(row - 1) * kScreenColumns + (column - 1)];
   }
   void pump(int timeoutMs);
+  void dropMouseEvents();
+  std::string takeKey(MouseEvent* mouse);
   void scrollUp();
 
   ConsolePort& port_;

@@ -6,6 +6,7 @@
 #include "dates/date_parser.h"
 #include "editing/cursor_commands.h"
 #include "editing/edit_keys.h"
+#include "editing/page_view.h"
 
 namespace duemark {
 
@@ -30,18 +31,20 @@ bool isWhole(float value) { return floorOf(value) == value; }
 // Where the cursor pass stands once its key (if any) has been read.
 enum class Pass { Idle, Key, Stop };
 
-// One pass of the loop up to the point where its key is acted on.
-Pass blinkPass(EditSession& s) {
+// One pass of the loop up to the point where its key (or mouse event) is
+// acted on.
+Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
   writeAt(s, 25, 30, 7, "   CURSOR EDIT MODE   ");
-  s.lastKey = c.pollKey();  // the cell's own character is on view meanwhile
+  s.lastKey = c.pollKey(mouse);  // the cell's own character is on view meanwhile
   if (c.stopped()) return Pass::Stop;
+  const bool idle = s.lastKey.empty() && mouse.action == MouseAction::None;
 
   const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
   c.moveTo(row, column);
   c.setColor(5, 3);
   c.write(std::string(1, static_cast<char>(kMarkerCode)));
-  if (s.lastKey.empty()) {
+  if (idle) {
     c.holdFrame(kBlinkHalfPeriodMs);  // the marker's half of the blink
     if (c.stopped()) return Pass::Stop;
   }
@@ -49,7 +52,25 @@ Pass blinkPass(EditSession& s) {
   c.moveTo(row, column);
   color(s, s.cursor.cursorColor);
   c.write(std::string(1, static_cast<char>(s.cursor.cursorChar)));
-  return s.lastKey.empty() ? Pass::Idle : Pass::Key;
+  return idle ? Pass::Idle : Pass::Key;
+}
+
+// A click on a day cell puts the cursor on the nearest position and reads
+// it, as the cursor keys would have; false for a click beside the cells.
+bool placeCursor(EditSession& s, const MouseEvent& mouse) {
+  const std::optional<CursorPlace> place = cursorPlaceAt(mouse.row, mouse.column);
+  if (!place) return false;
+  s.cursor.cursorRow = place->row;
+  s.cursor.cursorColumn = place->column;
+  readUnderCursor(s);
+  return true;
+}
+
+// The wheel turns the page a week back or forward; false when it cannot.
+bool turnPageByWheel(EditSession& s, const MouseEvent& mouse) {
+  if (mouse.action == MouseAction::WheelBack) return turnPage(s, -1);
+  if (mouse.action == MouseAction::WheelForward) return turnPage(s, +1);
+  return false;
 }
 
 }  // namespace
@@ -59,8 +80,14 @@ Screen enterCursorMode(EditSession& s) {
   writeAt(s, 24, 1, 6, kFirstKeyPrompt);
   writeAt(s, 25, 30, 7, "      EDIT MODE       ");
   while (true) {
-    std::string key = c.pollKey();
+    MouseEvent mouse;
+    std::string key = c.pollKey(mouse);
     if (c.stopped()) return Screen::End;
+    // Mouse events that point at nothing are passed over without a beep.
+    if (mouse.action == MouseAction::Click && placeCursor(s, mouse)) {
+      return c.stopped() ? Screen::End : Screen::CursorLoop;
+    }
+    if (turnPageByWheel(s, mouse)) return Screen::CursorEntry;  // a new page: its prompt
     if (key.empty()) continue;
     if (isLetterKey(key, 'K')) return Screen::Keyboard;
     if (isLetterKey(key, 'Q')) return Screen::Title;
@@ -82,13 +109,19 @@ Screen cursorKeyLoop(EditSession& s) {
   // an idle pass waits out the blink's half-period first. Otherwise a move
   // would reach the screen a half-period after its key.
   Pass pass = Pass::Key;
+  bool pageTurned = false;
   while (true) {
     c.setPollSliceMs(pass == Pass::Key ? 0 : kBlinkHalfPeriodMs);
-    pass = blinkPass(s);
+    MouseEvent mouse;
+    pass = blinkPass(s, mouse);
     if (pass == Pass::Stop) break;
     if (pass == Pass::Idle) continue;
     const std::string& key = s.lastKey;
-    if (isExtendedKey(key)) {
+    if (mouse.action == MouseAction::Click) {
+      placeCursor(s, mouse);
+    } else if (mouse.action != MouseAction::None) {
+      if ((pageTurned = turnPageByWheel(s, mouse))) break;
+    } else if (isExtendedKey(key)) {
       moveCursor(s, key[1]);
     } else if (isLetterKey(key, 'A') || isLetterKey(key, 'D') || isLetterKey(key, 'C') ||
                isLetterKey(key, 'Q')) {
@@ -99,6 +132,7 @@ Screen cursorKeyLoop(EditSession& s) {
   }
   c.setPollSliceMs(kDefaultPollSliceMs);
   if (pass == Pass::Stop || c.stopped()) return Screen::End;
+  if (pageTurned) return Screen::CursorEntry;  // a new page: its first-key prompt
 
   // The commands ask through fields that wait at the ordinary pace.
   const std::string key = s.lastKey;

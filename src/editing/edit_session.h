@@ -33,6 +33,7 @@ struct EditSession {
   BillTable& bills;
   CalendarDate today;
 
+  CalendarDate firstShownDate;  // the first day of the page on view
   CursorState cursor;
   std::string lastKey;
   int labelRow = 4, labelColumn = 3;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "platform/key_decoding.h"
 #include "platform/terminal_mapping.h"
 #include "platform/terminal_size.h"
 #include "platform/terminfo.h"
@@ -133,24 +134,29 @@ void defineCommonKeys() {
   for (const Binding& binding : kBindings) {
     if (key_defined(binding.sequence) == 0) define_key(binding.sequence, binding.key);
   }
+  // Descriptions disagree on what the keypad's application-mode sequences
+  // mean (xterm's ka1 is keypad 7, vt100's keypad 1): the decoder reads them
+  // by their bytes instead.
+  for (const char* const* sequence = kKeypadSequences; *sequence != nullptr; ++sequence) {
+    define_key(*sequence, 0);
+  }
 }
 
-// The scan code of a curses key, or 0 for keys the program has no use for.
-int scanCodeOf(int key) {
-  if (key >= KEY_F(1) && key <= KEY_F(10)) return 59 + (key - KEY_F(1));
-  switch (key) {
-    case KEY_UP: return 72;
-    case KEY_DOWN: return 80;
-    case KEY_LEFT: return 75;
-    case KEY_RIGHT: return 77;
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return 71;
-    case KEY_END: case KEY_C1: case KEY_SELECT: return 79;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    default: return 0;
+constexpr int kSequenceWaitMs = 25;  // as long as curses waits after an Escape
+
+// Mouse reporting in the normal protocol: the left button's press and the
+// wheel. With it xterm and tmux still select text while Shift is held.
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+// What turns mouse reporting off again, for the crash handler; "" when the
+// terminal has none.
+std::string mouseOffSequence() {
+  const std::string switchMouse = capability("XM");
+  if (!switchMouse.empty()) {
+    const char* off = tiparm(switchMouse.c_str(), 0);
+    return off != nullptr ? off : "";
   }
+  return capability("kmous").empty() ? "" : "\033[?1000l";
 }
 
 // Line drawing for terminals without a UTF-8 locale: the VT100 alternate
@@ -231,6 +237,7 @@ struct CursesTerminal::Impl {
   int tooSmallRows = 0;  // rows the "too small" message takes
   int hiddenRows = 0;    // model rows above the window's top (1 on 24 rows)
   int emptyWakeups = 0;
+  KeyDecoder decoder;
   std::terminate_handler previousTerminate = nullptr;
 
   static Impl* live;
@@ -241,6 +248,8 @@ struct CursesTerminal::Impl {
   void checkSize();
   void showTooSmall();
   bool drain(std::deque<Keystroke>& keys, bool& breakPressed);
+  bool drainOnce(std::deque<Keystroke>& keys, bool& breakPressed, bool& more);
+  void queueMouse(std::deque<Keystroke>& keys);
   void inputGone();
 };
 
@@ -344,13 +353,47 @@ void CursesTerminal::Impl::inputGone() {
 }
 
 bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed) {
+  const std::size_t before = keys.size();
+  bool more = false;
+  bool any = drainOnce(keys, breakPressed, more);
+  if (!more && decoder.waitingForMore()) {
+    // A sequence cut off at the end of what has arrived: its rest is
+    // usually on the way; whatever is still missing then makes it one key.
+    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, kSequenceWaitMs) > 0) any = drainOnce(keys, breakPressed, more) || any;
+  }
+  if (!more) decoder.end(keys);
+  // Mouse positions are terminal cells counted from 1; a 24-row window
+  // shows the screen from its second row. Beyond the screen, or while it is
+  // not on view, a click points at nothing.
+  for (std::size_t i = before; i < keys.size(); ++i) {
+    if (keys[i].isMouse()) {
+      keys[i].mouse.row = static_cast<std::uint8_t>(std::min(255, keys[i].mouse.row + hiddenRows));
+    }
+  }
+  auto pointsAtNothing = [this](const Keystroke& key) {
+    return key.isMouse() &&
+           (tooSmall || key.mouse.row > kScreenRows || key.mouse.column > kScreenColumns);
+  };
+  keys.erase(std::remove_if(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end(),
+                            pointsAtNothing),
+             keys.end());
+  return any;
+}
+
+bool CursesTerminal::Impl::drainOnce(std::deque<Keystroke>& keys, bool& breakPressed,
+                                     bool& more) {
   bool any = false;
   bool refused = false;
+  more = true;
   // Bounded, so a flood of input cannot keep the program from drawing.
   for (int n = 0; n < 4096; ++n) {
     wint_t ch = 0;
     const int result = wget_wch(stdscr, &ch);
-    if (result == ERR) break;
+    if (result == ERR) {
+      more = false;
+      break;
+    }
     any = true;
     if (tooSmall && !(result == KEY_CODE_YES && static_cast<int>(ch) == KEY_RESIZE)) {
       refused = true;  // it would act on a screen the user cannot see
@@ -359,25 +402,39 @@ bool CursesTerminal::Impl::drain(std::deque<Keystroke>& keys, bool& breakPressed
     if (result == KEY_CODE_YES) {
       const int key = static_cast<int>(ch);
       if (key == KEY_RESIZE) {
+        decoder.end(keys);
         checkSize();
-      } else if (key == KEY_ENTER) {
-        keys.push_back(Keystroke{13, 0});
-      } else if (key == KEY_BACKSPACE) {
-        keys.push_back(Keystroke{8, 0});
-      } else if (const int scanCode = scanCodeOf(key); scanCode != 0) {
-        keys.push_back(Keystroke{0, static_cast<std::uint8_t>(scanCode)});
+      } else if (key == KEY_MOUSE) {
+        queueMouse(keys);
+      } else {
+        const char* name = keyname(key);
+        decoder.keyCode(key, name != nullptr ? name : "", keys);
       }
       continue;
     }
-    Keystroke keystroke;
-    switch (decodeCharacter(static_cast<char32_t>(ch), keystroke)) {
-      case KeyAction::Queue: keys.push_back(keystroke); break;
-      case KeyAction::Break: breakPressed = true; break;
-      case KeyAction::Ignore: break;
-    }
+    if (decoder.character(static_cast<char32_t>(ch), keys)) breakPressed = true;
   }
   if (refused) beep();
   return any;
+}
+
+void CursesTerminal::Impl::queueMouse(std::deque<Keystroke>& keys) {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return;
+  MouseEvent mouse;
+  if ((event.bstate & BUTTON1_PRESSED) != 0 &&
+      (event.bstate & (BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT)) == 0) {
+    mouse.action = MouseAction::Click;
+  } else if ((event.bstate & BUTTON4_PRESSED) != 0) {
+    mouse.action = MouseAction::WheelBack;
+  } else if ((event.bstate & BUTTON5_PRESSED) != 0) {
+    mouse.action = MouseAction::WheelForward;
+  }
+  // Terminal cells count from 0, the screen's from 1.
+  if (event.y < 0 || event.y >= 255 || event.x < 0 || event.x >= 255) return;
+  mouse.row = static_cast<std::uint8_t>(event.y + 1);
+  mouse.column = static_cast<std::uint8_t>(event.x + 1);
+  decoder.mouse(mouse, keys);
 }
 
 CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
@@ -426,6 +483,8 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
     t.pairLimit = COLOR_PAIRS;
   }
   defineCommonKeys();
+  mouseinterval(0);  // a press is reported at once, not held back to make a click
+  mousemask(kMouseEvents, nullptr);
 
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
@@ -466,6 +525,7 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
     g_emergency.modes = original;
     std::string reset;
     for (const char* name : {"sgr0", "cnorm", "rmkx"}) reset += tputsBytes(capability(name));
+    reset += mouseOffSequence();
     g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
     std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
     g_emergency.armed = true;

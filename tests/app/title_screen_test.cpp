@@ -58,6 +58,21 @@ TEST(MenuKeys, OtherKeysOnlyRingTheBellAgain) {
   EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), "DUEMARK V2.3");
 }
 
+TEST(MenuKeys, TheMenuAndTheDateFieldPassTheMouseOverSilently) {
+  // Mode 4 and its date, with a click and a turn of the wheel before every key.
+  AppRig plain("03-05-1985", kFixture), mouse("03-05-1985", kFixture);
+  for (AppRig* rig : {&plain, &mouse}) {
+    for (char ch : std::string_view("43-5-85\r")) {
+      if (rig == &mouse) rig->port.press(keys::click(12, 20), keys::WheelForward);
+      rig->port.type(std::string(1, ch));
+    }
+    rig->run();
+  }
+  EXPECT_EQ(textAt(plain.console(), 4, 3, 11), " 5 MAR'85");
+  EXPECT_EQ(screenText(mouse.console()), screenText(plain.console()));
+  EXPECT_EQ(mouse.port.bellTimes.size(), plain.port.bellTimes.size());
+}
+
 TEST(MenuKeys, PrintSendsOutstandingBillsAndWaitsWithoutNewPrompt) {
   AppRig rig("03-05-1985", kFixture);
   rig.port.type("9");

@@ -292,6 +292,31 @@ TEST(TextConsoleKeys, WaitKeyForRightAloneLeavesNothingBehind) {
   EXPECT_EQ(rig.console.pollKey(), "");
 }
 
+TEST(TextConsoleKeys, MouseEventsArePassedOverByRoutinesThatDoNotAskForThem) {
+  Rig rig;
+  rig.port.press(keys::click(10, 20)).type("a").press(keys::WheelBack).type("b");
+  rig.port.press(keys::click(5, 5)).type("c");
+  std::string polled;
+  for (int i = 0; i < 10 && polled.size() < 2; ++i) polled += rig.console.pollKey();
+  EXPECT_EQ(polled, "ab");
+  EXPECT_EQ(rig.console.waitKey(), "c");
+  EXPECT_TRUE(rig.port.bellTimes.empty());
+}
+
+TEST(TextConsoleKeys, PollKeyWithMouseHandsEventsOverInTheirPlace) {
+  Rig rig;
+  rig.port.press(keys::click(10, 20)).type("a").press(keys::WheelForward);
+  MouseEvent mouse;
+  EXPECT_EQ(rig.console.pollKey(mouse), "");
+  EXPECT_EQ(mouse.action, MouseAction::Click);
+  EXPECT_EQ(mouse.row, 10);
+  EXPECT_EQ(mouse.column, 20);
+  EXPECT_EQ(rig.console.pollKey(mouse), "a");
+  EXPECT_EQ(mouse.action, MouseAction::None);
+  EXPECT_EQ(rig.console.pollKey(mouse), "");
+  EXPECT_EQ(mouse.action, MouseAction::WheelForward);
+}
+
 TEST(TextConsoleKeys, CtrlCIsAnOrdinaryKey) {
   Rig rig;
   rig.port.type("\x03");

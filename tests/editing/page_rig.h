@@ -12,6 +12,7 @@
 #include "editing/cursor_mode.h"
 #include "editing/edit_session.h"
 #include "editing/keyboard_mode.h"
+#include "editing/page_view.h"
 #include "ledger/bill_table.h"
 #include "ledger/totals.h"
 #include "support/harness.h"
@@ -44,10 +45,7 @@ inline float rightOf(int labelColumn) { return static_cast<float>(labelColumn) +
 struct PageRig {
   explicit PageRig(BillTable table = fixtureBills(), CalendarDate first = kFirstDay)
       : bills(std::move(table)), session(rig.console, bills, kToday) {
-    TextConsole& c = rig.console;
-    c.setColor(7, 1);
-    c.clearScreen();
-    drawCalendarPage(c, bills, first, kToday);
+    showPage(session, first);
   }
 
   TextConsole& console() { return rig.console; }

@@ -149,6 +149,11 @@ void say(int fd, const std::string& text) {
 }
 
 std::string describe(const Keystroke& key) {
+  if (key.isMouse()) {
+    static const char* const kActions[] = {"none", "click", "back", "forward"};
+    return std::string(kActions[static_cast<int>(key.mouse.action)]) + "@" +
+           std::to_string(key.mouse.row) + "," + std::to_string(key.mouse.column) + " ";
+  }
   return std::to_string(key.code) + "," + std::to_string(key.scan) + " ";
 }
 
@@ -208,7 +213,31 @@ TEST(CursesTerminal, DecodesEveryKeyOfTheTable) {
       {"Del", "\x1b[3~", "0,83 "},
       {"F1", "\x1bOP", "0,59 "},
       {"F10", "\x1b[21~", "0,68 "},
-      {"F12 is not a key of the program", "\x1b[24~", ""},
+      {"F11", "\x1b[23~", "0,133 "},
+      {"F12", "\x1b[24~", "0,134 "},
+      {"Shift-F1", "\x1b[1;2P", "0,84 "},
+      {"Shift-Tab", "\x1b[Z", "0,15 "},
+      {"Ctrl-Left", "\x1b[1;5D", "0,115 "},
+      {"Ctrl-Right", "\x1b[1;5C", "0,116 "},
+      {"Shift-Up has no PC code of its own", "\x1b[1;2A", "0,255 "},
+      {"keypad 5, application mode", "\x1bOu", "53,0 "},
+      {"keypad 0 and 9", "\x1bOp\x1bOy", "48,0 57,0 "},
+      {"keypad plus and minus", "\x1bOk\x1bOm", "43,0 45,0 "},
+      {"keypad times and slash", "\x1bOj\x1bOo", "42,0 47,0 "},
+      {"keypad Enter", "\x1bOM", "13,0 "},
+      {"Alt-x", "\x1bx", "0,45 "},
+      {"Alt-X", "\x1bX", "0,45 "},
+      {"Alt-1", "\x1b" "1", "0,120 "},
+      {"Alt-Up as rxvt sends it", "\x1b\x1b[A", "0,152 "},
+      {"an unknown sequence", "\x1b[99z", "0,255 "},
+      {"an unknown sequence, then a letter", "\x1b[1;5Xa", "0,255 97,0 "},
+      {"left click, SGR", "\x1b[<0;20;10M", "click@10,20 "},
+      {"its release", "\x1b[<0;20;10m", ""},
+      {"right button", "\x1b[<2;20;10M", ""},
+      {"wheel", "\x1b[<64;5;6M\x1b[<65;5;6M", "back@6,5 forward@6,5 "},
+      {"click beside the screen", "\x1b[<0;81;10M\x1b[<0;20;26M", ""},
+      {"left click, X10", "\x1b[M *!", "click@1,10 "},
+      {"X10 release", "\x1b[M#*!", ""},
       {"break key", "\x1c", "break "},
   };
   PtyChild child(markKeys);
@@ -220,7 +249,7 @@ TEST(CursesTerminal, DecodesEveryKeyOfTheTable) {
   // Escape alone arrives by itself, without a key after it to end it.
   child.type("\x1b");
   EXPECT_EQ(child.waitReport(" "), "27,0");
-  child.type(".");
+  child.type("\x1bOn");  // keypad point: a "." ends the child
   EXPECT_EQ(child.exitStatus(), 0);
 }
 

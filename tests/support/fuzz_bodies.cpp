@@ -11,7 +11,15 @@
 #include "app/session.h"
 #include "calendar/calendar_page.h"
 #include "ledger/data_file.h"
+#include "platform/key_decoding.h"
+#include "platform/terminal_mapping.h"
 #include "support/harness.h"
+
+#define NCURSES_NOMACROS 1  // the key code numbers only
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
 
 namespace duemark::test {
 
@@ -84,7 +92,14 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   // Keys that reach every screen: digits, letters, points, Enter, Backspace,
   // Escape and the extended keys.
   static constexpr std::string_view kOrdinary = "0123456789ADCKQYNadckqyn.-/ \r\b\x1bXJ";
-  static constexpr std::uint8_t kScans[] = {72, 80, 75, 77, 71, 73, 81, 79, 59, 83};
+  // Bytes from 0xF0 up: extended keys, the unknown ones among them; from
+  // 0xE0: mouse events on day cells, separators, the frame and beside the
+  // grid, and the wheel.
+  static constexpr std::uint8_t kScans[] = {72, 80, 75, 77, 71, 73, 81, 79,
+                                            59, 83, 133, 134, 15, 115, kUnknownScan};
+  static constexpr std::uint8_t kClicks[][2] = {{4, 4},  {10, 20}, {15, 9}, {8, 30},
+                                                {23, 79}, {2, 20}, {24, 5}, {22, 75},
+                                                {3, 2},  {25, 80}, {1, 1}, {12, 13}};
   FakeClock clock("03-05-1985");
   ScriptedPort port(clock);
   std::size_t typed = 0;
@@ -93,6 +108,10 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
     if (b == '0' && typed < 8) continue;  // let a session get going before it may quit
     if (b >= 0xF0) {
       port.press(keys::ext(kScans[(b - 0xF0) % sizeof kScans]));
+    } else if (b >= 0xE0 && b < 0xE0 + std::size(kClicks)) {
+      port.press(keys::click(kClicks[b - 0xE0][0], kClicks[b - 0xE0][1]));
+    } else if (b == 0xEC || b == 0xED) {
+      port.press(b == 0xEC ? keys::WheelBack : keys::WheelForward);
     } else if (kOrdinary.find(static_cast<char>(b)) != std::string_view::npos) {
       port.type(std::string(1, static_cast<char>(b)));
     } else {
@@ -116,6 +135,61 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
     require(loadBills(store.saved).rows.size() == static_cast<std::size_t>(std::max(
                                                      1, keptRows(session.bills))),
             "the save keeps every unpaid bill");
+  }
+}
+
+void checkKeyDecoder(const std::uint8_t* data, std::size_t size) {
+  // A few curses key codes, with the names keyname() gives them.
+  static constexpr std::pair<int, const char*> kCodes[] = {
+      {KEY_DOWN, "KEY_DOWN"},   {KEY_UP, "KEY_UP"},       {KEY_F(12), "KEY_F(12)"},
+      {KEY_BTAB, "KEY_BTAB"},   {KEY_ENTER, "KEY_ENTER"}, {KEY_MAX + 1, "kLFT5"},
+      {KEY_MAX + 2, "kUP6"},    {KEY_MAX + 3, ""}};
+  KeyDecoder decoder;
+  std::deque<Keystroke> keys;
+  std::size_t inputs = 0;
+  bool anyEscape = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = data[i];
+    if (b >= 0xF8) {
+      decoder.keyCode(kCodes[b - 0xF8].first, kCodes[b - 0xF8].second, keys);
+      anyEscape = true;  // curses' keys are not characters
+    } else if (b == 0xF7) {
+      decoder.end(keys);
+      continue;
+    } else if (b == 0xF6) {
+      decoder.mouse(MouseEvent{MouseAction::Click, 5, 9}, keys);
+      anyEscape = true;
+    } else {
+      anyEscape = anyEscape || b == 27;
+      if (decoder.character(b, keys)) keys.push_back(Keystroke{kBreakCharacter, 0});
+    }
+    ++inputs;
+  }
+  decoder.end(keys);
+  require(!decoder.waitingForMore(), "the end ends every sequence");
+  require(keys.size() <= inputs, "never more keys than inputs");
+  for (const Keystroke& key : keys) {
+    if (key.isMouse()) {
+      require(key.code == 0 && key.scan == 0 && key.mouse.row >= 1 && key.mouse.column >= 1,
+              "a mouse event is only a mouse event");
+    } else {
+      require((key.code == 0) != (key.scan == 0), "a key is ordinary or extended");
+    }
+  }
+  if (anyEscape) return;
+  // Without Escape every byte is a key of its own, exactly as typed.
+  std::deque<Keystroke> plain;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0xF7) continue;
+    Keystroke key;
+    const KeyAction action = decodeCharacter(data[i], key);
+    if (action == KeyAction::Queue) plain.push_back(key);
+    if (action == KeyAction::Break) plain.push_back(Keystroke{kBreakCharacter, 0});
+  }
+  require(plain.size() == keys.size(), "plain input: one key per character");
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    require(plain[i].code == keys[i].code && plain[i].scan == keys[i].scan,
+            "plain input: the keys typed");
   }
 }
 

@@ -15,4 +15,10 @@ void checkDataFile(const std::uint8_t* data, std::size_t size);
 // small table of bills: no crash, and the screen model stays well formed.
 void checkKeySession(const std::uint8_t* data, std::size_t size);
 
+// Feeds the bytes to the key decoder as curses would hand them over (a few
+// byte values stand for curses key codes and for the end of a read): no
+// crash, every key well formed, never more keys than inputs, and input
+// without Escape decoded character by character.
+void checkKeyDecoder(const std::uint8_t* data, std::size_t size);
+
 }  // namespace duemark::test

@@ -44,6 +44,13 @@ inline const ScriptKey Enter{Keystroke{13, 0}, false};
 inline const ScriptKey Backspace{Keystroke{8, 0}, false};
 inline const ScriptKey Escape{Keystroke{27, 0}, false};
 inline const ScriptKey Break{Keystroke{}, true};
+// Mouse events as the terminal reports them, at a screen cell.
+inline ScriptKey mouse(MouseAction action, int row, int column) {
+  return {Keystroke{0, 0, {action, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}}};
+}
+inline ScriptKey click(int row, int column) { return mouse(MouseAction::Click, row, column); }
+inline const ScriptKey WheelBack = mouse(MouseAction::WheelBack, 10, 40),
+                       WheelForward = mouse(MouseAction::WheelForward, 10, 40);
 inline const ScriptKey BreakWhileBusy{Keystroke{}, true, true};
 }  // namespace keys
 
