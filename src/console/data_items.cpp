@@ -11,15 +11,23 @@ bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
 }  // namespace
 
 DataFileReader::DataFileReader(std::string_view bytes) {
-  // Up to the Ctrl-Z, leaving out NULs; copied a run at a time, since a
-  // large file's bytes are mostly copied here.
-  bytes = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
+  // The data ends at the Ctrl-Z after which only filler follows: zero bytes,
+  // blanks, line ends or more Ctrl-Zs. An earlier Ctrl-Z, such as the end of
+  // the first of two files joined with cat, is skipped like a zero byte.
+  static constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
+  const std::size_t lastData = bytes.find_last_not_of(kFiller);
+  const std::size_t end =
+      bytes.find(kEndOfFileMark, lastData == std::string_view::npos ? 0 : lastData + 1);
+  bytes = bytes.substr(0, std::min(end, bytes.size()));
+  // Leaving out NULs, copied a run at a time, since a large file's bytes are
+  // mostly copied here.
   bytes_.reserve(bytes.size());
   while (!bytes.empty()) {
     const std::size_t nul = std::min(bytes.find('\0'), bytes.size());
     bytes_.append(bytes.substr(0, nul));
     bytes.remove_prefix(std::min(nul + 1, bytes.size()));
   }
+  std::erase(bytes_, kEndOfFileMark);
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
@@ -57,30 +65,27 @@ bool DataFileReader::beginItem() {
 
 std::optional<std::string> DataFileReader::readTextItem() {
   if (!beginItem()) return std::nullopt;
+  // An item keeps at most 255 characters; the rest of a longer one is passed
+  // over up to its end, so that the fields after it keep their places.
   if (peek() == '"') {
     std::size_t close = bytes_.find('"', pos_ + 1);
     if (close == std::string::npos) {
       // An unclosed quote runs to the end of the file.
-      std::string item = bytes_.substr(pos_ + 1);
+      std::string item = bytes_.substr(pos_ + 1, kMaxTextItem);
       pos_ = bytes_.size();
       lineEnded_ = true;
       return item;
     }
-    std::string item = bytes_.substr(pos_ + 1, close - pos_ - 1);
+    std::string item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
     pos_ = close + 1;
     takeItemEnd();
     return item;
   }
 
-  std::string item;
-  while (!atEnd() && item.size() < kMaxTextItem) {
-    char ch = peek();
-    if (ch == ',' || isLineEndByte(ch)) break;
-    item += ch;
-    ++pos_;
-  }
-  if (item.size() < kMaxTextItem || atEnd()) takeItemEnd();
-  // Cut at the length limit: the next item starts with the byte that follows.
+  const std::size_t end = std::min(bytes_.find_first_of(",\r\n", pos_), bytes_.size());
+  std::string item = bytes_.substr(pos_, std::min(end - pos_, kMaxTextItem));
+  pos_ = end;
+  takeItemEnd();
 
   std::size_t first = item.find_first_not_of(" \t");
   if (first == std::string::npos) return std::string{};
