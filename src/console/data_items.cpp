@@ -27,7 +27,7 @@ DataFileReader::DataFileReader(std::string_view bytes) {
     bytes_.append(bytes.substr(0, nul));
     bytes.remove_prefix(std::min(nul + 1, bytes.size()));
   }
-  std::erase(bytes_, kEndOfFileMark);
+  if (bytes_.find(kEndOfFileMark) != std::string::npos) std::erase(bytes_, kEndOfFileMark);
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
@@ -82,7 +82,8 @@ std::optional<std::string> DataFileReader::readTextItem() {
     return item;
   }
 
-  const std::size_t end = std::min(bytes_.find_first_of(",\r\n", pos_), bytes_.size());
+  std::size_t end = pos_;
+  while (end < bytes_.size() && bytes_[end] != ',' && !isLineEndByte(bytes_[end])) ++end;
   std::string item = bytes_.substr(pos_, std::min(end - pos_, kMaxTextItem));
   pos_ = end;
   takeItemEnd();
