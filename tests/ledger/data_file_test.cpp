@@ -230,9 +230,10 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
     BillTable again = loadBills(saved);
     ASSERT_EQ(again.rows.size(), table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-      EXPECT_EQ(again.rows[i].name, table.rows[i].name);
-      EXPECT_EQ(numberText(again.rows[i].amount), numberText(table.rows[i].amount));
-      EXPECT_EQ(numberText(again.rows[i].year), numberText(table.rows[i].year));
+      const Bill &a = again.rows[i], &b = table.rows[i];
+      EXPECT_EQ(numberText(a.amount) + numberText(a.month) + numberText(a.day) + numberText(a.year),
+                numberText(b.amount) + numberText(b.month) + numberText(b.day) + numberText(b.year));
+      EXPECT_EQ(a.name, b.name);
     }
     EXPECT_EQ(saveBills(again), saved);
   }
