@@ -1,6 +1,7 @@
 #include "console/data_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/number_format.h"
 
@@ -8,6 +9,20 @@ namespace duemark {
 
 namespace {
 bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Seven significant digits do not hold every float: the few just above
+// 1E+28 and 1E-38 are written "1E+28" or "1E-38", which reads back as the
+// float just below the power of ten, written "9.999999E+27". Such a value is
+// taken as its written form reads back, so that a save and a load give the
+// same table. Only values written with an exponent can be off.
+float asReadBack(float value) {
+  const float magnitude = std::fabs(value);
+  if (magnitude == 0 || (magnitude >= 1e-7f && magnitude < 1e7f)) return value;
+  const std::string written = numberText(value);
+  const float again = parseNumber(written);
+  return numberText(again) == written ? value : again;
+}
+
 }  // namespace
 
 DataFileReader::DataFileReader(std::string_view bytes) {
@@ -102,7 +117,7 @@ std::optional<float> DataFileReader::readNumberItem() {
     if (ch == ' ' || ch == ',' || isLineEndByte(ch)) break;
     ++pos_;
   }
-  float value = parseNumber(std::string_view(bytes_).substr(start, pos_ - start));
+  float value = asReadBack(parseNumber(std::string_view(bytes_).substr(start, pos_ - start)));
   takeItemEnd();
   return value;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "console/number_format.h"
+
 namespace duemark {
 namespace {
 
@@ -36,6 +38,27 @@ TEST(DataItems, NumberWithoutDigitsIsZero) {
   EXPECT_EQ(reader.readNumberItem(), 0.0f);
   EXPECT_EQ(reader.readNumberItem(), 0.0f);
   EXPECT_EQ(reader.readNumberItem(), 125.0f);
+}
+
+TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack) {
+  // Just above 1E+28 and 1E-38 a float is written as the power of ten, which
+  // reads back as the float below it; anywhere else a number stays as read.
+  struct Case {
+    std::string bytes;
+    std::string written;
+  };
+  const Case cases[] = {{"1.0000001E+28", " 9.999999E+27"}, {"1E+28", " 9.999999E+27"},
+                        {"-1.0000004E+28", "-9.999999E+27"}, {"1.0000001E-38", " 9.999999E-39"},
+                        {"1.0000006E+28", " 1.000001E+28"},  {"16777217", " 1.677722E+07"},
+                        {"1.401298E-45", " 1.401298E-45"},   {"3.4028235E+38", " 3.402823E+38"}};
+  for (const Case& c : cases) {
+    DataFileReader reader(c.bytes);
+    const float value = reader.readNumberItem().value_or(0);
+    EXPECT_EQ(numberText(value), c.written) << c.bytes;
+    EXPECT_EQ(numberText(DataFileReader(c.written).readNumberItem().value_or(0)), c.written)
+        << c.bytes;
+  }
+  EXPECT_EQ(DataFileReader("16777217"s).readNumberItem(), 16777216.0f) << "kept as read";
 }
 
 TEST(DataItems, CtrlZEndsTheFileOnlyBeforeFillerAndZeroBytesAreAbsent) {
