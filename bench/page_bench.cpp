@@ -53,7 +53,8 @@ BillTable makeTable(int count, int years) {
                               static_cast<char>('A' + next() % 26),
                               static_cast<char>('A' + next() % 26)};
     const float year = static_cast<float>(1980 + (46 + next() % years) % 100);
-    table.rows.push_back(Bill{name, amount, month, day, year});
+    // Paid during the run, so the saved file (which the load benchmark reads) leaves them out.
+    table.rows.push_back(Bill{name, amount, month, day, year, amount < 0});
   }
   return table;
 }

@@ -1,6 +1,7 @@
 #include "console/data_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/number_format.h"
 
@@ -8,18 +9,40 @@ namespace duemark {
 
 namespace {
 bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Seven significant digits do not hold every float: the few just above
+// 1E+28 and 1E-38 are written "1E+28" or "1E-38", which reads back as the
+// float just below the power of ten, written "9.999999E+27". Such a value is
+// taken as its written form reads back, so that a save and a load give the
+// same table. Only values written with an exponent can be off.
+float asReadBack(float value) {
+  const float magnitude = std::fabs(value);
+  if (magnitude == 0 || (magnitude >= 1e-7f && magnitude < 1e7f)) return value;
+  const std::string written = numberText(value);
+  const float again = parseNumber(written);
+  return numberText(again) == written ? value : again;
+}
+
 }  // namespace
 
 DataFileReader::DataFileReader(std::string_view bytes) {
-  // Up to the Ctrl-Z, leaving out NULs; copied a run at a time, since a
-  // large file's bytes are mostly copied here.
-  bytes = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
+  // The data ends at the Ctrl-Z after which only filler follows: zero bytes,
+  // blanks, line ends or more Ctrl-Zs. An earlier Ctrl-Z, such as the end of
+  // the first of two files joined with cat, is skipped like a zero byte.
+  static constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
+  const std::size_t lastData = bytes.find_last_not_of(kFiller);
+  const std::size_t end =
+      bytes.find(kEndOfFileMark, lastData == std::string_view::npos ? 0 : lastData + 1);
+  bytes = bytes.substr(0, std::min(end, bytes.size()));
+  // Leaving out NULs, copied a run at a time, since a large file's bytes are
+  // mostly copied here.
   bytes_.reserve(bytes.size());
   while (!bytes.empty()) {
     const std::size_t nul = std::min(bytes.find('\0'), bytes.size());
     bytes_.append(bytes.substr(0, nul));
     bytes.remove_prefix(std::min(nul + 1, bytes.size()));
   }
+  if (bytes_.find(kEndOfFileMark) != std::string::npos) std::erase(bytes_, kEndOfFileMark);
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
@@ -57,30 +80,28 @@ bool DataFileReader::beginItem() {
 
 std::optional<std::string> DataFileReader::readTextItem() {
   if (!beginItem()) return std::nullopt;
+  // An item keeps at most 255 characters; the rest of a longer one is passed
+  // over up to its end, so that the fields after it keep their places.
   if (peek() == '"') {
     std::size_t close = bytes_.find('"', pos_ + 1);
     if (close == std::string::npos) {
       // An unclosed quote runs to the end of the file.
-      std::string item = bytes_.substr(pos_ + 1);
+      std::string item = bytes_.substr(pos_ + 1, kMaxTextItem);
       pos_ = bytes_.size();
       lineEnded_ = true;
       return item;
     }
-    std::string item = bytes_.substr(pos_ + 1, close - pos_ - 1);
+    std::string item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
     pos_ = close + 1;
     takeItemEnd();
     return item;
   }
 
-  std::string item;
-  while (!atEnd() && item.size() < kMaxTextItem) {
-    char ch = peek();
-    if (ch == ',' || isLineEndByte(ch)) break;
-    item += ch;
-    ++pos_;
-  }
-  if (item.size() < kMaxTextItem || atEnd()) takeItemEnd();
-  // Cut at the length limit: the next item starts with the byte that follows.
+  std::size_t end = pos_;
+  while (end < bytes_.size() && bytes_[end] != ',' && !isLineEndByte(bytes_[end])) ++end;
+  std::string item = bytes_.substr(pos_, std::min(end - pos_, kMaxTextItem));
+  pos_ = end;
+  takeItemEnd();
 
   std::size_t first = item.find_first_not_of(" \t");
   if (first == std::string::npos) return std::string{};
@@ -96,7 +117,7 @@ std::optional<float> DataFileReader::readNumberItem() {
     if (ch == ' ' || ch == ',' || isLineEndByte(ch)) break;
     ++pos_;
   }
-  float value = parseNumber(std::string_view(bytes_).substr(start, pos_ - start));
+  float value = asReadBack(parseNumber(std::string_view(bytes_).substr(start, pos_ - start)));
   takeItemEnd();
   return value;
 }

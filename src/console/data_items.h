@@ -1,7 +1,8 @@
 #pragma once
-// Byte-level reading and writing of the data file's items: Ctrl-Z ends the
-// file, zero bytes are skipped, text items end at a comma or CR (or run
-// between double quotes), number items end at a space, comma or CR.
+// Byte-level reading and writing of the data file's items: a Ctrl-Z ends the
+// file when only filler follows it (else it is skipped), zero bytes are
+// skipped, text items end at a comma or CR (or run between double quotes)
+// and keep at most 255 characters, number items end at a space, comma or CR.
 //
 // A line feed that does not follow a carriage return also ends an item and
 // its line, so files edited with Unix line ends read the same bills.
@@ -42,7 +43,7 @@ class DataFileReader {
   // item; any other byte is left to start the next item.
   void takeItemEnd();
 
-  std::string bytes_;  // zero bytes dropped, cut at the first Ctrl-Z
+  std::string bytes_;  // cut at the closing Ctrl-Z, zero bytes and other Ctrl-Zs dropped
   std::size_t pos_ = 0;
   bool lineEnded_ = false;
 };

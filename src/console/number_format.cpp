@@ -17,12 +17,13 @@ struct Digits {
   int exponent = 0;
 };
 
-// A float converts exactly to double, and glibc prints every digit of a
-// double exactly when asked for enough of them (a float has at most 112
-// significant decimal digits), so the rounding below sees the true value.
-Digits exactDigits(float magnitude) {
+// glibc prints the exact digits of a double when asked for enough of them:
+// a float has at most 112 significant decimal digits, and no rounding of a
+// total (a double below 1e60) depends on the digits past the 150th, so the
+// rounding below sees the true value.
+Digits exactDigits(double magnitude) {
   char buffer[200];
-  int length = std::snprintf(buffer, sizeof buffer, "%.150e", static_cast<double>(magnitude));
+  int length = std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
   std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
   Digits d;
   std::size_t e = text.find('e');
@@ -67,9 +68,9 @@ struct Fixed {
   std::string fraction;
 };
 
-Fixed roundFixed(float magnitude, std::size_t decimals) {
-  char buffer[400];
-  int length = std::snprintf(buffer, sizeof buffer, "%.160f", static_cast<double>(magnitude));
+Fixed roundFixed(double magnitude, std::size_t decimals) {
+  char buffer[512];  // up to 309 digits before the point
+  int length = std::snprintf(buffer, sizeof buffer, "%.160f", magnitude);
   std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
   std::size_t point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
@@ -125,7 +126,7 @@ std::string numberText(float value) {
   return text + "E" + twoDigitExponent(k + n - 1);
 }
 
-std::string formatUsing(float value, std::string_view picture) {
+std::string formatUsing(double value, std::string_view picture) {
   std::size_t point = picture.find('.');
   const int before = static_cast<int>(point == std::string_view::npos ? picture.size() : point);
   // More decimals than any picture of the program has would run past the exact digits.
@@ -135,7 +136,7 @@ std::string formatUsing(float value, std::string_view picture) {
   const std::string sign = negative ? "-$" : "$";
   if (!std::isfinite(value)) return "%" + sign + (std::isnan(value) ? "NaN" : "Inf");
 
-  const float magnitude = std::fabs(value);
+  const double magnitude = std::fabs(value);
   Fixed f = roundFixed(magnitude, decimals);
   const std::string fraction = decimals > 0 ? "." + f.fraction : "";
   const int used = static_cast<int>(sign.size() + std::max<std::size_t>(f.whole.size(), 1));

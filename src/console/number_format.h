@@ -18,7 +18,8 @@ std::string numberText(float value);
 // still (from ten million with "$$##.##", a thousand million with
 // "$$####.##"): "%", "$", as many digits as the places after the dollar
 // sign, two decimals and a power of ten: 12345678 -> "%$123.46E+05".
-std::string formatUsing(float value, std::string_view picture);
+// Takes a double for the totals; every float converts to it exactly.
+std::string formatUsing(double value, std::string_view picture);
 // formatUsing with the text picture "\ \": the first three characters, padded.
 std::string formatUsing(std::string_view text, std::string_view picture);
 

@@ -64,8 +64,7 @@ Screen cursorMarkPaid(EditSession& s) {
     if (s.foundIndex < 0) {
       s.console.beep();
     } else {
-      Bill& bill = s.bills.rows[static_cast<std::size_t>(s.foundIndex)];
-      bill.amount = -bill.amount;
+      markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
       redrawCell(s);
     }
   }

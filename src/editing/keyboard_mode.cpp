@@ -101,8 +101,7 @@ Screen keyboardMarkPaid(EditSession& s) {
   if (!askForExistingBill(s, "   KBRD DELETE MODE   ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
-  Bill& bill = s.bills.rows[static_cast<std::size_t>(s.foundIndex)];
-  bill.amount = -bill.amount;
+  markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
   showChange(s);
   return backToPrompt(s);
 }

@@ -11,6 +11,12 @@ CalendarDate Bill::dueDate() const {
   return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
 }
 
+void markPaid(Bill& bill) {
+  if (!(bill.amount > 0)) return;
+  bill.amount = -bill.amount;
+  bill.paidThisRun = true;
+}
+
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due) {
   table.rows.push_back(Bill{std::string(name), amount, static_cast<float>(due.month),
                             static_cast<float>(due.day), static_cast<float>(due.year)});

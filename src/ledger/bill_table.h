@@ -1,6 +1,6 @@
 #pragma once
 // The bill table: rows in file order, then the bills added during the run.
-// Rows are never removed or reordered; a negative amount marks a bill paid.
+// Rows are never removed or reordered; a negative amount shows a bill paid.
 // The table grows as needed, so no bill is ever lost to its size.
 
 #include <string>
@@ -13,10 +13,13 @@ namespace duemark {
 
 struct Bill {
   std::string name;   // name code as typed or read
-  float amount = 0;   // > 0 outstanding, < 0 paid this run, 0 neither
+  float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
   float month = 0;    // as read: a hand-edited file may hold anything here
   float day = 0;
   float year = 0;     // four digits
+  // Marked paid during this run, so left out of the save. A negative amount
+  // read from the file shows as paid too, but is written back as it is.
+  bool paidThisRun = false;
   // The due date, when the stored numbers form a real date in 1980-2079.
   bool hasRealDate() const;
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
@@ -29,6 +32,9 @@ struct BillTable {
   int lastBillIndex() const { return static_cast<int>(rows.size()) - 1; }
 };
 
+// Negates a positive amount and leaves the bill out of the save; a bill of
+// amount 0 stays as it is.
+void markPaid(Bill& bill);
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due);
 // The first row with exactly this name and amount, or -1.
 int findBill(const BillTable& table, std::string_view name, float amount);

@@ -1,6 +1,7 @@
 #include "ledger/data_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/data_items.h"
 #include "console/output_items.h"
@@ -36,6 +37,19 @@ std::string storedName(const std::string& name) {
   return name;
 }
 
+void writeBillLine(std::string& out, const Bill& bill) {
+  writeTextItem(out, storedName(bill.name));
+  writeTextItem(out, ",");
+  writeNumberItem(out, bill.amount);
+  writeTextItem(out, ",");
+  writeNumberItem(out, bill.month);
+  writeTextItem(out, ",");
+  writeNumberItem(out, bill.day);
+  writeTextItem(out, ",");
+  writeNumberItem(out, bill.year);
+  endLine(out);
+}
+
 }  // namespace
 
 BillTable loadBills(std::string_view fileBytes) {
@@ -43,10 +57,10 @@ BillTable loadBills(std::string_view fileBytes) {
   DataFileReader reader(fileBytes);
   if (reader.atEndOfFile()) return table;
   table.rows.clear();
-  // About a row per line (up to the Ctrl-Z): room for them all at once, so
-  // a large file's rows are not moved at every doubling.
-  const std::string_view lines = fileBytes.substr(0, fileBytes.find('\x1a'));
-  table.rows.reserve(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) + 1);
+  // About a row per line: room for them all at once, so a large file's rows
+  // are not moved at every doubling.
+  table.rows.reserve(
+      static_cast<std::size_t>(std::count(fileBytes.begin(), fileBytes.end(), '\n')) + 1);
   do {
     table.rows.push_back(readRecord(reader));
   } while (!reader.atEndOfFile());
@@ -55,22 +69,16 @@ BillTable loadBills(std::string_view fileBytes) {
 
 std::string billLines(const BillTable& table) {
   std::string out;
-  for (const Bill& bill : table.rows) {
-    if (bill.amount < 0) continue;  // paid this run
-    writeTextItem(out, storedName(bill.name));
-    writeTextItem(out, ",");
-    writeNumberItem(out, bill.amount);
-    writeTextItem(out, ",");
-    writeNumberItem(out, bill.month);
-    writeTextItem(out, ",");
-    writeNumberItem(out, bill.day);
-    writeTextItem(out, ",");
-    writeNumberItem(out, bill.year);
-    endLine(out);
-  }
+  for (const Bill& bill : table.rows)
+    if (!(bill.amount < 0)) writeBillLine(out, bill);
   return out;
 }
 
-std::string saveBills(const BillTable& table) { return closeDataFile(billLines(table)); }
+std::string saveBills(const BillTable& table) {
+  std::string out;
+  for (const Bill& bill : table.rows)
+    if (!bill.paidThisRun) writeBillLine(out, bill);
+  return closeDataFile(std::move(out));
+}
 
 }  // namespace duemark

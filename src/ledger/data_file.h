@@ -14,9 +14,11 @@ namespace duemark {
 // a line as CR LF does, and a last line without a line end is a row. No
 // bytes (or Ctrl-Z first) give the empty row 0 alone.
 BillTable loadBills(std::string_view fileBytes);
-// The lines of every row whose amount is not negative, in row order.
+// The lines of every row whose amount is not negative, in row order: what
+// the printer gets.
 std::string billLines(const BillTable& table);
-// billLines closed as a data file (Ctrl-Z and filler).
+// The lines of every row not marked paid during this run (a negative amount
+// read from the file is kept), closed as a data file (Ctrl-Z and filler).
 std::string saveBills(const BillTable& table);
 
 }  // namespace duemark

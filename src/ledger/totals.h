@@ -8,9 +8,11 @@
 
 namespace duemark {
 
+// Sums of whole cents, each amount taken to the cent as its day cell shows
+// it, so that the figures are right to the cent however many bills there are.
 struct Totals {
-  float totalDue = 0;
-  float pastDue = 0;
+  double totalDue = 0;
+  double pastDue = 0;
 };
 
 Totals computeTotals(const BillTable& table, const CalendarDate& today);

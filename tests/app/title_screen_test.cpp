@@ -105,7 +105,7 @@ TEST(MenuKeys, QuitWithoutChangeLeavesTheFileAlone) {
 
 TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   AppRig rig("03-05-1985", kFixture);
-  rig.session->bills.rows[1].amount = -12.5f;
+  markPaid(rig.session->bills.rows[1]);
   rig.session->bills.billsModified = true;
   rig.store.failWith = "CANNOT SAVE DUEMARK.DTA: Read-only file system";
   rig.port.type("0");

@@ -2,7 +2,7 @@
 # Marking bills paid, by pointing ("D" in cursor mode) and by typing ("K",
 # "D", name code, amount): each shows cyan at once and leaves the totals;
 # after the quit with 0 both are gone from the data file and the others
-# stand in their order.
+# stand in their order, a negative amount written by hand among them.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -94,9 +94,11 @@ e2e_wait_for ">END DUEMARK"
 e2e_wait_exit
 e2e_expect "exit status" "$E2E_STATUS" 0
 
-# Both marked bills gone, the paid one of the file too; the rest in order.
+# Both marked bills gone; the rest in order, the file's own negative amount
+# (shown as paid, but marked in no run) as it was.
 write_dta \
   "EL, 12.5 , 3 , 10 , 2026 " \
+  "OLD,-20 , 2 , 24 , 2026 " \
   "GAS, 30 , 2 , 20 , 2026 " \
   "WAT, 40 , 3 , 12 , 2026 " >"$E2E_META/data.expected"
 cmp "$data" "$E2E_META/data.expected" >&2 || e2e_fail "data file: $(od -c "$data" | head -20)"

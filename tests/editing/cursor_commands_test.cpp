@@ -223,7 +223,7 @@ TEST(CursorAdd, AnEmptyOrZeroAmountIsConfirmedAsZeroAndAddsNothing) {
 
 TEST(CursorMarkPaid, FindsABillShownAs12_50AndShowsItPaidInItsRow) {
   PageRig page;
-  const float dueBefore = computeTotals(page.bills, kToday).totalDue;
+  const double dueBefore = computeTotals(page.bills, kToday).totalDue;
   page.startAt(20, leftOf(3)).type("D");
   EXPECT_EQ(page.run(), Screen::End);
   EXPECT_EQ(textAt(page.console(), 24, 1, 79),
@@ -233,6 +233,7 @@ TEST(CursorMarkPaid, FindsABillShownAs12_50AndShowsItPaidInItsRow) {
   whole.startAt(20, leftOf(3)).type("D").type("Y").type("Q");
   EXPECT_EQ(whole.run(), Screen::Title);
   EXPECT_EQ(whole.bills.rows[1].amount, -12.5f);
+  EXPECT_TRUE(whole.bills.rows[1].paidThisRun) << "left out of the save";
   EXPECT_TRUE(whole.bills.billsModified);
   EXPECT_EQ(textAt(whole.console(), 20, 3, 12), "GAS $12.50");
   EXPECT_EQ(foregroundAt(whole.console(), 20, 3), 3);
@@ -263,6 +264,7 @@ TEST(CursorMarkPaid, AZeroBillStaysUnpaid) {
   page.startAt(20, leftOf(3)).type("DYQ");
   EXPECT_EQ(page.run(), Screen::Title);
   EXPECT_EQ(page.bills.rows[0].amount, 0.0f);
+  EXPECT_FALSE(page.bills.rows[0].paidThisRun);
   EXPECT_FALSE(page.bills.rows[0].amount < 0);
   EXPECT_EQ(foregroundAt(page.console(), 20, 3), 6);
   EXPECT_EQ(page.beeps(), 0);

@@ -116,6 +116,9 @@ TEST(KeyboardMarkPaid, RepeatsUntilABillIsFoundThenMarksTheFirstMatch) {
   EXPECT_EQ(page.bills.rows[2].amount, -30.0f);
   EXPECT_EQ(page.bills.rows[3].amount, -20.0f);
   EXPECT_EQ(page.bills.rows[4].amount, 20.0f);
+  // Only the two marked now are left out of the save; TEL came in paid.
+  for (std::size_t row : {1u, 2u, 3u, 4u})
+    EXPECT_EQ(page.bills.rows[row].paidThisRun, row == 1 || row == 3) << row;
   EXPECT_EQ(foregroundAt(page.console(), 20, 3), 3);   // GAS, paid
   EXPECT_EQ(foregroundAt(page.console(), 10, 3), 3);   // the first WAT
   EXPECT_EQ(foregroundAt(page.console(), 20, 14), 6);  // the second WAT untouched

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
+
 namespace duemark {
 namespace {
 
@@ -63,7 +65,38 @@ TEST(DataFile, TheEndOfFileMarkIsOptional) {
   const std::string lines = "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n";
   expectRows(loadBills(lines), {kThreeBills[0], kThreeBills[1]});
   expectRows(loadBills(lines + "\x1a"), {kThreeBills[0], kThreeBills[1]});
-  expectRows(loadBills(lines + "\x1a" "JNK, 1 , 1 , 1 , 1985 \r\n"), {kThreeBills[0], kThreeBills[1]});
+}
+
+TEST(DataFile, ACtrlZEndsTheDataOnlyWhenNothingButFillerFollows) {
+  const std::string rnt = "RNT, 450 , 3 , 1 , 1985 \r\n", ele = "ELE, 12.5 , 3 , 15 , 1985 \r\n";
+  const std::string cases[] = {
+      asDataFile(rnt) + asDataFile(ele),          // two files joined with cat
+      rnt + "\x1a" + ele + "\x1a",                // a stray Ctrl-Z between lines
+      "RNT, 4\x1a" "50 , 3 , 1 , 1985 \r\nE\x1aLE, 12.5 , 3 , 15 , 1985 \r\n",  // inside items
+      rnt + ele + "\x1a\r\n \t\0\x1a\n",         // filler after the end: no third row
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    expectRows(loadBills(bytes), {kThreeBills[0], kThreeBills[1]});
+  }
+}
+
+TEST(DataFile, ANameOf255BytesOrMoreKeepsTheFieldsAfterItInPlace) {
+  const std::string a255(255, 'A');
+  const std::string quoted = std::string(100, 'Q') + ", " + std::string(198, 'Q');  // 300 bytes
+  const std::string bytes = asDataFile(a255 + ", 12.5 , 3 , 12 , 1985 \r\n" +
+                                       std::string(300, 'B') + ", 7 , 3 , 13 , 1985 \r\n" +
+                                       "\"" + quoted + "\", 9 , 3 , 14 , 1985 \r\n");
+  const std::vector<Bill> rows = {{a255, 12.5f, 3, 12, 1985},
+                                  {std::string(255, 'B'), 7, 3, 13, 1985},
+                                  {quoted.substr(0, 255), 9, 3, 14, 1985}};
+  BillTable table = loadBills(bytes);
+  expectRows(table, rows);
+  const std::string saved = saveBills(table);
+  expectRows(loadBills(saved), rows);
+  EXPECT_EQ(saveBills(loadBills(saved)), saved);
+  EXPECT_NE(saved.find("\"" + quoted.substr(0, 255) + "\","), std::string::npos)
+      << "a name with a comma is written between quotes";
 }
 
 TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
@@ -76,17 +109,27 @@ TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
   }
 }
 
-TEST(DataFile, AddedBillsFollowTheLoadedOnesAndPaidBillsAreLeftOut) {
-  BillTable table = loadBills(fixture("ledger_three.dta"));
+TEST(DataFile, AddedBillsFollowTheLoadedOnesAndOnlyBillsPaidThisRunAreLeftOut) {
+  BillTable table = loadBills(fixture("ledger_three.dta") + "NEG,-25 , 3 , 12 , 1985 \r\n");
+  ASSERT_EQ(table.rows.size(), 4u) << "the Ctrl-Z of the fixture is skipped";
+  EXPECT_EQ(table.rows[3].amount, -25.0f);
   appendBill(table, "CAR", 200, {4, 1, 1985});
   appendBill(table, "GAS", 35.75f, {4, 2, 2026});
-  table.rows[1].amount = -table.rows[1].amount;  // ELE marked paid
+  markPaid(table.rows[1]);  // ELE
   table.rows[2].amount = 0;
-  EXPECT_EQ(saveBills(table),
-            asDataFile("RNT, 450 , 3 , 1 , 1985 \r\n"
-                       "PHN, 0 , 2 , 28 , 1985 \r\n"
-                       "CAR, 200 , 4 , 1 , 1985 \r\n"
-                       "GAS, 35.75 , 4 , 2 , 2026 \r\n"));
+  markPaid(table.rows[2]);  // an amount of 0 stays unpaid
+  const std::string kept =
+      "RNT, 450 , 3 , 1 , 1985 \r\n"
+      "PHN, 0 , 2 , 28 , 1985 \r\n"
+      "NEG,-25 , 3 , 12 , 1985 \r\n"
+      "CAR, 200 , 4 , 1 , 1985 \r\n"
+      "GAS, 35.75 , 4 , 2 , 2026 \r\n";
+  EXPECT_EQ(saveBills(table), asDataFile(kept));
+  EXPECT_EQ(billLines(table), "RNT, 450 , 3 , 1 , 1985 \r\n"
+                              "PHN, 0 , 2 , 28 , 1985 \r\n"
+                              "CAR, 200 , 4 , 1 , 1985 \r\n"
+                              "GAS, 35.75 , 4 , 2 , 2026 \r\n")
+      << "the printer gets no bill shown as paid";
 }
 
 TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
@@ -171,23 +214,28 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
   }
 }
 
-TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameBills) {
-  // Bytes from the characters that matter to the reader, in random order.
+TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
+  // Bytes from the characters that matter to the reader, in random order,
+  // and now and then a run long enough to pass the length limit of a name.
   const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
   std::mt19937 random(1985);
   for (int round = 0; round < 3000; ++round) {
     std::string bytes(random() % 80, ' ');
     for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
+    if (round % 10 == 0) bytes.insert(random() % (bytes.size() + 1), 250 + random() % 20, 'L');
     SCOPED_TRACE(::testing::PrintToString(bytes));
     BillTable table = loadBills(bytes);
     ASSERT_GE(table.rows.size(), 1u);
-    std::vector<std::string> kept;
-    for (const Bill& bill : table.rows)
-      if (bill.amount >= 0) kept.push_back(bill.name);
-    if (kept.empty()) kept.push_back("");  // an empty file reads as row 0
-    BillTable again = loadBills(saveBills(table));
-    ASSERT_EQ(again.rows.size(), kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(again.rows[i].name, kept[i]);
+    const std::string saved = saveBills(table);
+    BillTable again = loadBills(saved);
+    ASSERT_EQ(again.rows.size(), table.rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+      const Bill &a = again.rows[i], &b = table.rows[i];
+      EXPECT_EQ(numberText(a.amount) + numberText(a.month) + numberText(a.day) + numberText(a.year),
+                numberText(b.amount) + numberText(b.month) + numberText(b.day) + numberText(b.year));
+      EXPECT_EQ(a.name, b.name);
+    }
+    EXPECT_EQ(saveBills(again), saved);
   }
 }
 

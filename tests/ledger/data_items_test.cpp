@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "console/number_format.h"
+
 namespace duemark {
 namespace {
 
@@ -38,13 +40,43 @@ TEST(DataItems, NumberWithoutDigitsIsZero) {
   EXPECT_EQ(reader.readNumberItem(), 125.0f);
 }
 
-TEST(DataItems, CtrlZEndsTheFileAndZeroBytesAreAbsent) {
-  DataFileReader reader("R\0N\0T,4\0" "5,\x1a" "6,7\r\n"s);
+TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack) {
+  // Just above 1E+28 and 1E-38 a float is written as the power of ten, which
+  // reads back as the float below it; anywhere else a number stays as read.
+  struct Case {
+    std::string bytes;
+    std::string written;
+  };
+  const Case cases[] = {{"1.0000001E+28", " 9.999999E+27"}, {"1E+28", " 9.999999E+27"},
+                        {"-1.0000004E+28", "-9.999999E+27"}, {"1.0000001E-38", " 9.999999E-39"},
+                        {"1.0000006E+28", " 1.000001E+28"},  {"16777217", " 1.677722E+07"},
+                        {"1.401298E-45", " 1.401298E-45"},   {"3.4028235E+38", " 3.402823E+38"}};
+  for (const Case& c : cases) {
+    DataFileReader reader(c.bytes);
+    const float value = reader.readNumberItem().value_or(0);
+    EXPECT_EQ(numberText(value), c.written) << c.bytes;
+    EXPECT_EQ(numberText(DataFileReader(c.written).readNumberItem().value_or(0)), c.written)
+        << c.bytes;
+  }
+  EXPECT_EQ(DataFileReader("16777217"s).readNumberItem(), 16777216.0f) << "kept as read";
+}
+
+TEST(DataItems, CtrlZEndsTheFileOnlyBeforeFillerAndZeroBytesAreAbsent) {
+  DataFileReader reader("R\0N\0T,4\0" "5,\x1a" "6,7,\x1a\0\x1a" "8"s);
   EXPECT_EQ(reader.readTextItem(), "RNT");
   EXPECT_EQ(reader.readNumberItem(), 45.0f);
+  EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z before more data is skipped";
+  EXPECT_EQ(reader.readNumberItem(), 7.0f);
+  EXPECT_FALSE(reader.atEndOfFile());
+  EXPECT_EQ(reader.readNumberItem(), 8.0f);
   EXPECT_TRUE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readNumberItem(), std::nullopt);
-  EXPECT_EQ(reader.readTextItem(), std::nullopt);
+
+  DataFileReader closed("A,1\r\n\x1a\0 \t\r\n\x1a\0"s);
+  EXPECT_EQ(closed.readTextItem(), "A");
+  EXPECT_EQ(closed.readNumberItem(), 1.0f);
+  EXPECT_TRUE(closed.atEndOfFile()) << "nothing but filler after the Ctrl-Z";
+  EXPECT_EQ(closed.readNumberItem(), std::nullopt);
+  EXPECT_EQ(closed.readTextItem(), std::nullopt);
 }
 
 TEST(DataItems, AtEndOfFile) {
@@ -52,9 +84,9 @@ TEST(DataItems, AtEndOfFile) {
     std::string bytes;
     bool atEnd;
   };
-  const Case cases[] = {{""s, true},          {"\x1a"s, true},  {"\x1a" "A,1\r\n"s, true},
+  const Case cases[] = {{""s, true},          {"\x1a"s, true},  {"\x1a" "A,1\r\n"s, false},
                         {"\0\0\x1a"s, true},  {" "s, false},    {"\r\n"s, false},
-                        {"A"s, false}};
+                        {"A"s, false},        {"\x1a\r\n \t\0\x1a"s, true}};
   for (const Case& c : cases) EXPECT_EQ(DataFileReader(c.bytes).atEndOfFile(), c.atEnd);
 }
 
@@ -68,11 +100,26 @@ TEST(DataItems, TextItemIsTrimmedAndEndsAtCommaOrLineEnd) {
   EXPECT_EQ(reader.readTextItem(), "Z");
 }
 
-TEST(DataItems, TextItemStopsAfter255Bytes) {
-  DataFileReader reader(std::string(300, 'A') + ",5");
-  EXPECT_EQ(reader.readTextItem(), std::string(255, 'A'));
-  EXPECT_EQ(reader.readTextItem(), std::string(45, 'A')) << "the next item starts at byte 256";
-  EXPECT_EQ(reader.readNumberItem(), 5.0f);
+TEST(DataItems, TextItemKeeps255CharactersAndPassesOverTheRest) {
+  const std::string a255(255, 'A'), a300(300, 'A');
+  struct Case {
+    std::string bytes;
+    std::string name;
+  };
+  const Case cases[] = {
+      {a255 + ", 5", a255},
+      {a300 + ", 5", a255},
+      {a300 + "\r\n5", a255},
+      {"\"" + a300 + "\", 5", a255},
+      {"  \t" + std::string(253, ' ') + "AB" + a300 + " , 5", "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 10));
+    DataFileReader reader(c.bytes);
+    EXPECT_EQ(reader.readTextItem(), c.name);
+    EXPECT_EQ(reader.readNumberItem(), 5.0f) << "the next item starts after the separator";
+  }
+  EXPECT_EQ(DataFileReader("\"" + a300).readTextItem(), a255) << "an unclosed quote";
 }
 
 TEST(DataItems, QuotedTextKeepsCommasAndLineEnds) {

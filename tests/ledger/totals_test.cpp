@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "console/number_format.h"
+#include "ledger/data_file.h"
 #include "support/harness.h"
 
 namespace duemark {
@@ -46,13 +50,36 @@ TEST(Totals, PastDueMeansOnOrBeforeToday) {
   }
 }
 
-TEST(Totals, SumsInSinglePrecisionInRowOrder) {
-  // 2^24 + 1 + 1 in float, from the first row on, stays 2^24.
+TEST(Totals, AreRightToTheCentHoweverManyBills) {
+  // 2^24 + 1 + 1, which single precision leaves at 2^24.
   Totals totals = computeTotals(
       tableOf({{"A", 16777216.0f, 1, 1, 1985}, {"B", 1, 1, 1, 1985}, {"C", 1, 1, 1, 1985}}),
       kToday);
-  EXPECT_EQ(totals.totalDue, 16777216.0f);
-  EXPECT_EQ(totals.pastDue, 16777216.0f);
+  EXPECT_EQ(totals.totalDue, 16777218.0);
+  EXPECT_EQ(totals.pastDue, 16777218.0);
+
+  // Each amount counts as its cell shows it: 1.005 (stored a little below)
+  // as $1.00, 0.125 as $0.13, 0.004 as $0.00.
+  totals = computeTotals(tableOf({{"A", 1.005f, 3, 1, 1985}, {"B", 0.125f, 3, 1, 1985},
+                                  {"C", 0.125f, 3, 9, 1985}, {"D", 0.004f, 3, 1, 1985}}),
+                         kToday);
+  EXPECT_EQ(formatUsing(totals.totalDue, kTotalPicture), "    $1.26");
+  EXPECT_EQ(formatUsing(totals.pastDue, kTotalPicture), "    $1.13");
+}
+
+TEST(ShowTotals, AHundredAndTwoBillsAddUpToTheCent) {
+  // Their amounts add up to exactly 55810.63; a single-precision sum shows 55810.65.
+  std::ifstream in(std::string(DUEMARK_TEST_DATA) + "/ledger_102.dta", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const BillTable table = loadBills(bytes);
+  ASSERT_EQ(table.rows.size(), 102u);
+  Rig rig;
+  showTotals(rig.console, table, CalendarDate{3, 31, 2026});
+  EXPECT_EQ(textAt(rig.console, 25, 2, 21), "TOTAL DUE: $55810.63");
+  EXPECT_EQ(textAt(rig.console, 25, 60, 78), "PAST DUE: $55810.63");
+  showTotals(rig.console, table, CalendarDate{3, 14, 2026});
+  EXPECT_EQ(textAt(rig.console, 25, 2, 21), "TOTAL DUE: $55810.63");
+  EXPECT_EQ(textAt(rig.console, 25, 60, 78), "PAST DUE: $28157.08");
 }
 
 struct Screen {

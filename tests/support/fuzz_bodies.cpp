@@ -10,6 +10,7 @@
 #include "app/screen_loop.h"
 #include "app/session.h"
 #include "calendar/calendar_page.h"
+#include "console/number_format.h"
 #include "ledger/data_file.h"
 #include "platform/key_decoding.h"
 #include "platform/terminal_mapping.h"
@@ -48,8 +49,16 @@ class NullPrinter : public PrintSpooler {
 
 int keptRows(const BillTable& table) {
   int kept = 0;
-  for (const Bill& bill : table.rows) kept += bill.amount >= 0 ? 1 : 0;
+  for (const Bill& bill : table.rows) kept += bill.paidThisRun ? 0 : 1;
   return kept;
+}
+
+// The same bill as the file holds it: the name, and each number as written
+// (a float read from more than seven digits is written with seven).
+bool sameAsWritten(const Bill& a, const Bill& b) {
+  return a.name == b.name && numberText(a.amount) == numberText(b.amount) &&
+         numberText(a.month) == numberText(b.month) && numberText(a.day) == numberText(b.day) &&
+         numberText(a.year) == numberText(b.year) && !a.paidThisRun && !b.paidThisRun;
 }
 
 // Every cell has background 1 except the cursor marker's (magenta on cyan).
@@ -75,17 +84,14 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   drawCalendarPage(console, table, findOldestUnpaid(table).value_or(today), today);
   requireScreenIntact(console);
 
+  // Load, save and load again give the same table, whatever the bytes.
   std::string saved = saveBills(table);
   require(saved.size() % 128 == 0, "whole blocks");
   BillTable again = loadBills(saved);
-  require(static_cast<int>(again.rows.size()) == std::max(1, keptRows(table)), "no bill lost");
-  int row = 0;
-  for (const Bill& bill : table.rows) {
-    if (bill.amount < 0) continue;
-    require(again.rows[row].name == bill.name, "names survive");
-    ++row;
-  }
-  require(saveBills(again) == saveBills(loadBills(saveBills(again))), "saving is stable");
+  require(again.rows.size() == table.rows.size(), "no bill lost");
+  for (std::size_t row = 0; row < table.rows.size(); ++row)
+    require(sameAsWritten(again.rows[row], table.rows[row]), "every field survives in its place");
+  require(saveBills(again) == saved, "saving is stable");
 }
 
 void checkKeySession(const std::uint8_t* data, std::size_t size) {
