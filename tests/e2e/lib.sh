@@ -92,8 +92,9 @@ e2e_stop() {
   rm -f "$E2E_META/pid" "$E2E_META/pid.start"
   # A closed terminal ends the run as SIGHUP does (after a save of the
   # changes); a sanitizer's exit takes a few seconds at most.
-  e2e_wait_ended "$pid" "$start" 15 && return 0
-  e2e_fail "the program (pid $pid) still ran 15 s after its terminal went away: killed"
+  local grace=${E2E_STOP_GRACE:-15}
+  e2e_wait_ended "$pid" "$start" "$grace" && return 0
+  e2e_fail "the program (pid $pid) still ran $grace s after its terminal went away: killed"
   kill -KILL "$pid" 2>/dev/null
   e2e_wait_ended "$pid" "$start" 5 || e2e_fail "the program (pid $pid) outlived kill -9"
   return 1
