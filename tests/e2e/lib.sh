@@ -131,7 +131,12 @@ e2e_start() {
 
   # The wrapper runs the program the way a shell would, keeps its status
   # and the terminal modes before and after, and then keeps the pane (and
-  # the last screen) open until the test ends.
+  # the last screen) open until the test ends. When the terminal goes away
+  # it passes the SIGHUP on to the program, as an interactive shell does,
+  # but outlives it: a parent that dies while LeakSanitizer's exit check
+  # has the program stopped makes the kernel send the orphaned process
+  # group SIGCONT, which cancels the check's SIGSTOP, and the check then
+  # waits for ever at full speed (a sanitizer build once spun so at 97 %).
   local preload=""
   if [[ -n $date ]]; then
     preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
@@ -148,19 +153,22 @@ e2e_start() {
       printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
         "$preload" "@$date 12:00:00"
     fi
+    echo "trap 'hangup=1; kill -HUP \$program 2>/dev/null' HUP"
     # In the background only to learn its pid; the terminal stays its input.
     if [[ -n $limit ]]; then
       printf '(ulimit -f %q && exec %q) </dev/tty &\n' "$limit" "$E2E_PROGRAM"
     else
       printf '%q </dev/tty &\n' "$E2E_PROGRAM"
     fi
-    printf 'echo $! >%q\n' "$E2E_META/pid"
-    echo 'wait $!; status=$?'
+    echo 'program=$!'
+    printf 'echo $program >%q\n' "$E2E_META/pid"
+    echo 'while :; do wait $program; status=$?; kill -0 $program 2>/dev/null || break; done'
     echo 'unset LD_PRELOAD FAKETIME'
     printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.after"
     printf 'echo $status >%q.tmp && mv %q.tmp %q\n' "$E2E_META/status" "$E2E_META/status" \
       "$E2E_META/status"
-    echo 'exec sleep 100000'
+    echo '[[ -n $hangup ]] && exit 0'
+    echo "sleep 100000 & trap 'kill \$! 2>/dev/null; exit 0' HUP; wait"
   } >"$E2E_META/run.sh"
   chmod +x "$E2E_META/run.sh"
 

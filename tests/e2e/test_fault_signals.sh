@@ -99,11 +99,13 @@ for signal in QUIT USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF IO PWR RTMIN RTMAX;
   stop_case "$signal" page unsaved
 done
 
-# The window closes: the terminal is gone, and no shell is left to tell the
-# exit status; the program must save and end by itself.
+# The window closes: the terminal is gone (and the shell passes its SIGHUP
+# on); the program must save and end by itself.
 start_on_fixture
 if reach_state page; then
   e2e_stop || e2e_fail "closing the terminal did not end the program"
+  e2e_wait_exit
+  e2e_expect "exit status after the terminal closed" "$E2E_STATUS" $((128 + $(kill -l HUP)))
   check_file "terminal closed" saved
 fi
 
