@@ -132,8 +132,8 @@ e2e_start() {
   # The wrapper runs the program the way a shell would, keeps its status
   # and the terminal modes before and after, and then keeps the pane (and
   # the last screen) open until the test ends. When the terminal goes away
-  # it passes the SIGHUP on to the program, as an interactive shell does,
-  # but outlives it: a parent that dies while LeakSanitizer's exit check
+  # it passes the SIGHUP on to the program (and a SIGCONT, should it be
+  # stopped), as an interactive shell does, but outlives it: a parent that dies while LeakSanitizer's exit check
   # has the program stopped makes the kernel send the orphaned process
   # group SIGCONT, which cancels the check's SIGSTOP, and the check then
   # waits for ever at full speed (a sanitizer build once spun so at 97 %).
@@ -153,7 +153,7 @@ e2e_start() {
       printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
         "$preload" "@$date 12:00:00"
     fi
-    echo "trap 'hangup=1; kill -HUP \$program 2>/dev/null' HUP"
+    echo "trap 'hangup=1; kill -HUP \$program 2>/dev/null; kill -CONT \$program 2>/dev/null' HUP"
     # In the background only to learn its pid; the terminal stays its input.
     if [[ -n $limit ]]; then
       printf '(ulimit -f %q && exec %q) </dev/tty &\n' "$limit" "$E2E_PROGRAM"

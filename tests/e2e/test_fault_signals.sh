@@ -109,6 +109,23 @@ if reach_state page; then
   check_file "terminal closed" saved
 fi
 
+# The same while the program is stopped (SIGSTOP; the shell here has no job
+# control, which would discard a SIGTSTP): the shell's SIGCONT wakes it, and
+# it saves and ends.
+start_on_fixture
+if reach_state page; then
+  e2e_signal STOP
+  for ((i = 0; i < 100; i++)); do
+    [[ $(awk '{print $3}' "/proc/$(e2e_pid)/stat" 2>/dev/null) == T ]] && break
+    sleep 0.05
+  done
+  e2e_expect "state after SIGSTOP" "$(awk '{print $3}' "/proc/$(e2e_pid)/stat")" T
+  e2e_stop || e2e_fail "closing the terminal did not end the stopped program"
+  e2e_wait_exit
+  e2e_expect "exit status after the terminal closed on a stopped program" "$E2E_STATUS" 129
+  check_file "terminal closed while stopped" saved
+fi
+
 # A save that fails: a file size limit (1 KB) smaller than the file. Menu 0
 # says so on row 24 and the menu goes on (the limit's SIGXFSZ is the save's
 # error, not a stop); SIGTERM then tries once more, keeps the old file and
