@@ -37,7 +37,7 @@ TEST(StopSave, ASaveOnStopWritesExactlyWhatMenu0Writes) {
     ASSERT_EQ(stopped.console().endReason(), EndReason::Signal);
     const RunEnd end = finishRun(*stopped.session, EndReason::Signal, signal);
     EXPECT_EQ(end.status, 128 + signal);
-    EXPECT_EQ(end.problem, "");
+    EXPECT_EQ(end.message, "");
     EXPECT_EQ(stopped.store.replaceCalls, 1) << signal;
     EXPECT_EQ(stopped.store.bytes, byMenu.store.bytes) << signal;
     EXPECT_FALSE(stopped.session->bills.billsModified) << "nothing is left unsaved";
@@ -71,18 +71,45 @@ TEST(StopSave, OnlySigHupAndSigTermSaveAndOnlyWhatChanged) {
   }
 }
 
-TEST(StopSave, AFailedSaveOnStopEndsWithStatusOneAndSaysWhy) {
+TEST(StopSave, ASaveOnStopThatCannotBeDoneEndsWithStatusOneAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string failWith;
+    bool changedOutside;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a failed save", "CANNOT SAVE DUEMARK.DTA: No space left on device", false,
+       "stopped by SIGHUP; the changes of this run are not saved: "
+       "CANNOT SAVE DUEMARK.DTA: No space left on device"},
+      // Nobody is there to press 0 again: the other program's change stays.
+      {"a file another program changed", "", true,
+       "stopped by SIGHUP; the changes of this run are not saved: "
+       "DUEMARK.DTA was changed by another program"},
+  };
+  for (const Case& c : cases) {
+    AppRig rig("03-05-1985", kFixture);
+    addBill(rig);
+    rig.run();
+    rig.store.failWith = c.failWith;
+    rig.store.changedOutside = c.changedOutside;
+    const RunEnd end = finishRun(*rig.session, EndReason::Signal, SIGHUP);
+    EXPECT_EQ(end.status, 1) << c.name;
+    EXPECT_EQ(end.message, c.message) << c.name;
+    EXPECT_EQ(rig.store.bytes, kFixture) << c.name;
+    EXPECT_TRUE(rig.session->bills.billsModified) << c.name;
+  }
+}
+
+TEST(StopSave, ASaveWithACaveatStillEndsWithTheSignalAndSaysTheCaveat) {
   AppRig rig("03-05-1985", kFixture);
   addBill(rig);
   rig.run();
-  rig.store.failWith = "CANNOT SAVE DUEMARK.DTA: No space left on device";
-  const RunEnd end = finishRun(*rig.session, EndReason::Signal, SIGHUP);
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.problem,
-            "stopped by SIGHUP; the changes of this run are not saved: "
-            "CANNOT SAVE DUEMARK.DTA: No space left on device");
-  EXPECT_EQ(rig.store.bytes, kFixture);
-  EXPECT_TRUE(rig.session->bills.billsModified);
+  rig.store.noteWith = "DUEMARK.DTA saved, but its directory could not be flushed: I/O error";
+  const RunEnd end = finishRun(*rig.session, EndReason::Signal, SIGTERM);
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(end.message, "stopped by SIGTERM; " + rig.store.noteWith);
+  EXPECT_NE(rig.store.bytes.find("NEW, 5 , 3 , 5 , 1985 "), std::string::npos);
 }
 
 }  // namespace
