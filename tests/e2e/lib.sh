@@ -63,15 +63,22 @@ e2e_cleanup() {
   exit "$status"
 }
 
-# True while the process PID that started at START (clock ticks after boot,
-# so a reused pid is not taken for it) runs. A zombie has ended: once the
-# terminal is gone its parent may be one that never reaps it.
-e2e_running() {
+# "STATE START" of process PID, START in clock ticks after boot (so that a
+# reused pid is not taken for the same process); fails once it is gone.
+e2e_proc() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
   local -a fields
   read -r -a fields <<<"${stat##*) }"  # from the state on: field 3 onwards
-  [[ ${fields[0]} != Z && ${fields[19]} == "$2" ]]
+  echo "${fields[0]} ${fields[19]}"
+}
+
+# True while process PID that started at START runs. A zombie has ended:
+# should its parent die with the terminal, the new one may never reap it.
+e2e_running() {
+  local proc
+  proc=$(e2e_proc "$1") || return 1
+  [[ ${proc% *} != Z && ${proc#* } == "$2" ]]
 }
 
 e2e_wait_ended() {
@@ -133,10 +140,11 @@ e2e_start() {
   # and the terminal modes before and after, and then keeps the pane (and
   # the last screen) open until the test ends. When the terminal goes away
   # it passes the SIGHUP on to the program (and a SIGCONT, should it be
-  # stopped), as an interactive shell does, but outlives it: a parent that dies while LeakSanitizer's exit check
-  # has the program stopped makes the kernel send the orphaned process
-  # group SIGCONT, which cancels the check's SIGSTOP, and the check then
-  # waits for ever at full speed (a sanitizer build once spun so at 97 %).
+  # stopped), as an interactive shell does, but outlives it: a parent that
+  # dies while LeakSanitizer's exit check has the program stopped makes the
+  # kernel send the orphaned process group SIGCONT, which cancels the
+  # check's SIGSTOP, and the check then waits for ever at full speed (a
+  # sanitizer build once spun so at 97 %).
   local preload=""
   if [[ -n $date ]]; then
     preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
@@ -182,12 +190,10 @@ e2e_start() {
 
   e2e_tmux -f "$E2E_META/tmux.conf" new-session -d -s "$E2E_TARGET" -x "$width" -y "$height" \
     "$E2E_META/run.sh" || { echo "e2e: tmux did not start" >&2; exit 2; }
-  local i stat
+  local i proc
   for ((i = 0; i < 200; i++)); do
-    if [[ -s $E2E_META/pid ]] && stat=$(cat "/proc/$(e2e_pid)/stat" 2>/dev/null); then
-      local -a fields
-      read -r -a fields <<<"${stat##*) }"
-      echo "${fields[19]}" >"$E2E_META/pid.start"
+    if [[ -s $E2E_META/pid ]] && proc=$(e2e_proc "$(e2e_pid)"); then
+      echo "${proc#* }" >"$E2E_META/pid.start"
       return 0
     fi
     [[ -s $E2E_META/pid ]] && return 0  # ended already, and was reaped

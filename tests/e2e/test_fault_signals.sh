@@ -116,10 +116,10 @@ start_on_fixture
 if reach_state page; then
   e2e_signal STOP
   for ((i = 0; i < 100; i++)); do
-    [[ $(awk '{print $3}' "/proc/$(e2e_pid)/stat" 2>/dev/null) == T ]] && break
+    [[ $(e2e_proc "$(e2e_pid)") == T* ]] && break
     sleep 0.05
   done
-  e2e_expect "state after SIGSTOP" "$(awk '{print $3}' "/proc/$(e2e_pid)/stat")" T
+  e2e_expect "state after SIGSTOP" "$(e2e_proc "$(e2e_pid)" | cut -d' ' -f1)" T
   e2e_stop || e2e_fail "closing the terminal did not end the stopped program"
   e2e_wait_exit
   e2e_expect "exit status after the terminal closed on a stopped program" "$E2E_STATUS" 129
