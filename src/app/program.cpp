@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
 #include "dates/date_parser.h"
@@ -71,22 +72,22 @@ int runUnguarded(int argc, char** argv) {
 
   LpPrinter printer(stopSignalFd());
   CursesTerminal terminal;
-  EndReason reason = EndReason::None;
   try {
     Session session(terminal, clock, store, printer, today.date, std::move(bills));
     session.console.setColor(7, 1);
     runScreens(session);
-    reason = session.console.endReason();
+    // The terminal first: after SIGHUP it may be gone, and a save that
+    // fails or takes long must find it back in its modes all the same.
+    terminal.restore();
+    const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
+    if (!end.message.empty()) fail(end.message);
+    return end.status;
   } catch (const std::bad_alloc&) {
     throw;  // said below, once the terminal is restored
   } catch (const std::exception& error) {
     terminal.restore();
     return fail(std::string("internal error: ") + error.what());
   }
-  terminal.restore();
-  if (reason == EndReason::Signal) return 128 + stopSignal();
-  if (reason == EndReason::Break) return 130;
-  return 0;
 }
 
 }  // namespace

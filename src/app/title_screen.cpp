@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/display_modes.h"
+#include "app/saving.h"
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
 #include "console/number_format.h"
@@ -191,21 +192,18 @@ Screen runTitleScreen(Session& s) {
       overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
-      std::string note;
-      if (s.bills.billsModified) {
-        SaveResult saved = s.store.replace(saveBills(s.bills), overwriteChanged);
-        if (saved.status != SaveResult::Status::Saved) {
-          // Every bill stays in memory; the user can mend the cause and quit again.
-          showProblem(s, saved.message);
-          overwriteChanged = saved.status == SaveResult::Status::Changed;
-          continue;
-        }
-        note = saved.message;  // saved, with a caveat: it stays on view after the end
+      const SaveResult saved = saveChanges(s.bills, s.store, overwriteChanged);
+      if (saved.status != SaveResult::Status::Saved) {
+        // Every bill stays in memory; the user can mend the cause and quit again.
+        showProblem(s, saved.message);
+        overwriteChanged = saved.status == SaveResult::Status::Changed;
+        continue;
       }
       c.setColor(7, 1);
       c.clearScreen();
       c.writeLine(">END DUEMARK");
-      if (!note.empty()) c.writeLine(note);
+      // A save with a caveat says so; it stays on view after the end.
+      if (!saved.message.empty()) c.writeLine(saved.message);
       return Screen::End;
     } else if (enterDisplayMode(s)) {
       return Screen::CursorEntry;

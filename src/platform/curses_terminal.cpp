@@ -52,7 +52,19 @@ void noteStop(int signal) {
   }
 }
 
-extern "C" void onStopSignal(int signal) { noteStop(signal); }
+// A SIGPIPE or SIGXFSZ that the kernel sends for one of the program's own
+// writes (to a pipe whose reader is gone, or past the file size limit)
+// carries SI_USER and the program's own pid. That write fails with EPIPE or
+// EFBIG, and the code that made it reports it (the printer, the save); only
+// the same signal sent by another process stops the run.
+bool causedByOwnWrite(int signal, const siginfo_t* info) {
+  return (signal == SIGPIPE || signal == SIGXFSZ) && info != nullptr &&
+         info->si_code == SI_USER && info->si_pid == ::getpid();
+}
+
+extern "C" void onStopSignal(int signal, siginfo_t* info, void*) {
+  if (!causedByOwnWrite(signal, info)) noteStop(signal);
+}
 
 // What a crash handler may still do (async-signal-safe): put the saved
 // terminal modes back and send the cursor-visible and reset sequences.
@@ -65,7 +77,9 @@ struct EmergencyReset {
 };
 EmergencyReset g_emergency;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Faults of the program itself: the terminal is put back at once and the
+// signal raised again, for its core dump and its status.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 extern "C" void onFatalSignal(int signal) {
   if (g_emergency.armed) {
@@ -619,11 +633,14 @@ bool CursesTerminal::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
   // Keys curses has already read ahead (while telling Escape from a
   // sequence) are not seen by poll, so take them first.
   bool any = t.drain(keys, breakPressed);
-  if (!any && timeoutMs > 0 && !stopRequested()) {
+  // Polled even when the caller will not wait: a terminal that is gone
+  // shows only here (curses reads its end of file as "no key"), and a loop
+  // that asks without waiting would otherwise ask for ever.
+  if (!any && !stopRequested()) {
     struct pollfd input {STDIN_FILENO, POLLIN, 0};
     // A signal ends the wait at once (EINTR): the stop flag, or SIGWINCH,
     // which curses turns into KEY_RESIZE below.
-    const int ready = poll(&input, 1, timeoutMs);
+    const int ready = poll(&input, 1, std::max(timeoutMs, 0));
     if (ready != 0) any = t.drain(keys, breakPressed);
     if (ready > 0) {
       if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -648,12 +665,26 @@ void installStopSignals() {
     g_stopPipe[0] = g_stopPipe[1] = -1;  // waits then end only by their time limit
   }
   struct sigaction action {};
-  action.sa_handler = onStopSignal;
+  action.sa_sigaction = onStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: the key wait must end at once
-  // Installed even where the signal was ignored (a job started in the
-  // background of a script ignores SIGINT): the terminal must be put back.
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  action.sa_flags = SA_SIGINFO;  // no SA_RESTART: the key wait must end at once
+  // Installed even where the signal was ignored: a job started in the
+  // background of a script ignores SIGINT and SIGQUIT, and a window that
+  // closes must end the run all the same.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
+  // Every other signal that would end the process; one that the parent
+  // chose to ignore stays ignored, as it would not end the run.
+  auto install = [&action](int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  };
+  for (int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                     SIGIO, SIGPWR, SIGSTKFLT}) {
+    install(signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal);
 }
 
 int stopSignal() { return g_stopSignal; }

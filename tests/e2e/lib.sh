@@ -9,6 +9,7 @@
 #       --date YYYY-MM-DD         the system date, through libfaketime (12:00:00)
 #       --size WxH                pane size (default 80x25)
 #       --env NAME=VALUE          one more variable for the program (repeatable)
+#       --file-limit KB           the program's file size limit (ulimit -f)
 #   e2e_keys KEY...               tmux key names: Right Down Enter Escape BSpace C-c ...
 #   e2e_type TEXT                 literal characters
 #   e2e_wait_for TEXT [SECONDS]   until the screen shows TEXT
@@ -20,6 +21,10 @@
 #   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
 #   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
 #   e2e_signal SIG / e2e_resize W H
+#   e2e_stop                      close the terminal (end the tmux server); the
+#                                 program must then end by itself, else it is
+#                                 killed and the test fails. e2e_start and the
+#                                 cleanup at exit do this for the run before.
 #   e2e_check_modes               after the exit: terminal modes as before
 #   e2e_expect WHAT ACTUAL EXPECTED; e2e_fail MESSAGE; e2e_finish
 
@@ -48,10 +53,58 @@ e2e_init() {
   trap e2e_cleanup EXIT
 }
 
+# The test's own exit status, or 1 when the program outlived its terminal.
 e2e_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  local status=$? failures=$E2E_FAILURES
+  e2e_stop
   chmod -R u+rwx "$E2E_ROOT" 2>/dev/null
   rm -rf "$E2E_ROOT"
+  ((E2E_FAILURES > failures)) && exit 1
+  exit "$status"
+}
+
+# "STATE START" of process PID, START in clock ticks after boot (so that a
+# reused pid is not taken for the same process); fails once it is gone.
+e2e_proc() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  local -a fields
+  read -r -a fields <<<"${stat##*) }"  # from the state on: field 3 onwards
+  echo "${fields[0]} ${fields[19]}"
+}
+
+# True while process PID that started at START runs. A zombie has ended:
+# should its parent die with the terminal, the new one may never reap it.
+e2e_running() {
+  local proc
+  proc=$(e2e_proc "$1") || return 1
+  [[ ${proc% *} != Z && ${proc#* } == "$2" ]]
+}
+
+e2e_wait_ended() {
+  local pid=$1 start=$2 limit=$3 i
+  for ((i = 0; i < limit * 20; i++)); do
+    e2e_running "$pid" "$start" || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+e2e_stop() {
+  e2e_tmux kill-server >/dev/null 2>&1
+  [[ -s $E2E_META/pid && -s $E2E_META/pid.start ]] || return 0
+  local pid start
+  pid=$(e2e_pid)
+  start=$(cat "$E2E_META/pid.start")
+  rm -f "$E2E_META/pid" "$E2E_META/pid.start"
+  # A closed terminal ends the run as SIGHUP does (after a save of the
+  # changes); a sanitizer's exit takes a few seconds at most.
+  local grace=${E2E_STOP_GRACE:-15}
+  e2e_wait_ended "$pid" "$start" "$grace" && return 0
+  e2e_fail "the program (pid $pid) still ran $grace s after its terminal went away: killed"
+  kill -KILL "$pid" 2>/dev/null
+  e2e_wait_ended "$pid" "$start" 5 || e2e_fail "the program (pid $pid) outlived kill -9"
+  return 1
 }
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
@@ -66,7 +119,7 @@ e2e_faketime_library() {
 }
 
 e2e_start() {
-  local term=xterm-256color lang=C.UTF-8 date="" width=80 height=25
+  local term=xterm-256color lang=C.UTF-8 date="" width=80 height=25 limit=""
   local -a extra=()
   while [[ $# -gt 0 ]]; do
     case $1 in
@@ -75,15 +128,23 @@ e2e_start() {
       --date) date=$2; shift 2 ;;
       --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
       --env) extra+=("$2"); shift 2 ;;
+      --file-limit) limit=$2; shift 2 ;;
       *) echo "e2e_start: unknown option $1" >&2; exit 2 ;;
     esac
   done
-  rm -f "$E2E_META"/{status,pid,bells,stty.before,stty.after}
+  e2e_stop
+  rm -f "$E2E_META"/{status,pid,pid.start,bells,stty.before,stty.after}
   : >"$E2E_META/bells"
 
   # The wrapper runs the program the way a shell would, keeps its status
   # and the terminal modes before and after, and then keeps the pane (and
-  # the last screen) open until the test ends.
+  # the last screen) open until the test ends. When the terminal goes away
+  # it passes the SIGHUP on to the program (and a SIGCONT, should it be
+  # stopped), as an interactive shell does, but outlives it: a parent that
+  # dies while LeakSanitizer's exit check has the program stopped makes the
+  # kernel send the orphaned process group SIGCONT, which cancels the
+  # check's SIGSTOP, and the check then waits for ever at full speed (a
+  # sanitizer build once spun so at 97 %).
   local preload=""
   if [[ -n $date ]]; then
     preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
@@ -100,15 +161,22 @@ e2e_start() {
       printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
         "$preload" "@$date 12:00:00"
     fi
+    echo "trap 'hangup=1; kill -HUP \$program 2>/dev/null; kill -CONT \$program 2>/dev/null' HUP"
     # In the background only to learn its pid; the terminal stays its input.
-    printf '%q </dev/tty &\n' "$E2E_PROGRAM"
-    printf 'echo $! >%q\n' "$E2E_META/pid"
-    echo 'wait $!; status=$?'
+    if [[ -n $limit ]]; then
+      printf '(ulimit -f %q && exec %q) </dev/tty &\n' "$limit" "$E2E_PROGRAM"
+    else
+      printf '%q </dev/tty &\n' "$E2E_PROGRAM"
+    fi
+    echo 'program=$!'
+    printf 'echo $program >%q\n' "$E2E_META/pid"
+    echo 'while :; do wait $program; status=$?; kill -0 $program 2>/dev/null || break; done'
     echo 'unset LD_PRELOAD FAKETIME'
     printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.after"
     printf 'echo $status >%q.tmp && mv %q.tmp %q\n' "$E2E_META/status" "$E2E_META/status" \
       "$E2E_META/status"
-    echo 'exec sleep 100000'
+    echo '[[ -n $hangup ]] && exit 0'
+    echo "sleep 100000 & trap 'kill \$! 2>/dev/null; exit 0' HUP; wait"
   } >"$E2E_META/run.sh"
   chmod +x "$E2E_META/run.sh"
 
@@ -122,9 +190,13 @@ e2e_start() {
 
   e2e_tmux -f "$E2E_META/tmux.conf" new-session -d -s "$E2E_TARGET" -x "$width" -y "$height" \
     "$E2E_META/run.sh" || { echo "e2e: tmux did not start" >&2; exit 2; }
-  local i
+  local i proc
   for ((i = 0; i < 200; i++)); do
-    [[ -s $E2E_META/pid ]] && return 0
+    if [[ -s $E2E_META/pid ]] && proc=$(e2e_proc "$(e2e_pid)"); then
+      echo "${proc#* }" >"$E2E_META/pid.start"
+      return 0
+    fi
+    [[ -s $E2E_META/pid ]] && return 0  # ended already, and was reaped
     sleep 0.05
   done
   echo "e2e: the program did not start" >&2

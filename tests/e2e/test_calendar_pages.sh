@@ -114,7 +114,7 @@ for w in 1 2 3 4; do
 done
 
 # --- Run 2: today Tuesday 1 March 1988, a leap year.
-e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop
 printf '%s\r\n' \
   "PHN, 45.5 , 2 , 20 , 1988 " \
   "DOC,-60 , 2 , 29 , 1988 " \

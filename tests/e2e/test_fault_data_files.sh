@@ -11,7 +11,7 @@ REAL_PROGRAM=$E2E_PROGRAM
 
 # A fresh program on FILE (copied in as DUEMARK.DTA), started on 9 March 2005.
 start_on() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
   cp -p "$1" "$E2E_WORK/DUEMARK.DTA"
   e2e_start --date 2005-03-09

@@ -35,7 +35,7 @@ EOF
 # Starts the program on the old file and adds the bill NEW of $5 on the
 # first day of the mode 7 page; ends at the menu, the next key "0".
 prepare() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   cp "$E2E_ROOT/old.dta" "$E2E_WORK/DUEMARK.DTA"
   e2e_start --date 2005-03-09
   e2e_wait_for "SELECT: 2" || return 1
@@ -173,7 +173,7 @@ while IFS= read -r name; do
     e2e_fail "a stray file that is no temporary file of the program: $name"
 done < <(ls -A "$E2E_WORK")
 leftovers=$(ls -A "$E2E_WORK" | grep -c '\.tmp$')
-e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop
 e2e_start --date 2005-03-09
 e2e_wait_for "SELECT: 2"
 echo "temporary files left by the last kill: $leftovers"

@@ -14,7 +14,7 @@ new_bill="NEW, 5 , 3 , 9 , 2005 "
 # Starts the program in directory $1 on 9 March 2005, adds the bill NEW of
 # $5 on today's cell (top left in mode 1) and goes back to the menu.
 start_and_add() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   E2E_WORK=$1
   e2e_start --date 2005-03-09
   e2e_wait_for "SELECT: 2" || return 1

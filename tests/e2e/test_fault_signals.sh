@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGHUP and SIGINT from outside, while a calendar page is shown and
-# while a prompt waits for keys: the program ends with 128 + the signal, the
-# terminal is back in its normal modes with the cursor shown, and the data
-# file is exactly as it was, though a bill had been added in memory.
+# Signals from outside after a bill was added in memory. Every one ends the
+# program with 128 + the signal and the terminal back in its normal modes
+# with the cursor shown. SIGTERM and SIGHUP (the window closed) first save
+# the bills exactly as menu 0 would; SIGINT and every other signal leave the
+# data file as it was. Closing the terminal itself (the tmux server ends)
+# saves and ends the program too. A save that fails on a stop leaves the old
+# file and ends with status 1 and a message.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 e2e_init "$1"
 
-printf 'RNT, 450 , 3 , 1 , 2005 \r\nGAS, 12.5 , 3 , 10 , 2005 \r\n\x1a' >"$E2E_ROOT/fixture.dta"
+bills=("RNT, 450 , 3 , 1 , 2005 " "GAS, 12.5 , 3 , 10 , 2005 ")
+write_dta "${bills[@]}" >"$E2E_ROOT/fixture.dta"
+write_dta "${bills[@]}" "NEW, 5 , 3 , 9 , 2005 " >"$E2E_ROOT/saved.dta"
 
 # Brings the program, started on 9 March 2005, to STATE with a bill NEW of
 # $5 added in memory on today's cell (top left in mode 1).
@@ -42,31 +47,103 @@ reach_state() {
   esac
 }
 
-for signal in TERM HUP INT; do
-  for state in page name-prompt base-date-field; do
-    failures_before=$E2E_FAILURES
-    e2e_tmux kill-server >/dev/null 2>&1
-    rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
-    cp -p "$E2E_ROOT/fixture.dta" "$E2E_WORK/DUEMARK.DTA"
-    mtime_before=$(stat -c %y "$E2E_WORK/DUEMARK.DTA")
+# A fresh directory holding the fixture, and the program started in it.
+start_on_fixture() {
+  e2e_stop
+  rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
+  cp -p "$E2E_ROOT/${fixture:-fixture}.dta" "$E2E_WORK/DUEMARK.DTA"
+  mtime_before=$(stat -c %y "$E2E_WORK/DUEMARK.DTA")
+  e2e_start --date 2005-03-09 "$@"
+}
 
-    e2e_start --date 2005-03-09
-    pid=$(e2e_pid)
-    if reach_state "$state"; then
-      e2e_signal "$signal"
-      e2e_wait_exit
-      e2e_expect "exit status after SIG$signal" "$E2E_STATUS" $((128 + $(kill -l "$signal")))
-      kill -0 "$pid" 2>/dev/null && e2e_fail "the program still runs after SIG$signal"
-      e2e_check_modes
-      cmp -s "$E2E_ROOT/fixture.dta" "$E2E_WORK/DUEMARK.DTA" ||
-        e2e_fail "the data file changed after SIG$signal"
-      e2e_expect "data file mtime" "$(stat -c %y "$E2E_WORK/DUEMARK.DTA")" "$mtime_before"
-      e2e_expect "files in the directory" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
-    fi
-    if ((E2E_FAILURES > failures_before)); then
-      echo "--- the above: SIG$signal during $state; screen:" >&2
-      e2e_screen >&2
-    fi
-  done
+# The data file is the fixture with NEW saved, or (untouched) the fixture.
+check_file() {
+  local what=$1 expected=$2
+  if [[ $expected == saved ]]; then
+    cmp -s "$E2E_ROOT/saved.dta" "$E2E_WORK/DUEMARK.DTA" ||
+      e2e_fail "$what: the data file is not the bills with NEW saved: $(od -c "$E2E_WORK/DUEMARK.DTA" | head -5)"
+  else
+    cmp -s "$E2E_ROOT/${fixture:-fixture}.dta" "$E2E_WORK/DUEMARK.DTA" ||
+      e2e_fail "$what: the data file changed"
+    e2e_expect "$what: data file mtime" "$(stat -c %y "$E2E_WORK/DUEMARK.DTA")" "$mtime_before"
+  fi
+  e2e_expect "$what: files in the directory" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
+}
+
+# signal, state, what becomes of the added bill.
+stop_case() {
+  local signal=$1 state=$2 expected=$3 failures_before=$E2E_FAILURES
+  start_on_fixture
+  local pid
+  pid=$(e2e_pid)
+  if reach_state "$state"; then
+    e2e_signal "$signal"
+    e2e_wait_exit
+    e2e_expect "exit status after SIG$signal" "$E2E_STATUS" $((128 + $(kill -l "$signal")))
+    kill -0 "$pid" 2>/dev/null && e2e_fail "the program still runs after SIG$signal"
+    e2e_check_modes
+    check_file "SIG$signal during $state" "$expected"
+  fi
+  if ((E2E_FAILURES > failures_before)); then
+    echo "--- the above: SIG$signal during $state; screen:" >&2
+    e2e_screen >&2
+  fi
+}
+
+for state in page name-prompt base-date-field; do
+  stop_case TERM "$state" saved
+  stop_case HUP "$state" saved
+  stop_case INT "$state" unsaved
 done
+for signal in QUIT USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF IO PWR RTMIN RTMAX; do
+  stop_case "$signal" page unsaved
+done
+
+# The window closes: the terminal is gone (and the shell passes its SIGHUP
+# on); the program must save and end by itself.
+start_on_fixture
+if reach_state page; then
+  e2e_stop || e2e_fail "closing the terminal did not end the program"
+  e2e_wait_exit
+  e2e_expect "exit status after the terminal closed" "$E2E_STATUS" $((128 + $(kill -l HUP)))
+  check_file "terminal closed" saved
+fi
+
+# The same while the program is stopped (SIGSTOP; the shell here has no job
+# control, which would discard a SIGTSTP): the shell's SIGCONT wakes it, and
+# it saves and ends.
+start_on_fixture
+if reach_state page; then
+  e2e_signal STOP
+  for ((i = 0; i < 100; i++)); do
+    [[ $(e2e_proc "$(e2e_pid)") == T* ]] && break
+    sleep 0.05
+  done
+  e2e_expect "state after SIGSTOP" "$(e2e_proc "$(e2e_pid)" | cut -d' ' -f1)" T
+  e2e_stop || e2e_fail "closing the terminal did not end the stopped program"
+  e2e_wait_exit
+  e2e_expect "exit status after the terminal closed on a stopped program" "$E2E_STATUS" 129
+  check_file "terminal closed while stopped" saved
+fi
+
+# A save that fails: a file size limit (1 KB) smaller than the file. Menu 0
+# says so on row 24 and the menu goes on (the limit's SIGXFSZ is the save's
+# error, not a stop); SIGTERM then tries once more, keeps the old file and
+# ends with status 1 and a message under the last screen.
+for ((i = 0; i < 60; i++)); do bills+=("OLD, $i , 1 , 1 , 1999 "); done
+write_dta "${bills[@]}" >"$E2E_ROOT/large.dta"
+fixture=large start_on_fixture --file-limit 1
+if reach_state page; then
+  e2e_type Q
+  e2e_wait_for "SELECT: 1"
+  e2e_type 0
+  e2e_wait_for "CANNOT SAVE DUEMARK.DTA: File too large"
+  e2e_exited && e2e_fail "the program ended after a failed save at menu 0"
+  e2e_signal TERM
+  e2e_wait_exit
+  e2e_expect "exit status after SIGTERM with a failed save" "$E2E_STATUS" 1
+  e2e_wait_for "duemark: stopped by SIGTERM; the changes of this run are not saved:"
+  e2e_check_modes
+  fixture=large check_file "failed save on SIGTERM" unsaved
+fi
 e2e_finish

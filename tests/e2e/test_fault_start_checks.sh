@@ -35,7 +35,7 @@ e2e_expect "30 GB file: its size afterwards" "$(stat -c %s "$E2E_WORK/DUEMARK.DT
 if ldd "$REAL_PROGRAM" 2>/dev/null | grep -q 'libasan'; then
   echo "out of memory: skipped under AddressSanitizer"
 else
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   "$E2E_PYTHON" - "$E2E_WORK/DUEMARK.DTA" <<'EOF'
 import sys
 line = b"RNT, 450 , 3 , 1 , 2005 \r\n"
@@ -53,7 +53,7 @@ fi
 
 # --- Temporary files of interrupted saves (one of 2.7 MB, like a big
 # ledger's), beside names that only look like them.
-e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop
 rm -rf "$E2E_WORK" && mkdir -p "$E2E_WORK"
 write_dta "RNT, 450 , 3 , 1 , 2005 " >"$E2E_WORK/DUEMARK.DTA"
 head -c 2800000 /dev/zero >"$E2E_WORK/.DUEMARK.DTA.4242.0.tmp"

@@ -40,7 +40,7 @@ printf '#!/bin/sh\necho $$ >"%s"\nsleep 100000\n' "$E2E_META/lp.pid" >"$lp"
 chmod +x "$lp"
 for signal in TERM HUP; do
   failures_before=$E2E_FAILURES
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   rm -f "$E2E_META/lp.pid"
   e2e_start --date 2005-03-09 --env "PATH=$E2E_ROOT/bin:$PATH"
   pid=$(e2e_pid)
@@ -68,7 +68,7 @@ for signal in TERM HUP; do
   fi
 
   # The lock went with the program: a new start is not refused.
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   e2e_start --date 2005-03-09
   e2e_wait_for "SELECT: 2"
   e2e_type 0

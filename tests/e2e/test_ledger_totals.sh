@@ -117,7 +117,7 @@ check_file_untouched
 
 # --- Run 2: 25 December 1985, a two-digit day, from a file as the program
 # writes it (CR LF, the end mark, zero filler).
-e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop
 {
   printf '%s\r\n' "${bills[@]}"
   printf '\032'

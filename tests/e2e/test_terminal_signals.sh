@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
 for signal in TERM HUP INT; do
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   printf 'OLD, 1 , 1 , 2 , 2005 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
   before=$(cksum <"$E2E_WORK/DUEMARK.DTA")
   e2e_start

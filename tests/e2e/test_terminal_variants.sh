@@ -17,7 +17,7 @@ check_title() {
   e2e_wait_exit
   e2e_expect "$what: exit status" "$E2E_STATUS" 0
   e2e_check_modes
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
 }
 
 e2e_start --term screen --date 2005-03-09

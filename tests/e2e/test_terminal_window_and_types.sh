@@ -15,7 +15,7 @@ write_dta "RNT, 450 , 3 , 1 , 2005 " "GAS, 12.5 , 3 , 12 , 2005 " "OLD,-75 , 3 ,
   >"$E2E_ROOT/fixture.dta"
 
 fresh_start() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   cp "$E2E_ROOT/fixture.dta" "$E2E_WORK/DUEMARK.DTA"
   e2e_start --date 2005-03-09 "$@"
 }

@@ -9,12 +9,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <cstdlib>
 #include <functional>
@@ -94,6 +97,12 @@ class PtyChild {
     return output_.find(text) != std::string::npos;
   }
 
+  // The terminal goes away, as when its window closes.
+  void hangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
   const std::string& output() const { return output_; }
   void clearOutput() { output_.clear(); }
   pid_t pid() const { return pid_; }
@@ -121,6 +130,7 @@ class PtyChild {
 
  private:
   void pump() {
+    // A closed master is left out of the poll (a negative fd is skipped).
     struct pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
     if (poll(fds, 2, 20) <= 0) return;
     char buffer[4096];
@@ -285,6 +295,109 @@ TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
   EXPECT_NE(child.output().find("\x1b[?25h"), std::string::npos);
 }
 
+// Waits for keys until the run must stop, then puts the terminal back and
+// ends as the program does: 128 + the signal.
+int waitForStop(int report) {
+  CursesTerminal terminal;
+  say(report, "up\n");
+  std::deque<Keystroke> keys;
+  while (!terminal.stopRequested()) terminal.readInput(1000, keys);
+  terminal.restore();
+  return 128 + stopSignal();
+}
+
+TEST(CursesTerminal, EverySignalThatWouldEndTheProgramRestoresTheTerminalFirst) {
+  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                         SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                         SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  for (int signal : signals) {
+    PtyChild child([](int report) {
+      // As in a job started in the background of a script.
+      std::signal(SIGINT, SIG_IGN);
+      std::signal(SIGQUIT, SIG_IGN);
+      installStopSignals();
+      return waitForStop(report);
+    });
+    child.waitReport("up\n");
+    ASSERT_FALSE(child.cooked()) << strsignal(signal);
+    kill(child.pid(), signal);
+    EXPECT_EQ(child.exitStatus(), 128 + signal) << strsignal(signal);
+    EXPECT_TRUE(child.cooked()) << strsignal(signal);
+    EXPECT_NE(child.output().find("\x1b[?25h"), std::string::npos) << strsignal(signal);
+  }
+}
+
+TEST(CursesTerminal, ASignalTheParentIgnoredStaysIgnored) {
+  PtyChild child([](int report) {
+    std::signal(SIGUSR1, SIG_IGN);
+    installStopSignals();
+    return waitForStop(report);
+  });
+  child.waitReport("up\n");
+  kill(child.pid(), SIGUSR1);
+  kill(child.pid(), SIGUSR2);
+  EXPECT_EQ(child.exitStatus(), 128 + SIGUSR2);
+}
+
+TEST(CursesTerminal, OwnWritesToABrokenPipeOrPastTheSizeLimitFailButDoNotStop) {
+  PtyChild child([](int report) {
+    installStopSignals();
+    CursesTerminal terminal;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return 90;
+    close(pipeFds[0]);
+    const bool brokenPipe = write(pipeFds[1], "x", 1) < 0 && errno == EPIPE;
+    char path[] = "/tmp/duemark-fsize.XXXXXX";
+    const int file = mkstemp(path);
+    unlink(path);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool tooLarge = file >= 0 && write(file, "12345678", 8) == 4 &&
+                          write(file, "5678", 4) < 0 && errno == EFBIG;
+    say(report, std::string("pipe=") + (brokenPipe ? "EPIPE" : "?") +
+                    " size=" + (tooLarge ? "EFBIG" : "?") +
+                    " stop=" + std::to_string(terminal.stopRequested()) + "\n");
+    terminal.restore();
+    return waitForStop(report);
+  });
+  child.waitReport("pipe=EPIPE size=EFBIG stop=0\n");
+  child.waitReport("up\n");
+  // The same signal from another process is a stop.
+  kill(child.pid(), SIGPIPE);
+  EXPECT_EQ(child.exitStatus(), 128 + SIGPIPE);
+}
+
+TEST(CursesTerminal, ATerminalThatGoesAwayWithoutASignalEndsTheRunAsSigHup) {
+  // With SIGHUP blocked only the terminal itself tells; a caller that asks
+  // without waiting must learn it as well as one that waits.
+  for (int timeoutMs : {0, 50}) {
+    PtyChild child([timeoutMs](int report) {
+      installStopSignals();
+      sigset_t hangup;
+      sigemptyset(&hangup);
+      sigaddset(&hangup, SIGHUP);
+      sigprocmask(SIG_BLOCK, &hangup, nullptr);
+      CursesTerminal terminal;
+      say(report, "up\n");
+      std::deque<Keystroke> keys;
+      long calls = 0;
+      while (!terminal.stopRequested() && calls < 1'000'000) {
+        terminal.readInput(timeoutMs, keys);
+        ++calls;
+      }
+      terminal.restore();  // on a terminal that is gone: must not hang
+      say(report, "signal=" + std::to_string(stopSignal()) + "\n");
+      return 0;
+    });
+    child.waitReport("up\n");
+    child.hangUp();
+    child.waitReport("signal=" + std::to_string(SIGHUP) + "\n");
+    EXPECT_EQ(child.exitStatus(), 0) << timeoutMs;
+  }
+}
+
 struct CrashCase {
   const char* name;
   void (*crash)();
@@ -296,6 +409,8 @@ TEST(CursesTerminal, CrashesAndUncaughtExceptionsStillRestoreTheTerminal) {
       // What an exception that nothing catches ends in.
       {"std::terminate", [] { std::terminate(); }, 128 + SIGABRT},
       {"segmentation fault", [] { std::raise(SIGSEGV); }, 128 + SIGSEGV},
+      {"bad system call", [] { std::raise(SIGSYS); }, 128 + SIGSYS},
+      {"trap", [] { std::raise(SIGTRAP); }, 128 + SIGTRAP},
       {"std::exit", [] { std::exit(7); }, 7},
   };
   for (const CrashCase& c : cases) {

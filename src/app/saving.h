@@ -1,0 +1,31 @@
+#pragma once
+// Writing the bills back, shared by menu 0 and a stop from outside, and the
+// exit status a run ends with.
+
+#include <string>
+
+#include "app/session.h"
+
+namespace duemark {
+
+// Replaces the data file with the bills when something changed in this run
+// (billsModified), as the store does it: whole, old or new, and not over a
+// file another program changed since the start unless `overwriteChanged`.
+// Once saved, billsModified is clear. Saved (with no message) when nothing
+// changed; otherwise the store's result, every bill still in memory.
+SaveResult saveChanges(BillTable& bills, DataStore& store, bool overwriteChanged);
+
+struct RunEnd {
+  int status = 0;
+  std::string message;  // for standard error, when not empty
+};
+
+// After the screens loop, with the terminal already put back: a stop by
+// SIGHUP (the window closed) or SIGTERM saves the changes first, as menu 0
+// does but never over another program's change, and ends with 128 + the
+// signal, or with 1 when nothing could be saved. Any other signal ends with
+// 128 + the signal, the break key with 130, both without saving; menu 0
+// with 0.
+RunEnd finishRun(Session& s, EndReason reason, int signal);
+
+}  // namespace duemark

@@ -1,0 +1,116 @@
+// The end of a run: which stops save the bills first, what they write, and
+// the exit status.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "app/saving.h"
+#include "support/app_rig.h"
+#include "support/harness.h"
+
+namespace duemark::test {
+namespace {
+
+const std::string kFixture =
+    "RNT, 450 , 3 , 5 , 1985 \r\n"
+    "GAS, 12.5 , 3 , 12 , 1985 \r\n";
+
+// A bill NEW of $5 added on today's cell by pointing, as a user would.
+void addBill(AppRig& rig) {
+  rig.port.type("1").press(keys::Right).type("ANEW5").press(keys::Enter).type("Y");
+}
+
+TEST(StopSave, ASaveOnStopWritesExactlyWhatMenu0Writes) {
+  AppRig byMenu("03-05-1985", kFixture);
+  addBill(byMenu);
+  byMenu.port.type("Q0");
+  byMenu.run();
+  ASSERT_EQ(byMenu.console().endReason(), EndReason::None);
+  EXPECT_EQ(finishRun(*byMenu.session, EndReason::None, 0).status, 0);
+  ASSERT_EQ(byMenu.store.replaceCalls, 1);
+  ASSERT_NE(byMenu.store.bytes.find("NEW, 5 , 3 , 5 , 1985 "), std::string::npos);
+
+  for (int signal : {SIGTERM, SIGHUP}) {
+    AppRig stopped("03-05-1985", kFixture);
+    addBill(stopped);
+    stopped.run();  // the script runs dry at the page: a stop from outside
+    ASSERT_EQ(stopped.console().endReason(), EndReason::Signal);
+    const RunEnd end = finishRun(*stopped.session, EndReason::Signal, signal);
+    EXPECT_EQ(end.status, 128 + signal);
+    EXPECT_EQ(end.message, "");
+    EXPECT_EQ(stopped.store.replaceCalls, 1) << signal;
+    EXPECT_EQ(stopped.store.bytes, byMenu.store.bytes) << signal;
+    EXPECT_FALSE(stopped.session->bills.billsModified) << "nothing is left unsaved";
+  }
+}
+
+TEST(StopSave, OnlySigHupAndSigTermSaveAndOnlyWhatChanged) {
+  struct Case {
+    EndReason reason;
+    int signal;
+    bool modified;
+    int status;
+    int saves;
+  };
+  const Case cases[] = {
+      {EndReason::Signal, SIGTERM, true, 128 + SIGTERM, 1},
+      {EndReason::Signal, SIGHUP, true, 128 + SIGHUP, 1},
+      {EndReason::Signal, SIGTERM, false, 128 + SIGTERM, 0},
+      {EndReason::Signal, SIGINT, true, 128 + SIGINT, 0},
+      {EndReason::Signal, SIGQUIT, true, 128 + SIGQUIT, 0},
+      {EndReason::Signal, SIGUSR1, true, 128 + SIGUSR1, 0},
+      {EndReason::Break, 0, true, 130, 0},
+  };
+  for (const Case& c : cases) {
+    AppRig rig("03-05-1985", kFixture);
+    rig.session->bills.billsModified = c.modified;
+    const RunEnd end = finishRun(*rig.session, c.reason, c.signal);
+    EXPECT_EQ(end.status, c.status) << c.signal;
+    EXPECT_EQ(rig.store.replaceCalls, c.saves) << c.signal;
+    EXPECT_EQ(rig.store.bytes, c.saves ? saveBills(rig.session->bills) : kFixture) << c.signal;
+  }
+}
+
+TEST(StopSave, ASaveOnStopThatCannotBeDoneEndsWithStatusOneAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string failWith;
+    bool changedOutside;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a failed save", "CANNOT SAVE DUEMARK.DTA: No space left on device", false,
+       "stopped by SIGHUP; the changes of this run are not saved: "
+       "CANNOT SAVE DUEMARK.DTA: No space left on device"},
+      // Nobody is there to press 0 again: the other program's change stays.
+      {"a file another program changed", "", true,
+       "stopped by SIGHUP; the changes of this run are not saved: "
+       "DUEMARK.DTA was changed by another program"},
+  };
+  for (const Case& c : cases) {
+    AppRig rig("03-05-1985", kFixture);
+    addBill(rig);
+    rig.run();
+    rig.store.failWith = c.failWith;
+    rig.store.changedOutside = c.changedOutside;
+    const RunEnd end = finishRun(*rig.session, EndReason::Signal, SIGHUP);
+    EXPECT_EQ(end.status, 1) << c.name;
+    EXPECT_EQ(end.message, c.message) << c.name;
+    EXPECT_EQ(rig.store.bytes, kFixture) << c.name;
+    EXPECT_TRUE(rig.session->bills.billsModified) << c.name;
+  }
+}
+
+TEST(StopSave, ASaveWithACaveatStillEndsWithTheSignalAndSaysTheCaveat) {
+  AppRig rig("03-05-1985", kFixture);
+  addBill(rig);
+  rig.run();
+  rig.store.noteWith = "DUEMARK.DTA saved, but its directory could not be flushed: I/O error";
+  const RunEnd end = finishRun(*rig.session, EndReason::Signal, SIGTERM);
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(end.message, "stopped by SIGTERM; " + rig.store.noteWith);
+  EXPECT_NE(rig.store.bytes.find("NEW, 5 , 3 , 5 , 1985 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duemark::test
