@@ -145,7 +145,9 @@ for setup in "vt100 80x24 1" "vt220 80x25 0"; do
 done
 
 # --- An 8-colour terminal keeps its colours and gets no reverse video. ---
-fresh_start --term linux
+# For TERM=linux curses loads a GPM mouse client, which LeakSanitizer's exit
+# check cannot run beside (it aborts); this pane is not a console anyway.
+fresh_start --term linux --env NCURSES_GPM_TERMS=
 e2e_wait_for "SELECT: 2" || e2e_finish
 e2e_type 2
 e2e_wait_for "EDIT MODE" || e2e_finish
