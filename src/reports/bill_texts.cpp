@@ -1,0 +1,84 @@
+#include "reports/bill_texts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "console/number_format.h"
+#include "dates/date_rules.h"
+
+namespace duemark {
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::string trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+std::string isoDate(const CalendarDate& date) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::string_view weekdayLetters(const CalendarDate& date) {
+  // The page's own weekday names (" Sunday  ", "Wednesday", ...), shortened.
+  const std::string_view name = weekdayNames[static_cast<std::size_t>(weekdayOf(date))];
+  return name.substr(name.find_first_not_of(' '), 3);
+}
+
+std::string cellName(const Bill& bill, bool utf8) {
+  std::string out;
+  appendGlyphs(out, formatUsing(bill.name, kNamePicture), utf8);
+  return out;
+}
+
+std::string cellAmount(const Bill& bill) {
+  return formatUsing(std::fabs(bill.amount), kCellAmountPicture);
+}
+
+void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
+  for (const char byte : codes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code >= 0x20 && code < 0x7F) {
+      out += byte;  // code page 437 and ASCII agree here
+    } else if (utf8) {
+      appendUtf8(out, cp437ToUnicode(code));
+    } else {
+      out += cp437ToAscii(code);
+    }
+  }
+}
+
+std::string storedDate(const Bill& bill) {
+  return trimmed(numberText(bill.month)) + "-" + trimmed(numberText(bill.day)) + "-" +
+         trimmed(numberText(bill.year));
+}
+
+bool isBlankRow(const Bill& bill) {
+  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
+         bill.year == 0;
+}
+
+}  // namespace duemark

@@ -1,0 +1,95 @@
+#include "reports/due_report.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/number_format.h"
+#include "dates/date_rules.h"
+#include "ledger/totals.h"
+#include "reports/bill_texts.h"
+
+namespace duemark {
+
+namespace {
+
+struct Listed {
+  long key;
+  CalendarDate due;
+  const Bill* bill;
+};
+
+std::string whenText(long key, long todayKey, int daysAhead) {
+  if (key < todayKey) return "past due";
+  if (daysAhead == 0) return "due today";
+  if (daysAhead == 1) return "in 1 day";
+  return "in " + std::to_string(daysAhead) + " days";
+}
+
+}  // namespace
+
+DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+                    const ReportColors& colors) {
+  const long todayKey = dateKey(today);
+  // The horizon may lie past 2079; dateKey still orders it after every bill.
+  const long lastKey = dateKey(addDays(today, days));
+  std::vector<Listed> dated;
+  std::vector<const Bill*> undated;
+  for (const Bill& bill : table.rows) {
+    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
+    if (!bill.hasRealDate()) {
+      undated.push_back(&bill);
+      continue;
+    }
+    const CalendarDate due = bill.dueDate();
+    const long key = dateKey(due);
+    if (key <= lastKey) dated.push_back(Listed{key, due, &bill});
+  }
+  std::stable_sort(dated.begin(), dated.end(),
+                   [](const Listed& a, const Listed& b) { return a.key < b.key; });
+
+  DueReport report;
+  std::string& out = report.text;
+  out.reserve((dated.size() + undated.size()) * 48 + 64);
+  // Walks forward a day at a time with the sorted bills: days ahead of today.
+  CalendarDate day = today;
+  int daysAhead = 0;
+  for (const Listed& item : dated) {
+    while (item.key > dateKey(day)) {
+      day = nextDay(day);
+      ++daysAhead;
+    }
+    // The calendar's colours: red once due (today included) with an amount, else brown.
+    const bool pastDue = item.bill->amount > 0 && item.key <= todayKey;
+    report.pastDue = report.pastDue || pastDue;
+    out += pastDue ? colors.pastDue : colors.outstanding;
+    out += isoDate(item.due);
+    out += ' ';
+    out += weekdayLetters(item.due);
+    out += ' ';
+    out += cellName(*item.bill, utf8);
+    out += ' ';
+    out += cellAmount(*item.bill);
+    out += ' ';
+    out += whenText(item.key, todayKey, daysAhead);
+    out += colors.reset;
+    out += '\n';
+  }
+  if (!undated.empty()) {
+    out += "Not on the calendar (the stored date is not a real date):\n";
+    for (const Bill* bill : undated) {
+      out += "  ";
+      out += cellName(*bill, utf8);
+      out += ' ';
+      out += cellAmount(*bill);
+      out += " stored date ";
+      out += storedDate(*bill);
+      out += '\n';
+    }
+  }
+  const Totals totals = computeTotals(table, today);
+  out += "TOTAL DUE: " + formatUsing(totals.totalDue, kTotalPicture) +
+         "  PAST DUE: " + formatUsing(totals.pastDue, kTotalPicture) + "\n";
+  return report;
+}
+
+}  // namespace duemark
