@@ -105,12 +105,15 @@ int runCalendarExport(const char* version) {
   BillTable bills;
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
-  const CalendarExport exported = exportCalendar(bills, clock.utcStamp(), version);
-  if (!writeAll(exported.text)) return kErrorStatus;
-  if (exported.leftOut > 0) {
-    std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n",
-                 exported.leftOut, exported.leftOut == 1 ? "bill" : "bills",
-                 exported.leftOut == 1 ? "was" : "were");
+  bool written = true;
+  const int leftOut =
+      exportCalendar(bills, clock.utcStamp(), version, [&written](std::string_view piece) {
+        return written = writeAll(piece);
+      });
+  if (!written) return kErrorStatus;
+  if (leftOut > 0) {
+    std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
+                 leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");
   }
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "reports/bill_texts.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "console/cp437.h"
 #include "console/number_format.h"
@@ -37,8 +36,15 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string isoDate(const CalendarDate& date) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  // By hand rather than snprintf: an export writes two a bill.
+  std::string text = "0000-00-00";
+  auto put = [&text](std::size_t end, int value, int width) {
+    for (int i = 0; i < width; ++i, value /= 10)
+      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(3, date.year, 4);
+  put(6, date.month, 2);
+  put(9, date.day, 2);
   return text;
 }
 

@@ -1,6 +1,9 @@
 #include "reports/calendar_export.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "dates/date_rules.h"
 #include "reports/bill_texts.h"
@@ -11,46 +14,99 @@ namespace {
 
 constexpr std::size_t kLineOctets = 75;
 
-std::string compactDate(const CalendarDate& date) {  // "19850301"
-  std::string text = isoDate(date);
-  text.erase(7, 1);
-  text.erase(4, 1);
-  return text;
+void appendCompactDate(std::string& out, const CalendarDate& date) {  // "19850301"
+  const std::string iso = isoDate(date);
+  out.append(iso, 0, 4).append(iso, 5, 2).append(iso, 8, 2);
 }
 
-std::string hexOf(std::string_view bytes) {
+void appendHex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
   for (const char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
-    hex += kDigits[code >> 4];
-    hex += kDigits[code & 15];
+    out += kDigits[code >> 4];
+    out += kDigits[code & 15];
   }
-  return hex;
 }
 
-std::string withoutPadding(std::string text) {
+std::string_view withoutPadding(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+  const auto special = [](char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; };
+  if (std::none_of(text.begin(), text.end(), special)) {
+    out.append(text);
+    return;
+  }
+  for (const char ch : text) {
+    switch (ch) {
+      case '\\':
+      case ';':
+      case ',':
+        out += '\\';
+        out += ch;
+        break;
+      case '\n': out += "\\n"; break;
+      default: out += ch;
+    }
+  }
+}
+
+// Ends the content line that begins at `start` in `out`: folded where it is
+// longer than a line may be, then CRLF.
+void endContentLine(std::string& out, std::size_t start) {
+  if (out.size() - start <= kLineOctets) {
+    out += "\r\n";
+    return;
+  }
+  const std::string line = out.substr(start);
+  out.resize(start);
+  appendContentLine(out, line);
+}
+
+// Each exported row's place among the rows of its name code and due date,
+// in table order (-1 for a row not exported). Found by sorting rather than
+// hashing: a hash table of 100,000 rows spends its time in cache misses.
+std::vector<int> placesOf(const BillTable& table, const std::vector<long>& dayKeys) {
+  // The day and the name's first four bytes in one number, so that most
+  // comparisons are one; the whole name and the row settle the rest.
+  struct Entry {
+    std::uint64_t packed;
+    std::uint32_t row;
+  };
+  std::vector<Entry> order;
+  order.reserve(table.rows.size());
+  for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
+    if (dayKeys[row] < 0) continue;
+    std::uint64_t packed = static_cast<std::uint64_t>(dayKeys[row]);
+    const std::string& name = table.rows[row].name;
+    for (std::size_t i = 0; i < 4; ++i)
+      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    order.push_back(Entry{packed, row});
+  }
+  const auto sameDayAndName = [&](const Entry& a, const Entry& b) {
+    return a.packed == b.packed && table.rows[a.row].name == table.rows[b.row].name;
+  };
+  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+    if (a.packed != b.packed) return a.packed < b.packed;
+    const int byName = table.rows[a.row].name.compare(table.rows[b.row].name);
+    return byName != 0 ? byName < 0 : a.row < b.row;
+  });
+  std::vector<int> places(table.rows.size(), -1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const bool sameAsBefore = i > 0 && sameDayAndName(order[i - 1], order[i]);
+    places[order[i].row] = sameAsBefore ? places[order[i - 1].row] + 1 : 0;
+  }
+  return places;
 }
 
 }  // namespace
 
 std::string escapeText(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + 8);
-  for (const char ch : text) {
-    if (ch == '\\' || ch == ';' || ch == ',') {
-      out += '\\';
-      out += ch;
-    } else if (ch == '\n') {
-      out += "\\n";
-    } else {
-      out += ch;
-    }
-  }
+  appendEscaped(out, text);
   return out;
 }
 
@@ -69,47 +125,103 @@ void appendContentLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
+                   const TextSink& write) {
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string out;
+  out.reserve(2 * kPiece);
+  out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  appendContentLine(out, "PRODID:-//duemark//duemark " + std::string(version) + "//EN");
+  out += "CALSCALE:GREGORIAN\r\n";
+  const std::string stampLine = "DTSTAMP:" + std::string(stampUtc) + "\r\n";
+
+  // The date texts of each due date, made once.
+  struct DayTexts {
+    std::string compact;  // "19850301"
+    std::string lines;    // DTSTART and DTEND
+    std::string shown;    // "Fri 1985-03-01"
+  };
+  std::unordered_map<long, DayTexts> days;
+  // The due date's key of every row that is exported, else -1.
+  std::vector<long> dayKeys(table.rows.size(), -1);
+  std::vector<CalendarDate> dueDates(table.rows.size());
+  int leftOut = 0;
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    const Bill& bill = table.rows[row];
+    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
+    if (bill.hasRealDate()) {
+      dueDates[row] = bill.dueDate();
+      dayKeys[row] = dateKey(dueDates[row]);
+    } else {
+      ++leftOut;
+    }
+  }
+  const std::vector<int> places = placesOf(table, dayKeys);
+
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    if (dayKeys[row] < 0) continue;
+    const Bill& bill = table.rows[row];
+    const CalendarDate& due = dueDates[row];
+    auto [day, added] = days.try_emplace(dayKeys[row]);
+    if (added) {
+      DayTexts& texts = day->second;
+      appendCompactDate(texts.compact, due);
+      texts.lines = "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
+      appendCompactDate(texts.lines, nextDay(due));
+      texts.lines += "\r\n";
+      texts.shown = std::string(weekdayLetters(due)) + " " + isoDate(due);
+    }
+    const DayTexts& texts = day->second;
+    const int place = places[row];
+    const std::string shownName = cellName(bill, true);
+    const std::string shownAmount = cellAmount(bill);
+    const std::string_view name = withoutPadding(shownName);
+    const std::string_view amount = withoutPadding(shownAmount);
+
+    out += "BEGIN:VEVENT\r\n";
+    std::size_t start = out.size();
+    out += "UID:";
+    out += texts.compact;
+    out += '-';
+    appendHex(out, bill.name);
+    out += '-';
+    out += std::to_string(place);
+    out += "@duemark";
+    endContentLine(out, start);
+    out += stampLine;
+    out += texts.lines;
+    start = out.size();
+    out += "SUMMARY:";
+    appendEscaped(out, name);
+    out += ' ';
+    appendEscaped(out, amount);
+    endContentLine(out, start);
+    start = out.size();
+    out += "DESCRIPTION:Bill ";
+    appendEscaped(out, name);
+    out += "\\, ";
+    appendEscaped(out, amount);
+    out += "\\, due ";
+    out += texts.shown;
+    endContentLine(out, start);
+    out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    if (out.size() >= kPiece) {
+      if (!write(out)) return leftOut;
+      out.clear();
+    }
+  }
+  out += "END:VCALENDAR\r\n";
+  write(out);
+  return leftOut;
+}
+
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
                               std::string_view version) {
   CalendarExport result;
-  std::string& out = result.text;
-  out.reserve(table.rows.size() * 320 + 128);
-  appendContentLine(out, "BEGIN:VCALENDAR");
-  appendContentLine(out, "VERSION:2.0");
-  appendContentLine(out, "PRODID:-//duemark//duemark " + std::string(version) + "//EN");
-  appendContentLine(out, "CALSCALE:GREGORIAN");
-  const std::string stamp = "DTSTAMP:" + std::string(stampUtc);
-
-  // Bills so far per name code and date, for the UIDs.
-  std::unordered_map<std::string, int> seen;
-  for (const Bill& bill : table.rows) {
-    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    if (!bill.hasRealDate()) {
-      ++result.leftOut;
-      continue;
-    }
-    const CalendarDate due = bill.dueDate();
-    const std::string day = compactDate(due);
-    const std::string nameHex = hexOf(bill.name);
-    const int place = seen[nameHex + '-' + day]++;
-    const std::string name = withoutPadding(cellName(bill, true));
-    const std::string amount = withoutPadding(cellAmount(bill));
-
-    appendContentLine(out, "BEGIN:VEVENT");
-    appendContentLine(out, "UID:" + day + "-" + nameHex + "-" + std::to_string(place) +
-                               "@duemark");
-    appendContentLine(out, stamp);
-    appendContentLine(out, "DTSTART;VALUE=DATE:" + day);
-    appendContentLine(out, "DTEND;VALUE=DATE:" + compactDate(nextDay(due)));
-    appendContentLine(out, "SUMMARY:" + escapeText(name + " " + amount));
-    appendContentLine(out, "DESCRIPTION:" + escapeText("Bill " + name + ", " + amount +
-                                                       ", due " +
-                                                       std::string(weekdayLetters(due)) + " " +
-                                                       isoDate(due)));
-    appendContentLine(out, "TRANSP:TRANSPARENT");
-    appendContentLine(out, "END:VEVENT");
-  }
-  appendContentLine(out, "END:VCALENDAR");
+  result.leftOut = exportCalendar(table, stampUtc, version, [&result](std::string_view piece) {
+    result.text.append(piece);
+    return true;
+  });
   return result;
 }
 

@@ -2,6 +2,7 @@
 // The outstanding bills as an iCalendar file (RFC 5545): one all-day event
 // per bill with a real due date.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ struct CalendarExport {
 // changed names the same events.
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
                               std::string_view version);
+// The same text handed to `write` a piece at a time (a large export never
+// sits in memory whole); stops when `write` returns false. Returns the
+// number of bills left out.
+using TextSink = std::function<bool(std::string_view)>;
+int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
+                   const TextSink& write);
 
 // A TEXT value: backslash, semicolon, comma and line end escaped.
 std::string escapeText(std::string_view text);

@@ -50,29 +50,31 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   DueReport report;
   std::string& out = report.text;
   out.reserve((dated.size() + undated.size()) * 48 + 64);
-  // Walks forward a day at a time with the sorted bills: days ahead of today.
+  // Walks forward a day at a time with the sorted bills: days ahead of
+  // today, and the date's texts made once per day.
   CalendarDate day = today;
   int daysAhead = 0;
+  long shownKey = -1;
+  std::string shownDate, when;
   for (const Listed& item : dated) {
-    while (item.key > dateKey(day)) {
-      day = nextDay(day);
-      ++daysAhead;
+    if (item.key != shownKey) {
+      while (item.key > dateKey(day)) {
+        day = nextDay(day);
+        ++daysAhead;
+      }
+      shownKey = item.key;
+      shownDate = isoDate(item.due) + " " + std::string(weekdayLetters(item.due)) + " ";
+      when = " " + whenText(item.key, todayKey, daysAhead) + std::string(colors.reset) + "\n";
     }
     // The calendar's colours: red once due (today included) with an amount, else brown.
     const bool pastDue = item.bill->amount > 0 && item.key <= todayKey;
     report.pastDue = report.pastDue || pastDue;
     out += pastDue ? colors.pastDue : colors.outstanding;
-    out += isoDate(item.due);
-    out += ' ';
-    out += weekdayLetters(item.due);
-    out += ' ';
+    out += shownDate;
     out += cellName(*item.bill, utf8);
     out += ' ';
     out += cellAmount(*item.bill);
-    out += ' ';
-    out += whenText(item.key, todayKey, daysAhead);
-    out += colors.reset;
-    out += '\n';
+    out += when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";
