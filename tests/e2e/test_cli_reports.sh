@@ -174,6 +174,8 @@ sed -i 's/^GAS, 12.5 /GAS, 13.75 /' "$export_dir/DUEMARK.DTA"
 run "$export_dir" 2026-12-23 --export=ics
 e2e_expect "second export: status" "$status" 0
 cp "$out" "$E2E_META/second.ics"
+/usr/bin/python3 -c 'import icalendar' 2>/dev/null ||
+  e2e_fail "python3-icalendar is not installed (apt-get install python3-icalendar)"
 parsed=$(/usr/bin/python3 - "$E2E_META/first.ics" "$E2E_META/second.ics" 2>&1 <<'PY'
 import sys
 import icalendar
