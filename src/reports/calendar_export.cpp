@@ -149,8 +149,8 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    if (bill.hasRealDate()) {
-      dueDates[row] = bill.dueDate();
+    dueDates[row] = bill.dueDate();  // all zeros for no real date
+    if (dueDates[row].month != 0) {
       dayKeys[row] = dateKey(dueDates[row]);
     } else {
       ++leftOut;

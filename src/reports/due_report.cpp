@@ -36,11 +36,11 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   std::vector<const Bill*> undated;
   for (const Bill& bill : table.rows) {
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    if (!bill.hasRealDate()) {
+    const CalendarDate due = bill.dueDate();  // all zeros for no real date
+    if (due.month == 0) {
       undated.push_back(&bill);
       continue;
     }
-    const CalendarDate due = bill.dueDate();
     const long key = dateKey(due);
     if (key <= lastKey) dated.push_back(Listed{key, due, &bill});
   }
