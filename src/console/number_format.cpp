@@ -192,13 +192,13 @@ float parseNumber(std::string_view text) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
   };
 
-  std::string mantissa;
   bool negative = false;
   if (char ch = current(); ch == '+' || ch == '-') {
     negative = ch == '-';
-    if (negative) mantissa += '-';
     ++i;
   }
+  // Where the digits begin; the slow path below collects them again.
+  const std::size_t digitsStart = i;
   bool sawPoint = false, sawDigit = false;
   // The digits as a whole number too, while they stay small enough.
   std::uint64_t whole = 0;
@@ -207,7 +207,6 @@ float parseNumber(std::string_view text) {
   for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
     sawPoint = sawPoint || ch == '.';
     sawDigit = sawDigit || ch != '.';
-    mantissa += ch;
     if (ch != '.') {
       if (whole < (std::uint64_t{1} << 40)) whole = whole * 10 + static_cast<unsigned>(ch - '0');
       else wholeFits = false;
@@ -246,8 +245,17 @@ float parseNumber(std::string_view text) {
     return (negative ? -value : value) + 0.0f;  // no negative zero
   }
 
-  // strtof rounds the exact decimal once, to nearest.
-  std::string exact = mantissa + "e" + std::to_string(exponent);
+  // strtof rounds the exact decimal once, to nearest. The mantissa is the
+  // digits and point scanned above, without the blanks between them.
+  std::string exact = negative ? "-" : "";
+  i = digitsStart;
+  sawPoint = false;
+  for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
+    sawPoint = sawPoint || ch == '.';
+    exact += ch;
+    ++i;
+  }
+  exact += "e" + std::to_string(exponent);
   float value = std::strtof(exact.c_str(), nullptr);
   if (std::isinf(value)) value = std::copysign(FLT_MAX, value);
   return value + 0.0f;  // no negative zero

@@ -175,7 +175,9 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     const int place = places[row];
     const std::string shownName = cellName(bill, true);
     const std::string shownAmount = cellAmount(bill);
-    const std::string_view name = withoutPadding(shownName);
+    std::string name;
+    appendEscaped(name, withoutPadding(shownName));
+    // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
     const std::string_view amount = withoutPadding(shownAmount);
 
     out += "BEGIN:VEVENT\r\n";
@@ -192,15 +194,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out += texts.lines;
     start = out.size();
     out += "SUMMARY:";
-    appendEscaped(out, name);
+    out += name;
     out += ' ';
-    appendEscaped(out, amount);
+    out += amount;
     endContentLine(out, start);
     start = out.size();
     out += "DESCRIPTION:Bill ";
-    appendEscaped(out, name);
+    out += name;
     out += "\\, ";
-    appendEscaped(out, amount);
+    out += amount;
     out += "\\, due ";
     out += texts.shown;
     endContentLine(out, start);

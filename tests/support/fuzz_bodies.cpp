@@ -11,6 +11,8 @@
 #include "app/session.h"
 #include "calendar/calendar_page.h"
 #include "ledger/data_file.h"
+#include "reports/calendar_export.h"
+#include "reports/due_report.h"
 #include "support/harness.h"
 
 namespace duemark::test {
@@ -78,6 +80,16 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
     ++row;
   }
   require(saveBills(again) == saveBills(loadBills(saveBills(again))), "saving is stable");
+
+  // The due report and the export take any file too; the export's lines
+  // stay within 75 octets.
+  dueReport(table, today, kMaxDueDays, true);
+  const std::string calendar = exportCalendar(table, "19850305T120000Z", "1").text;
+  for (std::size_t start = 0; start < calendar.size();) {
+    const std::size_t end = calendar.find("\r\n", start);
+    require(end != std::string::npos && end - start <= 75, "export lines folded");
+    start = end + 2;
+  }
 }
 
 void checkKeySession(const std::uint8_t* data, std::size_t size) {
