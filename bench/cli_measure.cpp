@@ -54,8 +54,8 @@ Run runOnce(const std::string& program, const std::string& directory, const char
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count();
+  run.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   close(pipeFds[0]);
   posix_spawn_file_actions_destroy(&actions);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string program = argv[1], directory = argv[2];
-  const int runs = argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
+  const int runs =
+      argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
   struct Case {
     const char* name;
     const char* option;

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "reports/due_report.h"
-
 namespace duemark {
 
 namespace {
@@ -13,12 +11,9 @@ namespace {
 enum LongOnly { kDue = 1000, kExport };
 
 constexpr option kOptions[] = {
-    {"directory", required_argument, nullptr, 'C'},
-    {"due", optional_argument, nullptr, kDue},
-    {"export", required_argument, nullptr, kExport},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -44,7 +39,6 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  line.dueDays = kDefaultDueDays;
   bool help = false, version = false, due = false, exportIcs = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
@@ -72,17 +66,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
       case kDue:
         due = true;
         if (optarg != nullptr && !parseDays(optarg, line.dueDays))
-          return error("--due needs a number of days from 0 to " +
-                       std::to_string(kMaxDueDays) + ", not '" + optarg + "'");
+          return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
+                       ", not '" + optarg + "'");
         break;
       case kExport:
         exportIcs = true;
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
         break;
-      case 'h': help = true; break;
-      case 'V': version = true; break;
-      case ':': return error("option '" + named() + "' needs an argument");
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case ':':
+        return error("option '" + named() + "' needs an argument");
       default:
         // getopt names a known option given a value it does not take.
         if ((optopt == 'h' || optopt == 'V') && std::strncmp(argv[optind - 1], "--", 2) == 0)
@@ -94,10 +93,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
   if (due && exportIcs) return error("--due and --export cannot be used together");
 
-  if (help) line.action = CommandLine::Action::Help;
-  else if (version) line.action = CommandLine::Action::Version;
-  else if (due) line.action = CommandLine::Action::Due;
-  else if (exportIcs) line.action = CommandLine::Action::Export;
+  if (help)
+    line.action = CommandLine::Action::Help;
+  else if (version)
+    line.action = CommandLine::Action::Version;
+  else if (due)
+    line.action = CommandLine::Action::Due;
+  else if (exportIcs)
+    line.action = CommandLine::Action::Export;
   return line;
 }
 

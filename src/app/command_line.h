@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "reports/due_report.h"
+
 namespace duemark {
 
 struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Error } action = Action::Screen;
-  int dueDays = 7;
+  int dueDays = kDefaultDueDays;
   std::string directory;  // -C DIR; empty: the current directory
   std::string error;      // for Error: the message after "duemark: "
 };

@@ -79,7 +79,7 @@ std::string foregroundOf(int pcColor) {
 
 }  // namespace
 
-int runDueReport(const CommandLine& line) {
+int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -94,7 +94,7 @@ int runDueReport(const CommandLine& line) {
     reset = "\x1b[0m";
   }
   const DueReport report =
-      dueReport(bills, today, line.dueDays, utf8, ReportColors{pastDue, outstanding, reset});
+      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
   if (!writeAll(report.text)) return kErrorStatus;
   return report.pastDue ? 1 : 0;
 }
@@ -107,9 +107,8 @@ int runCalendarExport(const char* version) {
 
   bool written = true;
   const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version, [&written](std::string_view piece) {
-        return written = writeAll(piece);
-      });
+      exportCalendar(bills, clock.utcStamp(), version,
+                     [&written](std::string_view piece) { return written = writeAll(piece); });
   if (!written) return kErrorStatus;
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

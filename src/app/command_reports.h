@@ -3,13 +3,11 @@
 // touches the terminal's modes nor takes the directory lock, so either may
 // run beside the full screen.
 
-#include "app/command_line.h"
-
 namespace duemark {
 
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.
-int runDueReport(const CommandLine& line);
+int runDueReport(int days);
 int runCalendarExport(const char* version);
 
 }  // namespace duemark

@@ -82,7 +82,7 @@ int runProgram(int argc, char** argv) {
                  line.directory.c_str(), std::strerror(errno));
     return 2;
   }
-  if (line.action == CommandLine::Action::Due) return runDueReport(line);
+  if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
   if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
 
   installStopSignals();

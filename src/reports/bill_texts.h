@@ -11,7 +11,7 @@
 
 namespace duemark {
 
-std::string isoDate(const CalendarDate& date);         // "1985-03-01"
+std::string isoDate(const CalendarDate& date);              // "1985-03-01"
 std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.

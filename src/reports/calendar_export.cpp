@@ -35,11 +35,6 @@ std::string_view withoutPadding(std::string_view text) {
 }
 
 void appendEscaped(std::string& out, std::string_view text) {
-  const auto special = [](char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; };
-  if (std::none_of(text.begin(), text.end(), special)) {
-    out.append(text);
-    return;
-  }
   for (const char ch : text) {
     switch (ch) {
       case '\\':
@@ -48,8 +43,11 @@ void appendEscaped(std::string& out, std::string_view text) {
         out += '\\';
         out += ch;
         break;
-      case '\n': out += "\\n"; break;
-      default: out += ch;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += ch;
     }
   }
 }
@@ -149,7 +147,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    dueDates[row] = bill.dueDate();  // all zeros for no real date
+    dueDates[row] = bill.dueDate();                     // all zeros for no real date
     if (dueDates[row].month != 0) {
       dayKeys[row] = dateKey(dueDates[row]);
     } else {

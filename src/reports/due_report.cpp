@@ -36,7 +36,7 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   std::vector<const Bill*> undated;
   for (const Bill& bill : table.rows) {
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    const CalendarDate due = bill.dueDate();  // all zeros for no real date
+    const CalendarDate due = bill.dueDate();            // all zeros for no real date
     if (due.month == 0) {
       undated.push_back(&bill);
       continue;

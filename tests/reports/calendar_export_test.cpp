@@ -17,8 +17,8 @@ BillTable tableOf(std::vector<Bill> rows) {
 TEST(CalendarExport, OneAllDayEventPerBillWithARealDate) {
   const BillTable table = tableOf({
       {"RNT", 450, 3, 1, 1985},
-      {"PD", -5, 3, 1, 1985},   // paid this run
-      {"BAD", 5, 2, 30, 1985},  // no real date: left out and counted
+      {"PD", -5, 3, 1, 1985},    // paid this run
+      {"BAD", 5, 2, 30, 1985},   // no real date: left out and counted
       {"RNT", 450, 3, 1, 1985},  // the same name and day again
       {"A;B", 0, 12, 31, 2079},
   });
@@ -61,7 +61,8 @@ TEST(CalendarExport, UidsKeepTheirBillWhenAnAmountChanges) {
   const std::string after = exportCalendar(table, "19900101T000000Z", "1").text;
   const auto uids = [](const std::string& text) {
     std::vector<std::string> found;
-    for (std::size_t at = text.find("UID:"); at != std::string::npos; at = text.find("UID:", at + 1))
+    for (std::size_t at = text.find("UID:"); at != std::string::npos;
+         at = text.find("UID:", at + 1))
       found.push_back(text.substr(at, text.find('\r', at) - at));
     return found;
   };
@@ -83,16 +84,18 @@ TEST(CalendarExport, FoldsAt75OctetsWithoutSplittingACharacter) {
       {"75 octets stay whole", std::string(75, 'a')},
       {"76 octets fold", std::string(76, 'a')},
       {"a long ASCII line", std::string(300, 'b')},
-      {"two-byte characters across the fold", "X:" + [] {
-         std::string s;
-         for (int i = 0; i < 60; ++i) s += "\xC3\xA9";
-         return s;
-       }()},
-      {"three-byte characters", "SUMMARY:" + [] {
-         std::string s;
-         for (int i = 0; i < 40; ++i) s += "\xE2\x99\xA5";
-         return s;
-       }()},
+      {"two-byte characters across the fold", "X:" +
+                                                  [] {
+                                                    std::string s;
+                                                    for (int i = 0; i < 60; ++i) s += "\xC3\xA9";
+                                                    return s;
+                                                  }()},
+      {"three-byte characters", "SUMMARY:" +
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 40; ++i) s += "\xE2\x99\xA5";
+                                      return s;
+                                    }()},
   };
   for (const Case& c : cases) {
     std::string out;

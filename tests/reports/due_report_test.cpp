@@ -22,11 +22,11 @@ TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
       {"RNT", 450, 12, 22, 2026},  // today
       {"OLD", 30, 12, 1, 2026},
       {"GAS", 12.5f, 12, 23, 2026},
-      {"ZRO", 0, 12, 20, 2026},    // nothing owed: never past due
-      {"PD", -5, 12, 1, 2026},     // paid this run
+      {"ZRO", 0, 12, 20, 2026},  // nothing owed: never past due
+      {"PD", -5, 12, 1, 2026},   // paid this run
       {"BAD", 5, 2, 30, 2026},
-      {"TEL", 7, 12, 29, 2026},    // the last of the seven days
-      {"AB", 1, 12, 22, 2026},     // same day as RNT, later in the table
+      {"TEL", 7, 12, 29, 2026},  // the last of the seven days
+      {"AB", 1, 12, 22, 2026},   // same day as RNT, later in the table
   });
   const DueReport report = dueReport(table, kToday, 7, true);
   EXPECT_EQ(report.text,
