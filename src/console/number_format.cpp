@@ -67,13 +67,16 @@ struct Fixed {
   std::string fraction;
 };
 
-// Up to four decimals of a magnitude below 10^9: the magnitude times 10^d
-// is exact in a double (a float's 24 bits and 5^d's at most 10 fit its 53),
-// and so is taking its whole part off, so the remainder decides the rounding
-// exactly as the digit after the last decimal does. Saves the long exact
-// expansion for every amount on a page, a report or an export.
-bool roundFixedExactly(float magnitude, std::size_t decimals, Fixed& f) {
-  if (decimals > 4 || !(magnitude < 1e9f)) return false;
+// Up to four decimals of a float's value below 10^9: the magnitude times
+// 10^d is exact in a double (a float's 24 bits and 5^d's at most 10 fit its
+// 53), and so is taking its whole part off, so the remainder decides the
+// rounding exactly as the digit after the last decimal does. Saves the long
+// exact expansion for every amount on a page, a report or an export. A
+// double with more than a float's bits takes the long way.
+bool roundFixedExactly(double magnitude, std::size_t decimals, Fixed& f) {
+  if (decimals > 4 || !(magnitude < 1e9) ||
+      static_cast<double>(static_cast<float>(magnitude)) != magnitude)
+    return false;
   std::uint64_t scale = 1;
   for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
   const double scaled = static_cast<double>(magnitude) * static_cast<double>(scale);
