@@ -54,15 +54,13 @@ std::string_view weekdayLetters(const CalendarDate& date) {
   return name.substr(name.find_first_not_of(' '), 3);
 }
 
-std::string cellName(const Bill& bill, bool utf8) {
+std::string cellName(std::string_view name, bool utf8) {
   std::string out;
-  appendGlyphs(out, formatUsing(bill.name, kNamePicture), utf8);
+  appendGlyphs(out, formatUsing(name, kNamePicture), utf8);
   return out;
 }
 
-std::string cellAmount(const Bill& bill) {
-  return formatUsing(std::fabs(bill.amount), kCellAmountPicture);
-}
+std::string cellAmount(float amount) { return formatUsing(std::fabs(amount), kCellAmountPicture); }
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
   for (const char byte : codes) {

@@ -15,8 +15,8 @@ std::string isoDate(const CalendarDate& date);              // "1985-03-01"
 std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
-std::string cellName(const Bill& bill, bool utf8);
-std::string cellAmount(const Bill& bill);  // "$450.00", " $12.50"
+std::string cellName(std::string_view name, bool utf8);
+std::string cellAmount(float amount);  // "$450.00", " $12.50"
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins), appended to `out`:
 // never a control byte, always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);

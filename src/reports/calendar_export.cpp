@@ -171,8 +171,8 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     }
     const DayTexts& texts = day->second;
     const int place = places[row];
-    const std::string shownName = cellName(bill, true);
-    const std::string shownAmount = cellAmount(bill);
+    const std::string shownName = cellName(bill.name, true);
+    const std::string shownAmount = cellAmount(bill.amount);
     std::string name;
     appendEscaped(name, withoutPadding(shownName));
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.

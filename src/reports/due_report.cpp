@@ -1,6 +1,8 @@
 #include "reports/due_report.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "console/number_format.h"
@@ -12,11 +14,23 @@ namespace duemark {
 
 namespace {
 
+// What a line needs, copied out of the table in one pass: the sorted pass
+// then reads nothing else (100,000 bills reached in date order through
+// pointers spent most of the report in cache misses).
 struct Listed {
   long key;
   CalendarDate due;
-  const Bill* bill;
+  float amount;
+  std::uint8_t nameLength;
+  std::array<char, 3> name;  // as much of the name code as a cell shows
+  std::string_view shownName() const { return {name.data(), nameLength}; }
 };
+
+Listed listed(const Bill& bill, const CalendarDate& due) {
+  Listed item{dateKey(due), due, bill.amount, 0, {}};
+  item.nameLength = static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
+  return item;
+}
 
 std::string whenText(long key, long todayKey, int daysAhead) {
   if (key < todayKey) return "past due";
@@ -41,8 +55,7 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
       undated.push_back(&bill);
       continue;
     }
-    const long key = dateKey(due);
-    if (key <= lastKey) dated.push_back(Listed{key, due, &bill});
+    if (dateKey(due) <= lastKey) dated.push_back(listed(bill, due));
   }
   std::stable_sort(dated.begin(), dated.end(),
                    [](const Listed& a, const Listed& b) { return a.key < b.key; });
@@ -67,22 +80,22 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
       when = " " + whenText(item.key, todayKey, daysAhead) + std::string(colors.reset) + "\n";
     }
     // The calendar's colours: red once due (today included) with an amount, else brown.
-    const bool pastDue = item.bill->amount > 0 && item.key <= todayKey;
+    const bool pastDue = item.amount > 0 && item.key <= todayKey;
     report.pastDue = report.pastDue || pastDue;
     out += pastDue ? colors.pastDue : colors.outstanding;
     out += shownDate;
-    out += cellName(*item.bill, utf8);
+    out += cellName(item.shownName(), utf8);
     out += ' ';
-    out += cellAmount(*item.bill);
+    out += cellAmount(item.amount);
     out += when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";
     for (const Bill* bill : undated) {
       out += "  ";
-      out += cellName(*bill, utf8);
+      out += cellName(bill->name, utf8);
       out += ' ';
-      out += cellAmount(*bill);
+      out += cellAmount(bill->amount);
       out += " stored date ";
       out += storedDate(*bill);
       out += '\n';
