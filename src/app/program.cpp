@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,11 +77,18 @@ int runProgram(int argc, char** argv) {
     default:
       break;
   }
-  // Before the lock and the read, so that both happen in DIR.
-  if (!line.directory.empty() && ::chdir(line.directory.c_str()) != 0) {
-    std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
-                 line.directory.c_str(), std::strerror(errno));
-    return 2;
+  // Before the lock and the read, so that both happen in DIR. Opened first,
+  // so a directory that cannot be read is refused here too, not later as a
+  // lock on ".".
+  if (!line.directory.empty()) {
+    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fchdir(fd) != 0) {
+      std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
+                   line.directory.c_str(), std::strerror(errno));
+      if (fd >= 0) ::close(fd);
+      return 2;
+    }
+    ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
   if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);

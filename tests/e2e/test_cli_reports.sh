@@ -219,6 +219,10 @@ duemark: cannot change to the directory '$E2E_ROOT/missing': No such file or dir
 TEXT
   check "-C a missing directory ${option:-(full screen)}" 2 "$small" $today -C "$E2E_ROOT/missing" $option
 done
+want_err <<'TEXT'
+duemark: cannot change to the directory 'DUEMARK.DTA': Not a directory
+TEXT
+check "-C a file" 2 "$small" $today -C DUEMARK.DTA --due
 for day in 2080-01-01 1979-12-31; do
   shown=$(date -d "$day" +%m-%d-%Y)
   want_err <<TEXT
