@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release) in build/bench and prints one table of the
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
-# load plus page drawing for 100, 10,000 and 100,000 bills.
+# load plus page drawing for 100, 10,000 and 100,000 bills; --due and
+# --export=ics on 100,000 bills, start to exit.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -14,8 +15,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build/bench"
 measure_args=()
 bench_min_time=0.5
+cli_runs=20
 case ${1:-} in
-  --quick) measure_args=(--quick); bench_min_time=0.1 ;;
+  --quick) measure_args=(--quick); bench_min_time=0.1; cli_runs=5 ;;
   "") ;;
   *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
@@ -24,12 +26,15 @@ need_packages "${BENCH_PACKAGES[@]}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target duemark page_bench program_measure >/dev/null
+cmake --build "$build" --target duemark page_bench program_measure cli_measure >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 "$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
+mkdir "$work/cli"
+"$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
+"$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
 
@@ -56,6 +61,8 @@ awk -F'\t' -v pagefile="$work/page.csv" '
     print "| Key to screen (cursor move), median / p90 | " f(v["key_latency_median_ms"], 2) " / " f(v["key_latency_p90_ms"], 2) " ms | median < 2 ms |"
     print "| Idle CPU in cursor mode over " f(v["idle_seconds"], 0) " s | " f(v["idle_cpu_percent"], 3) " % of one core (" f(v["idle_bytes_per_second"], 0) " bytes/s of blink) | < 0.5 % |"
     print "| Peak memory (max RSS), a session with 100,000 bills | " f(v["bills_100000_peak_rss_kib"] / 1024, 1) " MiB (100 bills: " f(v["bills_100_peak_rss_kib"] / 1024, 1) " MiB) | |"
+    print "| `--due`, 100,000 bills, start to exit, median / p90 | " f(v["cli_due_ms"], 1) " / " f(v["cli_due_p90_ms"], 1) " ms (" v["cli_due_bytes"] " bytes, " f(v["cli_due_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
+    print "| `--export=ics`, 100,000 bills, start to exit, median / p90 | " f(v["cli_export_ics_ms"], 1) " / " f(v["cli_export_ics_p90_ms"], 1) " ms (" v["cli_export_ics_bytes"] " bytes, " f(v["cli_export_ics_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
     print ""
     print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
     print "|---|---|---|---|---|"

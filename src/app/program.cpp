@@ -1,11 +1,17 @@
 #include "app/program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/command_reports.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
@@ -25,12 +31,28 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  -C, --directory=DIR  work on DIR/DUEMARK.DTA, as if started in DIR\n"
+    "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
+    "                       days (0 to 3650, default 7), then the totals\n"
+    "      --export=ics     write the outstanding bills to standard output as an\n"
+    "                       iCalendar file, an all-day event per bill\n"
+    "  -h, --help           show this text and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "--due and --export leave the terminal alone and may run beside the full\n"
+    "screen. Exit status: 0; 1 when --due lists a bill past due (due today or\n"
+    "earlier); 2 on an error.\n"
+    "\n"
+    "Examples:\n"
+    "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
+    "  duemark --due=3                     what is due in the next three days\n"
+    "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
+    "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
+    "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
     "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
@@ -41,16 +63,35 @@ int fail(const std::string& message) {
 }
 
 int runUnguarded(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+  const CommandLine line = parseCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "duemark: %s\nTry 'duemark --help'.\n", line.error.c_str());
+      return 2;
+    case CommandLine::Action::Help:
       std::fputs(kHelp, stdout);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    case CommandLine::Action::Version:
       std::printf("duemark %s\n", DUEMARK_VERSION);
       return 0;
-    }
+    default:
+      break;
   }
+  // Before the lock and the read, so that both happen in DIR. Opened first,
+  // so a directory that cannot be read is refused here too, not later as a
+  // lock on ".".
+  if (!line.directory.empty()) {
+    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fchdir(fd) != 0) {
+      std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
+                   line.directory.c_str(), std::strerror(errno));
+      if (fd >= 0) ::close(fd);
+      return 2;
+    }
+    ::close(fd);
+  }
+  if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
+  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
 
   installStopSignals();
   FileStore store(".");

@@ -68,7 +68,30 @@ struct Fixed {
   std::string fraction;
 };
 
+// Up to four decimals of a float's value below 10^9: the magnitude times
+// 10^d is exact in a double (a float's 24 bits and 5^d's at most 10 fit its
+// 53), and so is taking its whole part off, so the remainder decides the
+// rounding exactly as the digit after the last decimal does. Saves the long
+// exact expansion for every amount on a page, a report or an export. A
+// double with more than a float's bits takes the long way.
+bool roundFixedExactly(double magnitude, std::size_t decimals, Fixed& f) {
+  if (decimals > 4 || !(magnitude < 1e9) ||
+      static_cast<double>(static_cast<float>(magnitude)) != magnitude)
+    return false;
+  std::uint64_t scale = 1;
+  for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
+  const double scaled = static_cast<double>(magnitude) * static_cast<double>(scale);
+  const double whole = std::floor(scaled);
+  std::uint64_t units = static_cast<std::uint64_t>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
+  f.fraction.assign(decimals, '0');
+  for (std::size_t i = decimals; i-- > 0; units /= 10)
+    f.fraction[i] = static_cast<char>('0' + units % 10);
+  f.whole = units == 0 ? std::string() : std::to_string(units);
+  return true;
+}
+
 Fixed roundFixed(double magnitude, std::size_t decimals) {
+  if (Fixed f; roundFixedExactly(magnitude, decimals, f)) return f;
   char buffer[512];  // up to 309 digits before the point
   int length = std::snprintf(buffer, sizeof buffer, "%.160f", magnitude);
   std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
@@ -173,13 +196,13 @@ float parseNumber(std::string_view text) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
   };
 
-  std::string mantissa;
   bool negative = false;
   if (char ch = current(); ch == '+' || ch == '-') {
     negative = ch == '-';
-    if (negative) mantissa += '-';
     ++i;
   }
+  // Where the digits begin; the slow path below collects them again.
+  const std::size_t digitsStart = i;
   bool sawPoint = false, sawDigit = false;
   // The digits as a whole number too, while they stay small enough.
   std::uint64_t whole = 0;
@@ -188,7 +211,6 @@ float parseNumber(std::string_view text) {
   for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
     sawPoint = sawPoint || ch == '.';
     sawDigit = sawDigit || ch != '.';
-    mantissa += ch;
     if (ch != '.') {
       if (whole < (std::uint64_t{1} << 40)) whole = whole * 10 + static_cast<unsigned>(ch - '0');
       else wholeFits = false;
@@ -227,8 +249,17 @@ float parseNumber(std::string_view text) {
     return (negative ? -value : value) + 0.0f;  // no negative zero
   }
 
-  // strtof rounds the exact decimal once, to nearest.
-  std::string exact = mantissa + "e" + std::to_string(exponent);
+  // strtof rounds the exact decimal once, to nearest. The mantissa is the
+  // digits and point scanned above, without the blanks between them.
+  std::string exact = negative ? "-" : "";
+  i = digitsStart;
+  sawPoint = false;
+  for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
+    sawPoint = sawPoint || ch == '.';
+    exact += ch;
+    ++i;
+  }
+  exact += "e" + std::to_string(exponent);
   float value = std::strtof(exact.c_str(), nullptr);
   if (std::isinf(value)) value = std::copysign(FLT_MAX, value);
   return value + 0.0f;  // no negative zero

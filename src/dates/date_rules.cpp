@@ -1,15 +1,11 @@
 #include "dates/date_rules.h"
 
-#include <cmath>
-
 #include "console/number_format.h"
 
 namespace duemark {
 
 namespace {
 bool isMonth(int month) { return month >= 1 && month <= 12; }
-
-bool isWhole(float value) { return std::isfinite(value) && std::floor(value) == value; }
 }  // namespace
 
 bool isLeapYear(int year) { return year % 4 == 0; }
@@ -26,12 +22,17 @@ bool isRealDate(const CalendarDate& date) {
 }
 
 bool isRealDate(float month, float day, float year) {
-  if (!isWhole(month) || !isWhole(day) || !isWhole(year)) return false;
-  // Range first, so that the conversions below always fit an int.
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < kFirstYear || year > kLastYear)
+  // Range first (NaN fails it too), so that the conversions below fit an
+  // int; a number that changes on the way is not whole. Every bill is
+  // checked this way, several times, so no floor() calls.
+  if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
+        year <= kLastYear))
     return false;
-  return isRealDate(CalendarDate{static_cast<int>(month), static_cast<int>(day),
-                                 static_cast<int>(year)});
+  const CalendarDate date{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
+  if (static_cast<float>(date.month) != month || static_cast<float>(date.day) != day ||
+      static_cast<float>(date.year) != year)
+    return false;
+  return isRealDate(date);
 }
 
 int weekdayOf(const CalendarDate& date) {

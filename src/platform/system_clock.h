@@ -9,6 +9,7 @@ class SystemClock : public Clock {
   double seconds() override;
   void sleepSeconds(double seconds) override;
   std::string systemDate() override;  // local date, "MM-DD-YYYY"
+  std::string utcStamp();             // "YYYYMMDDTHHMMSSZ", as iCalendar writes UTC
 };
 
 }  // namespace duemark

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{99999.99f, kTotalPicture, "$99999.99"},
                       PictureCase{100000, kTotalPicture, "%$100000.00"},
                       PictureCase{-100000, kTotalPicture, "%-$100000.00"},
+                      PictureCase{123456.789f, kTotalPicture, "%$123456.79"},
                       PictureCase{999999936, kTotalPicture, "%$999999936.00"},
                       PictureCase{1.0e9f, kTotalPicture, "%$10000.00E+05"},
                       PictureCase{3.4e38f, kTotalPicture, "%$34000.00E+34"}));

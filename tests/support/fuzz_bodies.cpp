@@ -14,6 +14,8 @@
 #include "ledger/data_file.h"
 #include "platform/key_decoding.h"
 #include "platform/terminal_mapping.h"
+#include "reports/calendar_export.h"
+#include "reports/due_report.h"
 #include "support/harness.h"
 
 #define NCURSES_NOMACROS 1  // the key code numbers only
@@ -92,6 +94,16 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   for (std::size_t row = 0; row < table.rows.size(); ++row)
     require(sameAsWritten(again.rows[row], table.rows[row]), "every field survives in its place");
   require(saveBills(again) == saved, "saving is stable");
+
+  // The due report and the export take any file too; the export's lines
+  // stay within 75 octets.
+  dueReport(table, today, kMaxDueDays, true);
+  const std::string calendar = exportCalendar(table, "19850305T120000Z", "1").text;
+  for (std::size_t start = 0; start < calendar.size();) {
+    const std::size_t end = calendar.find("\r\n", start);
+    require(end != std::string::npos && end - start <= 75, "export lines folded");
+    start = end + 2;
+  }
 }
 
 void checkKeySession(const std::uint8_t* data, std::size_t size) {

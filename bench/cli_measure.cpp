@@ -1,0 +1,105 @@
+// The command-line side, start to exit: the built duemark runs --due and
+// --export=ics on a directory's data file, with standard output a pipe this
+// driver drains (as a shell's pipe or command substitution would).
+//
+//   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
+//
+// Prints "name<TAB>value<TAB>unit" lines; scripts/bench.sh puts them in the
+// table. The data file comes from `program_measure --write-data`.
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  double ms = 0;
+  long bytes = 0;
+  int status = -1;
+  long maxRssKib = 0;
+};
+
+Run runOnce(const std::string& program, const std::string& directory, const char* option) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) std::exit(1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  const std::string dirOption = "--directory=" + directory;
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dirOption.c_str()),
+                  const_cast<char*>(option), nullptr};
+
+  Run run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) std::exit(1);
+  close(pipeFds[1]);
+  static char buffer[1 << 16];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) run.bytes += n;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  close(pipeFds[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.maxRssKib = usage.ru_maxrss;
+  return run;
+}
+
+double quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]\n");
+    return 2;
+  }
+  const std::string program = argv[1], directory = argv[2];
+  const int runs =
+      argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
+  struct Case {
+    const char* name;
+    const char* option;
+    int okStatus;  // --due exits 1 when something is past due
+  };
+  for (const Case& c : {Case{"due", "--due", 1}, Case{"export_ics", "--export=ics", 0}}) {
+    std::vector<double> ms;
+    Run last;
+    runOnce(program, directory, c.option);  // the file and the program into the page cache
+    for (int i = 0; i < runs; ++i) {
+      last = runOnce(program, directory, c.option);
+      if (last.status != c.okStatus && last.status != 0) {
+        std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.option, last.status);
+        return 1;
+      }
+      ms.push_back(last.ms);
+    }
+    const std::string name = std::string("cli_") + c.name;
+    std::printf("%s_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.5));
+    std::printf("%s_p90_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.9));
+    std::printf("%s_bytes\t%ld\tbytes\n", name.c_str(), last.bytes);
+    std::printf("%s_peak_rss_kib\t%ld\tKiB\n", name.c_str(), last.maxRssKib);
+  }
+  return 0;
+}

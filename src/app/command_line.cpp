@@ -1,0 +1,107 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+namespace duemark {
+
+namespace {
+
+enum LongOnly { kDue = 1000, kExport };
+
+constexpr option kOptions[] = {
+    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
+};
+
+// The option as typed, without an attached "=VALUE".
+std::string typedOption(const char* argument) {
+  std::string text = argument;
+  if (text.rfind("--", 0) == 0) text = text.substr(0, text.find('='));
+  return text;
+}
+
+bool parseDays(const char* text, int& days) {
+  if (*text == '\0' || std::strlen(text) > 4) return false;
+  int value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+  }
+  if (value > kMaxDueDays) return false;
+  days = value;
+  return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  bool help = false, version = false, due = false, exportIcs = false;
+  auto error = [&line](std::string message) {
+    line.action = CommandLine::Action::Error;
+    line.error = std::move(message);
+    return line;
+  };
+
+  optind = 0;  // a fresh scan, also when called again (tests)
+  opterr = 0;  // the messages below say it the program's way
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":C:hV", kOptions, nullptr);
+    if (option == -1) break;
+    // A long option's trouble is named as typed (getopt has moved past it);
+    // a short one's by its letter.
+    const auto named = [&] {
+      const char* typed = argv[optind - 1];
+      return std::strncmp(typed, "--", 2) == 0 ? typedOption(typed)
+                                               : std::string("-") + static_cast<char>(optopt);
+    };
+    switch (option) {
+      case 'C':
+        line.directory = optarg;
+        if (line.directory.empty()) return error("the directory name is empty");
+        break;
+      case kDue:
+        due = true;
+        if (optarg != nullptr && !parseDays(optarg, line.dueDays))
+          return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
+                       ", not '" + optarg + "'");
+        break;
+      case kExport:
+        exportIcs = true;
+        if (std::strcmp(optarg, "ics") != 0)
+          return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        break;
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case ':':
+        return error("option '" + named() + "' needs an argument");
+      default:
+        // getopt names a known option given a value it does not take.
+        if ((optopt == 'h' || optopt == 'V') && std::strncmp(argv[optind - 1], "--", 2) == 0)
+          return error("option '" + named() + "' takes no argument");
+        if (optopt == 0) return error("unknown option '" + typedOption(argv[optind - 1]) + "'");
+        return error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+    }
+  }
+  if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
+  if (due && exportIcs) return error("--due and --export cannot be used together");
+
+  if (help)
+    line.action = CommandLine::Action::Help;
+  else if (version)
+    line.action = CommandLine::Action::Version;
+  else if (due)
+    line.action = CommandLine::Action::Due;
+  else if (exportIcs)
+    line.action = CommandLine::Action::Export;
+  return line;
+}
+
+}  // namespace duemark

@@ -1,0 +1,120 @@
+#include "app/command_reports.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "calendar/cell_bills.h"
+#include "dates/date_parser.h"
+#include "ledger/data_file.h"
+#include "platform/file_store.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_mapping.h"
+#include "reports/calendar_export.h"
+#include "reports/due_report.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr int kErrorStatus = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "duemark: %s\n", message.c_str());
+  return kErrorStatus;
+}
+
+// Today and the bills, as the full screen would start with them; false
+// after a message on stderr.
+bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
+  const std::string systemDate = clock.systemDate();
+  const ParsedDate parsed = parseDate(systemDate, false);
+  if (!parsed.ok) {
+    fail("the system date " + systemDate +
+         " is outside the years 1980 to 2079 that the calendar can show");
+    return false;
+  }
+  today = parsed.date;
+  // One read: a copy running beside this one replaces the file whole, so
+  // the bytes read are one version of it.
+  FileRead file = FileStore(".").read();
+  if (file.status == FileRead::Status::Error) {
+    fail(file.error);
+    return false;
+  }
+  bills = file.status == FileRead::Status::Ok ? loadBills(file.bytes) : BillTable{};
+  return true;
+}
+
+bool writeAll(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The calendar's red and brown, on a terminal that is standard output and
+// has not been asked for plain text (https://no-color.org).
+bool wantsColor() {
+  const char* noColor = std::getenv("NO_COLOR");
+  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0');
+}
+
+std::string foregroundOf(int pcColor) {
+  return "\x1b[3" + std::to_string(terminalColorOf(pcColor)) + "m";
+}
+
+}  // namespace
+
+int runDueReport(int days) {
+  SystemClock clock;
+  CalendarDate today;
+  BillTable bills;
+  if (!readLedger(clock, today, bills)) return kErrorStatus;
+
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::string pastDue, outstanding, reset;
+  if (wantsColor()) {
+    pastDue = foregroundOf(kColorPastDue);
+    outstanding = foregroundOf(kColorOutstanding);
+    reset = "\x1b[0m";
+  }
+  const DueReport report =
+      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
+  if (!writeAll(report.text)) return kErrorStatus;
+  return report.pastDue ? 1 : 0;
+}
+
+int runCalendarExport(const char* version) {
+  SystemClock clock;
+  CalendarDate today;
+  BillTable bills;
+  if (!readLedger(clock, today, bills)) return kErrorStatus;
+
+  bool written = true;
+  const int leftOut =
+      exportCalendar(bills, clock.utcStamp(), version,
+                     [&written](std::string_view piece) { return written = writeAll(piece); });
+  if (!written) return kErrorStatus;
+  if (leftOut > 0) {
+    std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
+                 leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");
+  }
+  return 0;
+}
+
+}  // namespace duemark

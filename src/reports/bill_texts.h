@@ -1,0 +1,28 @@
+#pragma once
+// A bill's texts outside the screen: its due date as YYYY-MM-DD, the
+// weekday's three letters, and its name code and amount exactly as a day
+// cell writes them.
+
+#include <string>
+#include <string_view>
+
+#include "dates/calendar_date.h"
+#include "ledger/bill_table.h"
+
+namespace duemark {
+
+std::string isoDate(const CalendarDate& date);              // "1985-03-01"
+std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
+// The three characters of the name code a cell shows (padded), as UTF-8
+// from their code page 437 glyphs, or the ASCII stand-ins.
+std::string cellName(std::string_view name, bool utf8);
+std::string cellAmount(float amount);  // "$450.00", " $12.50"
+// Code page 437 bytes as UTF-8 (or ASCII stand-ins), appended to `out`:
+// never a control byte, always valid UTF-8.
+void appendGlyphs(std::string& out, std::string_view codes, bool utf8);
+// The stored date's three numbers as the data file has them: "2-30-2026".
+std::string storedDate(const Bill& bill);
+// A row that holds nothing at all: the empty table's row 0, or a blank line.
+bool isBlankRow(const Bill& bill);
+
+}  // namespace duemark

@@ -1,0 +1,37 @@
+#pragma once
+// The outstanding bills as an iCalendar file (RFC 5545): one all-day event
+// per bill with a real due date.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ledger/bill_table.h"
+
+namespace duemark {
+
+struct CalendarExport {
+  std::string text;
+  int leftOut = 0;  // bills whose stored date is no real date
+};
+
+// stampUtc: the DTSTAMP of every event, "YYYYMMDDTHHMMSSZ". An event's UID
+// is made of the bill's name code bytes, its due date and its place among
+// the bills of that name and date, so an export made again after an amount
+// changed names the same events.
+CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
+                              std::string_view version);
+// The same text handed to `write` a piece at a time (a large export never
+// sits in memory whole); stops when `write` returns false. Returns the
+// number of bills left out.
+using TextSink = std::function<bool(std::string_view)>;
+int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
+                   const TextSink& write);
+
+// A TEXT value: backslash, semicolon, comma and line end escaped.
+std::string escapeText(std::string_view text);
+// One content line ended by CRLF, folded so that no line is longer than 75
+// octets and no UTF-8 sequence is split.
+void appendContentLine(std::string& out, std::string_view line);
+
+}  // namespace duemark

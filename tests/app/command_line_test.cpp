@@ -1,0 +1,81 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace duemark {
+namespace {
+
+CommandLine parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "duemark");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return parseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, ChoosesTheActionInAnyOrder) {
+  struct Case {
+    std::vector<std::string> words;
+    Action action;
+    int days;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {{}, Action::Screen, 7, ""},
+      {{"-C", "/tmp"}, Action::Screen, 7, "/tmp"},
+      {{"--directory=/a", "--due"}, Action::Due, 7, "/a"},
+      {{"--due=0", "-C", "b"}, Action::Due, 0, "b"},
+      {{"--due=3650"}, Action::Due, 3650, ""},
+      {{"--export=ics", "-Cdir"}, Action::Export, 7, "dir"},
+      {{"--export", "ics"}, Action::Export, 7, ""},
+      {{"--due", "-h"}, Action::Help, 7, ""},
+      {{"-V"}, Action::Version, 7, ""},
+      {{"--vers"}, Action::Version, 7, ""},  // an unambiguous abbreviation
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.words);
+    const std::string what = ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.action, c.action) << what << " " << line.error;
+    EXPECT_EQ(line.dueDays, c.days) << what;
+    EXPECT_EQ(line.directory, c.directory) << what;
+  }
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnow) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-Vx"}, "unknown option '-x'"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--due", "5"}, "unexpected argument '5'"},
+      {{"--help=yes"}, "option '--help' takes no argument"},
+      {{"-C"}, "option '-C' needs an argument"},
+      {{"--directory"}, "option '--directory' needs an argument"},
+      {{"--export"}, "option '--export' needs an argument"},
+      {{"--export=csv"}, "unknown export format 'csv' (only 'ics')"},
+      {{"--due=3651"}, "--due needs a number of days from 0 to 3650, not '3651'"},
+      {{"--due=-1"}, "--due needs a number of days from 0 to 3650, not '-1'"},
+      {{"--due="}, "--due needs a number of days from 0 to 3650, not ''"},
+      {{"--due=7x"}, "--due needs a number of days from 0 to 3650, not '7x'"},
+      {{"--due", "--export=ics"}, "--due and --export cannot be used together"},
+      {{"-C", ""}, "the directory name is empty"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.words);
+    EXPECT_EQ(line.action, Action::Error) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.words);
+  }
+}
+
+}  // namespace
+}  // namespace duemark

@@ -1,0 +1,143 @@
+#include "reports/calendar_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace duemark {
+namespace {
+
+BillTable tableOf(std::vector<Bill> rows) {
+  BillTable table;
+  table.rows = std::move(rows);
+  return table;
+}
+
+TEST(CalendarExport, OneAllDayEventPerBillWithARealDate) {
+  const BillTable table = tableOf({
+      {"RNT", 450, 3, 1, 1985},
+      {"PD", -5, 3, 1, 1985},    // paid this run
+      {"BAD", 5, 2, 30, 1985},   // no real date: left out and counted
+      {"RNT", 450, 3, 1, 1985},  // the same name and day again
+      {"A;B", 0, 12, 31, 2079},
+  });
+  const CalendarExport result = exportCalendar(table, "19850301T120000Z", "1.0.0");
+  EXPECT_EQ(result.leftOut, 1);
+  const std::string event1 =
+      "BEGIN:VEVENT\r\n"
+      "UID:19850301-524E54-0@duemark\r\n"
+      "DTSTAMP:19850301T120000Z\r\n"
+      "DTSTART;VALUE=DATE:19850301\r\n"
+      "DTEND;VALUE=DATE:19850302\r\n"
+      "SUMMARY:RNT $450.00\r\n"
+      "DESCRIPTION:Bill RNT\\, $450.00\\, due Fri 1985-03-01\r\n"
+      "TRANSP:TRANSPARENT\r\n"
+      "END:VEVENT\r\n";
+  std::string event2 = event1;
+  event2.replace(event2.find("-0@"), 3, "-1@");
+  EXPECT_EQ(result.text,
+            "BEGIN:VCALENDAR\r\n"
+            "VERSION:2.0\r\n"
+            "PRODID:-//duemark//duemark 1.0.0//EN\r\n"
+            "CALSCALE:GREGORIAN\r\n" +
+                event1 + event2 +
+                "BEGIN:VEVENT\r\n"
+                "UID:20791231-413B42-0@duemark\r\n"
+                "DTSTAMP:19850301T120000Z\r\n"
+                "DTSTART;VALUE=DATE:20791231\r\n"
+                "DTEND;VALUE=DATE:20800101\r\n"
+                "SUMMARY:A\\;B $0.00\r\n"
+                "DESCRIPTION:Bill A\\;B\\, $0.00\\, due Sun 2079-12-31\r\n"
+                "TRANSP:TRANSPARENT\r\n"
+                "END:VEVENT\r\n"
+                "END:VCALENDAR\r\n");
+}
+
+TEST(CalendarExport, UidsKeepTheirBillWhenAnAmountChanges) {
+  BillTable table = tableOf({{"GAS", 10, 5, 1, 1990}, {"GAS", 20, 5, 1, 1990}});
+  const std::string before = exportCalendar(table, "19900101T000000Z", "1").text;
+  table.rows[0].amount = 11;
+  const std::string after = exportCalendar(table, "19900101T000000Z", "1").text;
+  const auto uids = [](const std::string& text) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find("UID:"); at != std::string::npos;
+         at = text.find("UID:", at + 1))
+      found.push_back(text.substr(at, text.find('\r', at) - at));
+    return found;
+  };
+  EXPECT_EQ(uids(before), uids(after));
+  EXPECT_EQ(uids(before).size(), 2u);
+  EXPECT_NE(before, after);
+}
+
+TEST(CalendarExport, EscapesTextValues) {
+  EXPECT_EQ(escapeText("a\\b;c,d\ne"), "a\\\\b\\;c\\,d\\ne");
+}
+
+TEST(CalendarExport, FoldsAt75OctetsWithoutSplittingACharacter) {
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"75 octets stay whole", std::string(75, 'a')},
+      {"76 octets fold", std::string(76, 'a')},
+      {"a long ASCII line", std::string(300, 'b')},
+      {"two-byte characters across the fold", "X:" +
+                                                  [] {
+                                                    std::string s;
+                                                    for (int i = 0; i < 60; ++i) s += "\xC3\xA9";
+                                                    return s;
+                                                  }()},
+      {"three-byte characters", "SUMMARY:" +
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 40; ++i) s += "\xE2\x99\xA5";
+                                      return s;
+                                    }()},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    appendContentLine(out, c.line);
+    ASSERT_GE(out.size(), 2u) << c.what;
+    EXPECT_EQ(out.substr(out.size() - 2), "\r\n") << c.what;
+    std::string unfolded;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < out.size()) {
+      const std::size_t end = out.find("\r\n", start);
+      const std::string piece = out.substr(start, end - start);
+      EXPECT_LE(piece.size(), 75u) << c.what;
+      if (!first) {
+        ASSERT_EQ(piece.front(), ' ') << c.what;
+      }
+      const std::string content = first ? piece : piece.substr(1);
+      // A piece never starts inside a UTF-8 sequence.
+      if (!content.empty()) {
+        EXPECT_NE(static_cast<unsigned char>(content.front()) & 0xC0, 0x80) << c.what;
+      }
+      unfolded += content;
+      first = false;
+      start = end + 2;
+    }
+    EXPECT_EQ(unfolded, c.line) << c.what;
+  }
+}
+
+TEST(CalendarExport, NameCodesBecomeUtf8AndLongUidLinesFold) {
+  const std::string longName(40, 'N');
+  const BillTable table = tableOf({{"\x82\x03", 1, 1, 2, 2000}, {longName, 2, 1, 2, 2000}});
+  const std::string text = exportCalendar(table, "20000101T000000Z", "1").text;
+  EXPECT_NE(text.find("SUMMARY:\xC3\xA9\xE2\x99\xA5 $1.00\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("UID:20000102-8203-0@duemark\r\n"), std::string::npos) << text;
+  // 40 bytes of name give 80 hex digits: the UID line folds after 75 octets.
+  std::string hex;
+  for (int i = 0; i < 40; ++i) hex += "4E";
+  const std::string uid = "UID:20000102-" + hex + "-0@duemark";
+  EXPECT_NE(text.find(uid.substr(0, 75) + "\r\n " + uid.substr(75) + "\r\n"), std::string::npos)
+      << text;
+}
+
+}  // namespace
+}  // namespace duemark

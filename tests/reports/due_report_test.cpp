@@ -1,0 +1,92 @@
+#include "reports/due_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace duemark {
+namespace {
+
+const CalendarDate kToday{12, 22, 2026};  // a Tuesday
+
+BillTable tableOf(std::vector<Bill> rows) {
+  BillTable table;
+  table.rows = std::move(rows);
+  return table;
+}
+
+TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
+  const BillTable table = tableOf({
+      {"FAR", 99, 12, 30, 2026},   // beyond the seven days
+      {"RNT", 450, 12, 22, 2026},  // today
+      {"OLD", 30, 12, 1, 2026},
+      {"GAS", 12.5f, 12, 23, 2026},
+      {"ZRO", 0, 12, 20, 2026},  // nothing owed: never past due
+      {"PD", -5, 12, 1, 2026},   // paid this run
+      {"BAD", 5, 2, 30, 2026},
+      {"TEL", 7, 12, 29, 2026},  // the last of the seven days
+      {"AB", 1, 12, 22, 2026},   // same day as RNT, later in the table
+  });
+  const DueReport report = dueReport(table, kToday, 7, true);
+  EXPECT_EQ(report.text,
+            "2026-12-01 Tue OLD  $30.00 past due\n"
+            "2026-12-20 Sun ZRO   $0.00 past due\n"
+            "2026-12-22 Tue RNT $450.00 due today\n"
+            "2026-12-22 Tue AB    $1.00 due today\n"
+            "2026-12-23 Wed GAS  $12.50 in 1 day\n"
+            "2026-12-29 Tue TEL   $7.00 in 7 days\n"
+            "Not on the calendar (the stored date is not a real date):\n"
+            "  BAD   $5.00 stored date 2-30-2026\n"
+            "TOTAL DUE:   $604.50  PAST DUE:   $481.00\n");
+  EXPECT_TRUE(report.pastDue);
+}
+
+TEST(DueReport, PastDueStatusFollowsTheCalendarsRed) {
+  struct Case {
+    const char* what;
+    Bill bill;
+    bool pastDue;
+  };
+  const Case cases[] = {
+      {"due yesterday", {"A", 1, 12, 21, 2026}, true},
+      {"due today", {"A", 1, 12, 22, 2026}, true},
+      {"due tomorrow", {"A", 1, 12, 23, 2026}, false},
+      {"zero amount last year", {"A", 0, 1, 1, 2025}, false},
+      {"no real date", {"A", 1, 13, 1, 2026}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dueReport(tableOf({c.bill}), kToday, 7, true).pastDue, c.pastDue) << c.what;
+  }
+}
+
+TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {
+  const BillTable table = tableOf({{"A", 1, 12, 22, 2026}, {"B", 2, 12, 23, 2026}});
+  EXPECT_EQ(dueReport(table, kToday, 0, true).text,
+            "2026-12-22 Tue A     $1.00 due today\n"
+            "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
+  const BillTable late = tableOf({{"Z", 3, 12, 31, 2079}});
+  EXPECT_EQ(dueReport(late, CalendarDate{12, 30, 2079}, 3650, true).text,
+            "2079-12-31 Sun Z     $3.00 in 1 day\n"
+            "TOTAL DUE:     $3.00  PAST DUE:     $0.00\n");
+}
+
+TEST(DueReport, AnEmptyTableIsTheTotalsAlone) {
+  EXPECT_EQ(dueReport(BillTable{}, kToday, 7, true).text,
+            "TOTAL DUE:     $0.00  PAST DUE:     $0.00\n");
+}
+
+TEST(DueReport, NameCodesAreCodePageGlyphsAndColoursWrapEachDatedLine) {
+  const BillTable table = tableOf({{"W\x82\x01", 1, 12, 21, 2026}, {"NXT", 2, 12, 24, 2026}});
+  const ReportColors colors{"<red>", "<brown>", "<off>"};
+  EXPECT_EQ(dueReport(table, kToday, 7, true, colors).text,
+            "<red>2026-12-21 Mon Wé☺   $1.00 past due<off>\n"
+            "<brown>2026-12-24 Thu NXT   $2.00 in 2 days<off>\n"
+            "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
+  EXPECT_EQ(dueReport(table, kToday, 0, false).text,
+            "2026-12-21 Mon Weo   $1.00 past due\n"
+            "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
+}
+
+}  // namespace
+}  // namespace duemark
