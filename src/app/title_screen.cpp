@@ -183,6 +183,7 @@ Screen runTitleScreen(Session& s) {
     }
     s.displayMode = roundToInteger(parseNumber(s.lastSelection));
     if (s.displayMode == 9) {
+      c.present();  // the choice shows while lp takes the lines, up to its time limit
       std::string problem = s.printer.print(billLines(s.bills));
       if (problem.empty()) {
         clearProblem(s);

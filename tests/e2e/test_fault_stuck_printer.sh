@@ -49,6 +49,7 @@ for signal in TERM HUP; do
   if wait_for_file "$E2E_META/lp.pid" "menu 9 did not run lp"; then
     group=$(cat "$E2E_META/lp.pid")
     (($(live_in_group "$group") > 0)) || e2e_fail "lp is not running while it prints"
+    e2e_wait_for "SELECT: 9" || e2e_fail "the choice of 9 does not show while lp prints"
     e2e_signal "$signal"
     # Well within the 30 s the print may take: the signal ends it.
     e2e_wait_exit 5
