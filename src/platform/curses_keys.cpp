@@ -78,12 +78,14 @@ bool CursesKeys::read(int timeoutMs, std::deque<Keystroke>& keys, CursesScreen& 
   // shows only here (curses reads its end of file as "no key"), and a loop
   // that asks without waiting would otherwise ask for ever.
   if (!any && stopSignal() == 0) {
-    struct pollfd input {STDIN_FILENO, POLLIN, 0};
     // A signal ends the wait at once (EINTR): the stop flag, or SIGWINCH,
-    // which curses turns into KEY_RESIZE below.
-    const int ready = poll(&input, 1, std::max(timeoutMs, 0));
+    // which curses turns into KEY_RESIZE below. A stop that came just
+    // before the wait began shows on its pipe.
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
+    const pollfd& input = fds[0];
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, std::max(timeoutMs, 0));
     if (ready != 0) any = drain(keys, breakPressed, screen);
-    if (ready > 0) {
+    if (ready > 0 && input.revents != 0) {
       if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         inputGone();
       } else if (!any && ++emptyWakeups_ > 100) {

@@ -1,6 +1,7 @@
 #include "platform/curses_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/terminal_mapping.h"
@@ -13,6 +14,9 @@
 #include <curses.h>
 
 namespace duemark {
+
+// Rows are compared as bytes.
+static_assert(sizeof(Cell) == 2);
 
 void CursesScreen::start(bool utf8) {
   utf8_ = utf8;
@@ -85,12 +89,20 @@ void CursesScreen::present(const ScreenCells& cells) {
     shown_ = cells;
     drawAll();
   } else {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (!(cells[i] == shown_[i])) {
-        shown_[i] = cells[i];
-        drawCell(i, cells[i]);
+    // Row by row: a blink changes one cell of the 2000, and nothing at all
+    // goes to curses (or the terminal) when no cell changed.
+    bool changed = false;
+    for (std::size_t first = 0; first < cells.size(); first += kScreenColumns) {
+      if (std::memcmp(&cells[first], &shown_[first], kScreenColumns * sizeof(Cell)) == 0) continue;
+      changed = true;
+      for (std::size_t i = first; i < first + kScreenColumns; ++i) {
+        if (!(cells[i] == shown_[i])) {
+          shown_[i] = cells[i];
+          drawCell(i, cells[i]);
+        }
       }
     }
+    if (!changed) return;
   }
   refresh();
 }

@@ -49,6 +49,10 @@ SCREEN* startCurses() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // readInput does its own waiting
+  // An update goes out whole rather than stopping for a key that waits
+  // (the rest would only follow with the next change), and curses does
+  // not poll the input twice on every update.
+  typeahead(-1);
   leaveok(stdscr, TRUE);
   set_escdelay(25);
   curs_set(0);
