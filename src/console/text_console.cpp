@@ -1,6 +1,7 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace duemark {
 
@@ -104,8 +105,8 @@ void TextConsole::pump(int timeoutMs) {
       toneEnd_ = -1.0;  // the break key silences a sounding tone
     }
     if (wait == 0 || breakFlag_ || !queue_.empty() || stopped()) return;
-    wait = static_cast<int>((until - clock_.seconds()) * 1000.0);  // under 1 ms left: done
-    if (wait <= 0) return;
+    wait = static_cast<int>(std::lround((until - clock_.seconds()) * 1000.0));
+    if (wait <= 0) return;  // under half a millisecond left
   }
 }
 
