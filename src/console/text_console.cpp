@@ -1,6 +1,7 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace duemark {
 
@@ -92,11 +93,20 @@ void TextConsole::present() {
 void TextConsole::pump(int timeoutMs) {
   // The terminal is brought up to date only when the program is about to
   // wait; while keys are queued their changes go out together.
-  const int wait = queue_.empty() && !breakFlag_ ? timeoutMs : 0;
+  int wait = queue_.empty() && !breakFlag_ ? timeoutMs : 0;
   if (wait > 0) present();
-  if (port_.readInput(wait, queue_)) {
-    breakFlag_ = true;
-    toneEnd_ = -1.0;  // the break key silences a sounding tone
+  // A wake that brings no key (a resize, a click beside the screen) goes
+  // back to waiting for the rest of the time: a blink phase ends on time,
+  // not early.
+  const double until = wait > 0 ? clock_.seconds() + wait / 1000.0 : 0.0;
+  while (true) {
+    if (port_.readInput(wait, queue_)) {
+      breakFlag_ = true;
+      toneEnd_ = -1.0;  // the break key silences a sounding tone
+    }
+    if (wait == 0 || breakFlag_ || !queue_.empty() || stopped()) return;
+    wait = static_cast<int>(std::lround((until - clock_.seconds()) * 1000.0));
+    if (wait <= 0) return;  // under half a millisecond left
   }
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "console/console_port.h"
+#include "platform/stop_signals.h"  // the stop that readInput and stopRequested see
 
 namespace duemark {
 
@@ -42,22 +43,5 @@ class CursesTerminal : public ConsolePort {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Flag-only handlers, installed before curses, for every signal that would
-// end the process from outside: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
-// SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-// SIGPWR, SIGSTKFLT and the real-time signals. The run then ends at its next
-// key wait and the terminal is put back. A SIGPIPE or SIGXFSZ that one of
-// the program's own writes causes is no stop: that write fails (EPIPE,
-// EFBIG) and its caller says so. The faults (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGSYS, SIGTRAP) are handled by CursesTerminal instead:
-// terminal back at once, then the signal again.
-void installStopSignals();
-// The signal that asked the run to stop (SIGHUP also when the terminal
-// went away without one), or 0.
-int stopSignal();
-// Readable from the first stop on, for waits that poll other descriptors;
-// -1 before installStopSignals.
-int stopSignalFd();
 
 }  // namespace duemark

@@ -28,6 +28,15 @@ struct CellStyle {
 // the rest plain; the terminal's own colours are used.
 CellStyle styleOf(std::uint8_t attribute, int colors);
 
+// The character a terminal shows for code page 437 glyph `code`: the glyph
+// itself in a UTF-8 locale where it takes one column (only that keeps the
+// grid straight), else its ASCII stand-in.
+wchar_t glyphFor(std::uint8_t code, bool utf8);
+
+// Line drawing for terminals without a UTF-8 locale: the VT100 alternate
+// character set letter standing in for a code page 437 glyph, or 0.
+char lineDrawingLetter(std::uint8_t code);
+
 enum class KeyAction { Ignore, Queue, Break };
 
 // Decodes one typed character (not a curses key code): the break key, the

@@ -67,6 +67,33 @@ std::string tputsBytes(const std::string& sequence) {
   return bytes;
 }
 
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::string mouseOffSequence() {
+  const std::string switchMouse = capability("XM");
+  if (!switchMouse.empty()) {
+    const char* off = tiparm(switchMouse.c_str(), 0);
+    return off != nullptr ? off : "";
+  }
+  return capability("kmous").empty() ? "" : "\033[?1000l";
+}
+
+void keepNormalScreen() {
+  const std::string leave = capability("rmcup");
+  for (const char* name : {"smcup", "rmcup"}) {
+    char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+  }
+  if (leave.empty()) return;
+  refresh();
+  sendSequence(leave);
+  clearok(curscr, TRUE);  // the normal screen still holds the shell's text
+}
+
 void sendSequence(const std::string& sequence) {
   if (!sequence.empty()) tputs(sequence.c_str(), 1, putTputsByte);
   std::fflush(stdout);

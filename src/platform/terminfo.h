@@ -18,6 +18,19 @@ std::string terminalTypeProblem(int fd);
 // by tiparm), for a crash handler that may not call tputs itself.
 std::string tputsBytes(const std::string& sequence);
 
+// A capability string of the loaded description, or "" when it has none.
+std::string capability(const char* name);
+
+// What turns mouse reporting off again; "" when the terminal has none.
+std::string mouseOffSequence();
+
+// ncurses has no switch to keep off the alternate screen, and newterm has
+// already queued the switch to it. Empties the two strings in the loaded
+// entry (so endwin and the resume after Ctrl-Z send nothing for them), lets
+// the queued output go, and switches back at once: the program then draws
+// on the normal screen and its last screen stays on view after the exit.
+void keepNormalScreen();
+
 // Sends `sequence` through tputs to standard output and flushes it.
 void sendSequence(const std::string& sequence);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -406,6 +409,53 @@ TEST(TextConsoleBeep, BreakSilencesTheTone) {
   rig.console.beep();
   ASSERT_EQ(rig.port.bellTimes.size(), 2u);
   EXPECT_DOUBLE_EQ(rig.port.bellTimes[1], before);
+}
+
+}  // namespace
+}  // namespace duemark
+
+namespace duemark {
+namespace {
+
+// A terminal whose waits end early with nothing to read (a resize, a click
+// beside the screen) every 40 ms, and which has `keyOnWake` typed on that
+// wake (0: never).
+class EarlyWakePort : public ConsolePort {
+ public:
+  EarlyWakePort(test::FakeClock& clock, int keyOnWake) : clock_(clock), keyOnWake_(keyOnWake) {}
+  void present(const ScreenCells&) override {}
+  bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override {
+    waits.push_back(timeoutMs);
+    clock_.advance(std::min(timeoutMs, 40) / 1000.0);
+    if (static_cast<int>(waits.size()) == keyOnWake_) keys.push_back(Keystroke{'k', 0, {}});
+    return false;
+  }
+  void ringBell() override {}
+  bool stopRequested() const override { return false; }
+  std::vector<int> waits;
+
+ private:
+  test::FakeClock& clock_;
+  int keyOnWake_;
+};
+
+TEST(TextConsoleWait, AWakeWithoutAKeyWaitsOutTheRestAndAKeyEndsTheWait) {
+  struct Case {
+    int keyOnWake;
+    std::size_t waits;
+    double elapsed;
+  };
+  const Case cases[] = {{0, 4, 0.150}, {2, 2, 0.080}, {1, 1, 0.040}};
+  for (const Case& c : cases) {
+    test::FakeClock clock;
+    EarlyWakePort port(clock, c.keyOnWake);
+    TextConsole console(port, clock);
+    const double start = clock.seconds();
+    console.holdFrame(150);
+    EXPECT_EQ(port.waits.size(), c.waits) << "key on wake " << c.keyOnWake;
+    EXPECT_NEAR(clock.seconds() - start, c.elapsed, 0.0015) << "key on wake " << c.keyOnWake;
+    for (std::size_t i = 1; i < port.waits.size(); ++i) EXPECT_LT(port.waits[i], port.waits[i - 1]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "platform/terminal_restore.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/terminfo.h"
+
+namespace duemark {
+
+namespace {
+
+LeaveTerminal g_leave = nullptr;
+void* g_liveTerminal = nullptr;
+std::terminate_handler g_previousTerminate = nullptr;
+
+void leaveLiveTerminal() {
+  if (g_liveTerminal != nullptr) g_leave(g_liveTerminal);
+}
+
+// What a crash handler may still do (async-signal-safe): put the saved
+// terminal modes back and send the cursor-visible and reset sequences.
+struct EmergencyReset {
+  bool armed = false;
+  int fd = -1;
+  struct termios modes {};
+  char sequence[256] = {};
+  std::size_t length = 0;
+};
+EmergencyReset g_emergency;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+extern "C" void onFatalSignal(int signal) {
+  if (g_emergency.armed) {
+    g_emergency.armed = false;
+    tcsetattr(g_emergency.fd, TCSANOW, &g_emergency.modes);
+    ssize_t ignored = ::write(g_emergency.fd, g_emergency.sequence, g_emergency.length);
+    (void)ignored;
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+bool isDefault(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+         (current.sa_flags & SA_SIGINFO) == 0;
+}
+
+}  // namespace
+
+void armExitRestore(LeaveTerminal leave, void* terminal) {
+  g_leave = leave;
+  g_liveTerminal = terminal;
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    atExitRegistered = true;
+    std::atexit(leaveLiveTerminal);
+  }
+  g_previousTerminate = std::set_terminate([] {
+    std::terminate_handler next = nullptr;
+    if (g_liveTerminal != nullptr) {
+      next = g_previousTerminate;
+      leaveLiveTerminal();
+    }
+    if (next != nullptr) next();
+    std::abort();
+  });
+}
+
+void armFaultRestore(int fd, const struct termios& modes, const std::string& reset) {
+  g_emergency.fd = fd;
+  g_emergency.modes = modes;
+  g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
+  std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
+  g_emergency.armed = true;
+  for (int signal : kFatalSignals) {
+    if (isDefault(signal)) std::signal(signal, onFatalSignal);
+  }
+}
+
+void disarmRestore(void* terminal) {
+  g_emergency.armed = false;
+  for (int signal : kFatalSignals) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onFatalSignal) {
+      std::signal(signal, SIG_DFL);
+    }
+  }
+  if (g_liveTerminal == terminal) {
+    g_liveTerminal = nullptr;
+    std::set_terminate(g_previousTerminate);
+  }
+}
+
+std::string faultResetSequence() {
+  std::string reset;
+  for (const char* name : {"sgr0", "cnorm", "rmkx"}) reset += tputsBytes(capability(name));
+  return reset + mouseOffSequence();
+}
+
+}  // namespace duemark
