@@ -8,6 +8,7 @@
 #include "app/saving.h"
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
+#include "calendar/page_layout.h"
 #include "console/cp437.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
@@ -91,9 +92,7 @@ constexpr std::array<std::string_view, 15> kHelpLines = {
 void drawTodaysBox(Session& s) {
   TextConsole& c = s.console;
   // A box row: its left edge, ten of the fill and its right edge.
-  auto line = [](char left, char fill, char right) {
-    return left + std::string(10, fill) + right;
-  };
+  auto line = [](char left, char fill, char right) { return left + std::string(10, fill) + right; };
   const std::string open = line(kDoubleVertical, ' ', kDoubleVerticalSingleRight);
   const std::array<std::string, 8> rows = {
       line(kDoubleDownRight, kDoubleHorizontal, kDoubleDownLeft),
@@ -155,7 +154,7 @@ void writePrompt(Session& s) {
 
 void drawTitleScreen(Session& s) {
   TextConsole& c = s.console;
-  c.setColor(7, 1);
+  c.setColor(kColorPlain, kPageBackground);
   c.clearScreen();
   c.hideKeyLine();
   c.writeLine(kBanner);
@@ -211,7 +210,7 @@ Screen runTitleScreen(Session& s) {
         overwriteChanged = saved.status == SaveResult::Status::Changed;
         continue;
       }
-      c.setColor(7, 1);
+      c.setColor(kColorPlain, kPageBackground);
       c.clearScreen();
       c.writeLine(">END DUEMARK");
       // A save with a caveat says so; it stays on view after the end.

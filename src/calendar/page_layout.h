@@ -13,9 +13,9 @@ namespace duemark {
 // follows the cell in every week but the last.
 inline constexpr int kLabelRows[4] = {4, 9, 14, 19};
 inline constexpr int kLabelColumns[7] = {3, 14, 25, 36, 47, 58, 69};
-inline constexpr int kCellWidth = 11;   // label column to label column
-inline constexpr int kWeekHeight = 5;   // label row to label row
-inline constexpr int kBillRows = 3;     // below each label
+inline constexpr int kCellWidth = 11;  // label column to label column
+inline constexpr int kWeekHeight = 5;  // label row to label row
+inline constexpr int kBillRows = 3;    // below each label
 inline constexpr int kFirstCellRow = kLabelRows[0];
 inline constexpr int kLastCellRow = kLabelRows[3] + kBillRows;
 
@@ -34,13 +34,15 @@ inline constexpr float kLastCursorColumn = kLabelColumns[6] + kAmountHalfOffset;
 
 // True on an amount half: a label column plus the offset.
 inline bool isAmountHalf(float cursorColumn) {
-  const float cells = (cursorColumn - kAmountHalfOffset - kLabelColumns[0]) / static_cast<float>(kCellWidth);
+  const float cells =
+      (cursorColumn - kAmountHalfOffset - kLabelColumns[0]) / static_cast<float>(kCellWidth);
   return std::floor(cells) == cells;
 }
 
 // The label row and column of the day cell a cursor position lies in.
 inline int labelRowOf(int cursorRow) {
-  const float weeks = static_cast<float>(cursorRow - kFirstCellRow) / static_cast<float>(kWeekHeight);
+  const float weeks =
+      static_cast<float>(cursorRow - kFirstCellRow) / static_cast<float>(kWeekHeight);
   return kFirstCellRow + kWeekHeight * static_cast<int>(std::floor(weeks));
 }
 inline int labelColumnOf(float cursorColumn) {
@@ -57,7 +59,10 @@ inline constexpr int kColorPastDue = 4;  // also the weekend names and the "*"
 inline constexpr int kColorPaid = 3;
 inline constexpr int kColorToday = kColorOutstanding;  // today's date label
 
-// The colour a row was written in is the only record of what it holds.
+// The colour a row was written in is the only record of what it holds; it
+// reads back as the foreground of the cell's attribute (the blink bit and
+// the background dropped).
+inline constexpr int foregroundOf(int attribute) { return attribute % 16; }
 inline constexpr bool isBillColor(int foreground) {
   return foreground == kColorPastDue || foreground == kColorOutstanding;
 }
@@ -68,9 +73,9 @@ inline constexpr bool isBlankOrPaid(int foreground) {
 
 // Row 24's hints blink: a foreground of 16 and above is the blinking one.
 inline constexpr int kBlink = 16;
-inline constexpr int kHintDelete = kBlink + kColorPaid;         // 19
-inline constexpr int kHintChange = kBlink + kColorPastDue;      // 20
+inline constexpr int kHintDelete = kBlink + kColorPaid;          // 19
+inline constexpr int kHintChange = kBlink + kColorPastDue;       // 20
 inline constexpr int kHintCommand = kBlink + kColorOutstanding;  // 22
-inline constexpr int kHintAdd = kBlink + kColorPlain;           // 23
+inline constexpr int kHintAdd = kBlink + kColorPlain;            // 23
 
 }  // namespace duemark

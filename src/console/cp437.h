@@ -15,14 +15,22 @@ int unicodeToCp437(char32_t ch);
 char cp437ToAscii(std::uint8_t code);
 
 // The line glyphs the grid, the logo and today's box are drawn with.
-inline constexpr char kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA',
-                      kDoubleDownRight = '\xC9', kDoubleDownLeft = '\xBB',
-                      kDoubleUpRight = '\xC8', kDoubleUpLeft = '\xBC',
-                      kDoubleVerticalRight = '\xCC', kDoubleVerticalLeft = '\xB9',
-                      kDoubleDownHorizontal = '\xCB', kDownSingleHorizontal = '\xD1',
-                      kUpSingleHorizontal = '\xCF', kDoubleVerticalSingleRight = '\xC7',
-                      kDoubleCrossSingle = '\xD8', kDoubleVerticalCross = '\xD7',
-                      kSingleHorizontal = '\xC4', kSingleVertical = '\xB3',
-                      kSingleCross = '\xC5';
+inline constexpr char kDoubleHorizontal = '\xCD';           // ═
+inline constexpr char kDoubleVertical = '\xBA';             // ║
+inline constexpr char kDoubleDownRight = '\xC9';            // ╔
+inline constexpr char kDoubleDownLeft = '\xBB';             // ╗
+inline constexpr char kDoubleUpRight = '\xC8';              // ╚
+inline constexpr char kDoubleUpLeft = '\xBC';               // ╝
+inline constexpr char kDoubleVerticalRight = '\xCC';        // ╠
+inline constexpr char kDoubleVerticalLeft = '\xB9';         // ╣
+inline constexpr char kDoubleDownHorizontal = '\xCB';       // ╦
+inline constexpr char kDownSingleHorizontal = '\xD1';       // ╤
+inline constexpr char kUpSingleHorizontal = '\xCF';         // ╧
+inline constexpr char kDoubleVerticalSingleRight = '\xC7';  // ╟
+inline constexpr char kDoubleCrossSingle = '\xD8';          // ╪
+inline constexpr char kDoubleVerticalCross = '\xD7';        // ╫
+inline constexpr char kSingleHorizontal = '\xC4';           // ─
+inline constexpr char kSingleVertical = '\xB3';             // │
+inline constexpr char kSingleCross = '\xC5';                // ┼
 
 }  // namespace duemark
