@@ -19,7 +19,7 @@ int billColor(const Bill& bill, const CalendarDate& today) {
 // of the cell is either.
 int freeRow(const TextConsole& console, int labelRow, int labelColumn) {
   for (int row = labelRow + 1; row <= labelRow + kBillRows; ++row)
-    if (isBlankOrPaid(foregroundOf(console.attributeAt(row, labelColumn)))) return row;
+    if (isBlankOrPaid(attributeForeground(console.attributeAt(row, labelColumn)))) return row;
   return 0;
 }
 

@@ -62,7 +62,7 @@ inline constexpr int kColorToday = kColorOutstanding;  // today's date label
 // The colour a row was written in is the only record of what it holds; it
 // reads back as the foreground of the cell's attribute (the blink bit and
 // the background dropped).
-inline constexpr int foregroundOf(int attribute) { return attribute % 16; }
+inline constexpr int attributeForeground(int attribute) { return attribute % 16; }
 inline constexpr bool isBillColor(int foreground) {
   return foreground == kColorPastDue || foreground == kColorOutstanding;
 }

@@ -179,7 +179,7 @@ void readUnderCursor(EditSession& s) {
   CursorState& cur = s.cursor;
   const int column = screenColumn(cur);
   cur.cursorChar = s.console.charAt(cur.cursorRow, column);
-  cur.cursorColor = foregroundOf(s.console.attributeAt(cur.cursorRow, column));
+  cur.cursorColor = attributeForeground(s.console.attributeAt(cur.cursorRow, column));
 
   if (canTakeNewBill(cur)) {
     writeAt(s, 24, 44, kHintAdd, "A' to add a bill");
