@@ -11,7 +11,9 @@
 
 namespace duemark::edit {
 
-inline void color(EditSession& s, int foreground) { s.console.setColor(foreground, kPageBackground); }
+inline void color(EditSession& s, int foreground) {
+  s.console.setColor(foreground, kPageBackground);
+}
 
 inline void writeAt(EditSession& s, int row, int column, int foreground, std::string_view text) {
   s.console.moveTo(row, column);
