@@ -8,6 +8,8 @@
 #include "app/saving.h"
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
+#include "calendar/page_layout.h"
+#include "console/cp437.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
 #include "ledger/data_file.h"
@@ -18,6 +20,8 @@ namespace duemark {
 namespace {
 
 constexpr std::string_view kBanner = "DUEMARK V2.3";
+// Today's box holds one day cell, laid out as on the page.
+constexpr int kTodayLabelRow = 14, kTodayLabelColumn = 35;
 
 // The product name in block letters, written with stand-ins that become the
 // double-line box characters: a/b/c/d the corners, - and i the lines,
@@ -35,15 +39,15 @@ std::string logoRow(std::string_view shape) {
   std::string row;
   for (char ch : shape) {
     switch (ch) {
-      case 'a': row += '\xC9'; break;
-      case 'b': row += '\xBB'; break;
-      case 'c': row += '\xC8'; break;
-      case 'd': row += '\xBC'; break;
-      case '-': row += '\xCD'; break;
-      case 'i': row += '\xBA'; break;
-      case 'l': row += '\xCC'; break;
-      case 'r': row += '\xB9'; break;
-      case 't': row += '\xCB'; break;
+      case 'a': row += kDoubleDownRight; break;
+      case 'b': row += kDoubleDownLeft; break;
+      case 'c': row += kDoubleUpRight; break;
+      case 'd': row += kDoubleUpLeft; break;
+      case '-': row += kDoubleHorizontal; break;
+      case 'i': row += kDoubleVertical; break;
+      case 'l': row += kDoubleVerticalRight; break;
+      case 'r': row += kDoubleVerticalLeft; break;
+      case 't': row += kDoubleDownHorizontal; break;
       default: row += ch;
     }
   }
@@ -87,22 +91,29 @@ constexpr std::array<std::string_view, 15> kHelpLines = {
 
 void drawTodaysBox(Session& s) {
   TextConsole& c = s.console;
-  const std::string fill(10, '\xCD');
-  const std::string open = "\xBA" + std::string(10, ' ') + "\xC7";
+  // A box row: its left edge, ten of the fill and its right edge.
+  auto line = [](char left, char fill, char right) { return left + std::string(10, fill) + right; };
+  const std::string open = line(kDoubleVertical, ' ', kDoubleVerticalSingleRight);
   const std::array<std::string, 8> rows = {
-      "\xC9" + fill + "\xBB", open, "\xCC" + fill + "\xB9", open, open, open, open,
-      "\xC8" + fill + "\xBC"};
+      line(kDoubleDownRight, kDoubleHorizontal, kDoubleDownLeft),
+      open,
+      line(kDoubleVerticalRight, kDoubleHorizontal, kDoubleVerticalLeft),
+      open,
+      open,
+      open,
+      open,
+      line(kDoubleUpRight, kDoubleHorizontal, kDoubleUpLeft)};
   for (const std::string& row : rows) {
     c.tabTo(34);
     c.writeLine(row);
   }
-  c.setColor(6);
+  c.setColor(kColorToday);
   c.moveTo(12, 36);
   c.writeLine(weekdayNames[weekdayOf(s.today)]);
-  c.setColor(7);
-  c.moveTo(14, 35);
+  c.setColor(kColorPlain);
+  c.moveTo(kTodayLabelRow, kTodayLabelColumn);
   c.writeLine(dateLabel(s.today));
-  listCellBills(c, s.bills, s.today, 14, 35, s.today);
+  listCellBills(c, s.bills, s.today, kTodayLabelRow, kTodayLabelColumn, s.today);
 }
 
 // Row 24 holds either a message or the help text's last line, never a mix.
@@ -143,7 +154,7 @@ void writePrompt(Session& s) {
 
 void drawTitleScreen(Session& s) {
   TextConsole& c = s.console;
-  c.setColor(7, 1);
+  c.setColor(kColorPlain, kPageBackground);
   c.clearScreen();
   c.hideKeyLine();
   c.writeLine(kBanner);
@@ -200,7 +211,7 @@ Screen runTitleScreen(Session& s) {
         overwriteChanged = saved.status == SaveResult::Status::Changed;
         continue;
       }
-      c.setColor(7, 1);
+      c.setColor(kColorPlain, kPageBackground);
       c.clearScreen();
       c.writeLine(">END DUEMARK");
       // A save with a caveat says so; it stays on view after the end.

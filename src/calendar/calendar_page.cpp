@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calendar/cell_bills.h"
-#include "calendar/cell_listing.h"
 #include "calendar/date_label.h"
+#include "console/cp437.h"
 #include "dates/date_rules.h"
 #include "ledger/totals.h"
 
@@ -16,15 +16,6 @@ namespace duemark {
 namespace {
 
 constexpr int kCells = 28;
-
-// Code page 437 line glyphs.
-constexpr char kDoubleDownRight = '\xC9', kDoubleHorizontal = '\xCD',
-               kDownSingleHorizontal = '\xD1', kDoubleDownLeft = '\xBB', kDoubleVertical = '\xBA',
-               kSingleVertical = '\xB3', kDoubleVerticalRight = '\xCC',
-               kSingleVerticalRightDouble = '\xC7', kDoubleCrossSingle = '\xD8',
-               kDoubleVerticalLeft = '\xB9', kSingleHorizontal = '\xC4', kSingleCross = '\xC5',
-               kDoubleVerticalCross = '\xD7', kDoubleUpRight = '\xC8', kUpSingleHorizontal = '\xCF',
-               kDoubleUpLeft = '\xBC';
 
 // One grid row of 79 characters: a space, the left edge, seven cells of ten
 // with a line after each of the first six, and the right edge.
@@ -50,18 +41,18 @@ void drawGrid(TextConsole& console, int firstWeekday) {
     console.setColor(kColorPlain);
     if (j < 6) console.write("| ");
   }
-  console.writeLine(std::string(1, kSingleVerticalRightDouble));
+  console.writeLine(std::string(1, kDoubleVerticalSingleRight));
 
   console.writeLine(
       gridRow(kDoubleVerticalRight, kDoubleHorizontal, kDoubleCrossSingle, kDoubleVerticalLeft));
 
   const std::string cellRow =
-      gridRow(kDoubleVertical, ' ', kSingleVertical, kSingleVerticalRightDouble);
+      gridRow(kDoubleVertical, ' ', kSingleVertical, kDoubleVerticalSingleRight);
   const std::string separator =
       gridRow(kDoubleVertical, kSingleHorizontal, kSingleCross, kDoubleVerticalCross);
-  console.moveTo(4, 1);
+  console.moveTo(kFirstCellRow, 1);
   for (int week = 0; week < 4; ++week) {
-    for (int i = 0; i < 4; ++i) console.writeLine(cellRow);
+    for (int i = 0; i < 1 + kBillRows; ++i) console.writeLine(cellRow);
     if (week < 3) console.writeLine(separator);
   }
   console.writeLine(gridRow(kDoubleUpRight, kDoubleHorizontal, kUpSingleHorizontal, kDoubleUpLeft));
@@ -107,14 +98,10 @@ CalendarDate drawCalendarPage(TextConsole& console, const BillTable& table,
     for (int labelColumn : kLabelColumns) {
       const auto cell = static_cast<std::size_t>(i++);
       console.moveTo(labelRow, labelColumn);
-      if (dates[cell] == today) console.setColor(kColorOutstanding);
+      if (dates[cell] == today) console.setColor(kColorToday);
       console.writeLine(dateLabel(dates[cell]));
       console.setColor(kColorPlain);
-
-      CellListing listing(console, labelRow, labelColumn, today);
-      for (const Bill* bill : cells[cell])
-        if (!listing.add(*bill)) break;
-      console.setColor(kColorPlain);
+      listDayBills(console, cells[cell], labelRow, labelColumn, today);
     }
   }
 

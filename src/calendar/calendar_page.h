@@ -2,14 +2,12 @@
 // The four-week page: grid, weekday header, 28 date labels, each day's bills
 // and the totals. The screen is the page's only record.
 
+#include "calendar/page_layout.h"
 #include "console/text_console.h"
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
-
-inline constexpr int kLabelRows[4] = {4, 9, 14, 19};
-inline constexpr int kLabelColumns[7] = {3, 14, 25, 36, 47, 58, 69};
 
 // Draws from `firstDay` (whose weekday heads the first column) on a cleared
 // screen; returns the day after the last cell.

@@ -2,14 +2,23 @@
 // The bills due on one day, listed in the three rows below its date label,
 // coloured by state, with "*" left of the label when they do not fit.
 
+#include <span>
+
+#include "calendar/page_layout.h"
 #include "console/text_console.h"
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
 
-inline constexpr int kColorPlain = 7, kColorOutstanding = 6, kColorPastDue = 4, kColorPaid = 3;
+// Lists `dayBills`, in table order, all due on the cell's day (so all with a
+// real stored date). The page finds every cell's bills in one pass and
+// hands each cell its own.
+void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, int labelRow,
+                  int labelColumn, const CalendarDate& today);
 
+// The same for the bills of the whole table due on `cellDate`: what a redraw
+// of one cell after a change, and today's box, use.
 void listCellBills(TextConsole& console, const BillTable& table, const CalendarDate& cellDate,
                    int labelRow, int labelColumn, const CalendarDate& today);
 

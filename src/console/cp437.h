@@ -14,4 +14,23 @@ int unicodeToCp437(char32_t ch);
 // A printable ASCII stand-in for terminals that cannot show the glyph.
 char cp437ToAscii(std::uint8_t code);
 
+// The line glyphs the grid, the logo and today's box are drawn with.
+inline constexpr char kDoubleHorizontal = '\xCD';           // ═
+inline constexpr char kDoubleVertical = '\xBA';             // ║
+inline constexpr char kDoubleDownRight = '\xC9';            // ╔
+inline constexpr char kDoubleDownLeft = '\xBB';             // ╗
+inline constexpr char kDoubleUpRight = '\xC8';              // ╚
+inline constexpr char kDoubleUpLeft = '\xBC';               // ╝
+inline constexpr char kDoubleVerticalRight = '\xCC';        // ╠
+inline constexpr char kDoubleVerticalLeft = '\xB9';         // ╣
+inline constexpr char kDoubleDownHorizontal = '\xCB';       // ╦
+inline constexpr char kDownSingleHorizontal = '\xD1';       // ╤
+inline constexpr char kUpSingleHorizontal = '\xCF';         // ╧
+inline constexpr char kDoubleVerticalSingleRight = '\xC7';  // ╟
+inline constexpr char kDoubleCrossSingle = '\xD8';          // ╪
+inline constexpr char kDoubleVerticalCross = '\xD7';        // ╫
+inline constexpr char kSingleHorizontal = '\xC4';           // ─
+inline constexpr char kSingleVertical = '\xB3';             // │
+inline constexpr char kSingleCross = '\xC5';                // ┼
+
 }  // namespace duemark

@@ -3,6 +3,7 @@
 // tables.
 
 #include <array>
+#include <compare>
 #include <string_view>
 
 namespace duemark {
@@ -12,6 +13,12 @@ struct CalendarDate {
   int day = 0;    // 1-31
   int year = 0;   // four digits
   bool operator==(const CalendarDate&) const = default;
+  // Earlier dates order first: by year, then month, then day.
+  std::strong_ordering operator<=>(const CalendarDate& other) const {
+    if (const auto order = year <=> other.year; order != 0) return order;
+    if (const auto order = month <=> other.month; order != 0) return order;
+    return day <=> other.day;
+  }
 };
 
 // The years a date may have anywhere in the program.

@@ -82,14 +82,6 @@ long dateKey(const CalendarDate& date) {
   return static_cast<long>(date.year) * 400 + date.month * 32 + date.day;
 }
 
-int compareDates(const CalendarDate& dueDate, const CalendarDate& referenceDate) {
-  const long due = dateKey(dueDate);
-  const long reference = dateKey(referenceDate);
-  if (reference < due) return 0;
-  if (reference > due) return 2;
-  return 1;
-}
-
 CalendarDate nextDay(const CalendarDate& date) { return addDays(date, 1); }
 
 }  // namespace duemark

@@ -18,8 +18,6 @@ int weekdayOf(const CalendarDate& date);  // 0 = Sunday .. 6 = Saturday
 CalendarDate addDays(const CalendarDate& date, int dayCount);
 // year * 400 + month * 32 + day: ordering by it is ordering by date.
 long dateKey(const CalendarDate& date);
-// 0 when reference lies before due, 1 on the same day, 2 after.
-int compareDates(const CalendarDate& dueDate, const CalendarDate& referenceDate);
 CalendarDate nextDay(const CalendarDate& date);
 
 }  // namespace duemark

@@ -1,7 +1,6 @@
 #include "editing/cursor_commands.h"
 
 #include "calendar/cell_bills.h"
-#include "console/number_format.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
@@ -17,13 +16,6 @@ namespace {
 constexpr std::string_view kCommandPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS ' '                OR 'Q' to quit.";
 
-bool onLabelRow(const CursorState& cur) { return (cur.cursorRow - 4) % 5 == 0; }
-bool onBillColor(const CursorState& cur) { return cur.cursorColor == 4 || cur.cursorColor == 6; }
-bool atRightPosition(const CursorState& cur) {
-  float steps = (cur.cursorColumn + 2) / 11;
-  return floorOf(steps) == steps;
-}
-
 Screen refuse(EditSession& s) {
   s.console.beep();
   return s.console.stopped() ? Screen::End : Screen::CursorLoop;
@@ -38,9 +30,7 @@ void redrawCell(EditSession& s) {
 
 Screen cursorAddBill(EditSession& s) {
   writeAt(s, 25, 34, 7, " CURSOR ADD MODE");
-  const CursorState& cur = s.cursor;
-  // Blank space, a paid line or any label takes a new bill; an unpaid line does not.
-  if (!(cur.cursorColor == 7 || cur.cursorColor == 3 || onLabelRow(cur))) return refuse(s);
+  if (!canTakeNewBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
@@ -54,7 +44,7 @@ Screen cursorAddBill(EditSession& s) {
 
 Screen cursorMarkPaid(EditSession& s) {
   writeAt(s, 25, 30, 7, "  CURSOR DELETE MODE  ");
-  if (!onBillColor(s.cursor)) return refuse(s);
+  if (!onBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
@@ -73,7 +63,7 @@ Screen cursorMarkPaid(EditSession& s) {
 
 Screen cursorChangeAmount(EditSession& s) {
   writeAt(s, 25, 30, 7, "CURSOR CHANGE AMT MODE");
-  if (!onBillColor(s.cursor) || !atRightPosition(s.cursor)) return refuse(s);
+  if (!onBillAmount(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
   s.foundIndex = findBillOn(s.bills, s.enteredName, s.enteredAmount, s.workDate);
@@ -94,7 +84,7 @@ Screen cursorChangeAmount(EditSession& s) {
 
 Screen finishCursorCommand(EditSession& s) {
   showTotals(s.console, s.bills, s.today);
-  writeAt(s, 24, 1, 22, kCommandPrompt);
+  writeAt(s, 24, 1, kHintCommand, kCommandPrompt);
   readUnderCursor(s);
   return s.console.stopped() ? Screen::End : Screen::CursorLoop;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calendar/page_layout.h"
 #include "console/number_format.h"
 #include "dates/date_parser.h"
 #include "editing/cursor_commands.h"
@@ -21,12 +22,9 @@ constexpr std::string_view kFirstKeyPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
 constexpr int kDefaultPollSliceMs = 50;
 constexpr int kMarkerCode = 4;
-constexpr int kFirstCellRow = 4, kLastCellRow = 22;
-constexpr float kColumnStep = 5.5f;
+constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 
 int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorColumn); }
-
-bool isWhole(float value) { return floorOf(value) == value; }
 
 // Where the cursor pass stands once its key (if any) has been read.
 enum class Pass { Idle, Key, Stop };
@@ -42,7 +40,7 @@ Pass blinkPass(EditSession& s, MouseEvent& mouse) {
 
   const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
   c.moveTo(row, column);
-  c.setColor(5, 3);
+  c.setColor(kMarkerForeground, kMarkerBackground);
   c.write(std::string(1, static_cast<char>(kMarkerCode)));
   if (idle) {
     c.holdFrame(kBlinkHalfPeriodMs);  // the marker's half of the blink
@@ -98,7 +96,7 @@ Screen enterCursorMode(EditSession& s) {
     c.beep();
   }
   s.cursor.cursorRow = kFirstCellRow;
-  s.cursor.cursorColumn = 3.5f;
+  s.cursor.cursorColumn = kFirstCursorColumn;
   readUnderCursor(s);
   return c.stopped() ? Screen::End : Screen::CursorLoop;
 }
@@ -145,7 +143,8 @@ Screen cursorKeyLoop(EditSession& s) {
 void moveCursor(EditSession& s, char scanCharacter) {
   CursorState& cur = s.cursor;
   const bool canUp = cur.cursorRow > kFirstCellRow, canDown = cur.cursorRow < kLastCellRow;
-  const bool canLeft = cur.cursorColumn > 4, canRight = cur.cursorColumn < 70;
+  const bool canLeft = cur.cursorColumn > kFirstCursorColumn,
+             canRight = cur.cursorColumn < kLastCursorColumn;
   int rowStep = 0;
   float columnStep = 0;
   auto step = [&](bool allowed, int rows, float columns) {
@@ -157,16 +156,16 @@ void moveCursor(EditSession& s, char scanCharacter) {
   switch (static_cast<std::uint8_t>(scanCharacter)) {
     case scan::kUp: step(canUp, -1, 0); break;
     case scan::kDown: step(canDown, +1, 0); break;
-    case scan::kLeft: step(canLeft, 0, -kColumnStep); break;
-    case scan::kRight: step(canRight, 0, +kColumnStep); break;
-    case scan::kHome: step(canUp && canLeft, -1, -kColumnStep); break;
-    case scan::kPgUp: step(canUp && canRight, -1, +kColumnStep); break;
-    case scan::kPgDn: step(canDown && canRight, +1, +kColumnStep); break;
-    case scan::kEnd: step(canDown && canLeft, +1, -kColumnStep); break;
+    case scan::kLeft: step(canLeft, 0, -kCursorColumnStep); break;
+    case scan::kRight: step(canRight, 0, +kCursorColumnStep); break;
+    case scan::kHome: step(canUp && canLeft, -1, -kCursorColumnStep); break;
+    case scan::kPgUp: step(canUp && canRight, -1, +kCursorColumnStep); break;
+    case scan::kPgDn: step(canDown && canRight, +1, +kCursorColumnStep); break;
+    case scan::kEnd: step(canDown && canLeft, +1, -kCursorColumnStep); break;
     default: break;
   }
   // A separator row is never a cursor row: jump over it into the next week.
-  if (rowStep != 0 && (cur.cursorRow + rowStep - 3) % 5 == 0) rowStep *= 2;
+  if (rowStep != 0 && isSeparatorRow(cur.cursorRow + rowStep)) rowStep *= 2;
   if (rowStep == 0 && columnStep == 0) {
     s.console.beep();
     return;
@@ -180,23 +179,21 @@ void readUnderCursor(EditSession& s) {
   CursorState& cur = s.cursor;
   const int column = screenColumn(cur);
   cur.cursorChar = s.console.charAt(cur.cursorRow, column);
-  cur.cursorColor = s.console.attributeAt(cur.cursorRow, column) % 16;
+  cur.cursorColor = attributeForeground(s.console.attributeAt(cur.cursorRow, column));
 
-  const bool labelRow = (cur.cursorRow - 4) % 5 == 0;
-  const bool billColor = cur.cursorColor == 4 || cur.cursorColor == 6;
-  if (cur.cursorColor == 7 || cur.cursorColor == 3 || labelRow) {
-    writeAt(s, 24, 44, 23, "A' to add a bill");
-  } else if (billColor && isWhole((cur.cursorColumn + 2) / 11)) {
-    writeAt(s, 24, 44, 20, "C' to chg $ amt ");
-  } else if (billColor) {
-    writeAt(s, 24, 44, 19, "D' to del a bill");
+  if (canTakeNewBill(cur)) {
+    writeAt(s, 24, 44, kHintAdd, "A' to add a bill");
+  } else if (onBillAmount(cur)) {
+    writeAt(s, 24, 44, kHintChange, "C' to chg $ amt ");
+  } else if (onBill(cur)) {
+    writeAt(s, 24, 44, kHintDelete, "D' to del a bill");
   }
 }
 
 bool readCellDate(EditSession& s) {
   const CursorState& cur = s.cursor;
-  s.labelRow = 4 + 5 * roundToInteger(floorOf(static_cast<float>(cur.cursorRow - 4) / 5));
-  s.labelColumn = 3 + 11 * roundToInteger(floorOf((cur.cursorColumn - 3) / 11));
+  s.labelRow = labelRowOf(cur.cursorRow);
+  s.labelColumn = labelColumnOf(cur.cursorColumn);
   std::string label;
   for (int i = 0; i < 10; ++i) label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
   // The parser never writes here: a label that is no date is only refused.

@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/page_layout.h"
 #include "editing/edit_session.h"
 
 namespace duemark::edit {
 
-inline void color(EditSession& s, int foreground) { s.console.setColor(foreground, 1); }
+inline void color(EditSession& s, int foreground) {
+  s.console.setColor(foreground, kPageBackground);
+}
 
 inline void writeAt(EditSession& s, int row, int column, int foreground, std::string_view text) {
   s.console.moveTo(row, column);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calendar/page_layout.h"
 #include "console/text_console.h"
 #include "dates/calendar_date.h"
 #include "dates/date_entry_field.h"
@@ -19,10 +20,10 @@ enum class Screen { Title, CursorEntry, CursorLoop, Keyboard, End };
 enum class FieldResult { Done, Abandon };
 
 struct CursorState {
-  int cursorRow = 4;
-  float cursorColumn = 3.5f;  // halves; the screen column is roundToInteger of it
+  int cursorRow = kFirstCellRow;
+  float cursorColumn = kFirstCursorColumn;  // halves; the screen column is roundToInteger of it
   int cursorChar = 32;
-  int cursorColor = 7;
+  int cursorColor = kColorPlain;
 };
 
 struct EditSession {
@@ -36,7 +37,7 @@ struct EditSession {
   CalendarDate firstShownDate;  // the first day of the page on view
   CursorState cursor;
   std::string lastKey;
-  int labelRow = 4, labelColumn = 3;
+  int labelRow = kLabelRows[0], labelColumn = kLabelColumns[0];
   CalendarDate workDate;
   std::string enteredName;
   float enteredAmount = 0;

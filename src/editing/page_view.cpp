@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kFrameTopRow = 3, kFrameBottomRow = 23;  // the lines above and below the cells
 constexpr int kFrameLeftColumn = 2, kFrameRightColumn = 79;
-constexpr int kCellWidth = 11;  // label column to label column
 
 // The first days that display modes reach: a page ending on the first day
 // of the years shown, and one beginning on the last.
@@ -22,7 +21,7 @@ long latestFirstDay() { return dateKey(CalendarDate{12, 31, kLastYear}); }
 
 void showPage(EditSession& s, const CalendarDate& first) {
   s.firstShownDate = first;
-  s.console.setColor(7, 1);
+  s.console.setColor(kColorPlain, kPageBackground);
   s.console.clearScreen();
   drawCalendarPage(s.console, s.bills, first, s.today);
 }
@@ -42,8 +41,8 @@ std::optional<CursorPlace> cursorPlaceAt(int row, int column) {
   }
   // Rows: the frame lines go to the cell row beside them, a separator row
   // (8, 13, 18) to the last cell row of the week above it.
-  int cursorRow = std::clamp(row, kLabelRows[0], kLabelRows[3] + 3);
-  if ((cursorRow - 3) % 5 == 0) --cursorRow;
+  int cursorRow = std::clamp(row, kFirstCellRow, kLastCellRow);
+  if (isSeparatorRow(cursorRow)) --cursorRow;
 
   // Columns: a border goes with the cell to its right, whose left position
   // is the nearer one; the right frame with the last cell. Inside a cell
@@ -51,7 +50,8 @@ std::optional<CursorPlace> cursorPlaceAt(int row, int column) {
   const int cell = std::min((column - kFrameLeftColumn) / kCellWidth, 6);
   const int labelColumn = kLabelColumns[cell];
   const bool left = column - labelColumn <= 3;
-  const float cursorColumn = static_cast<float>(labelColumn) + (left ? 0.5f : 6.0f);
+  const float cursorColumn =
+      static_cast<float>(labelColumn) + (left ? kNameHalfOffset : kAmountHalfOffset);
   return CursorPlace{cursorRow, cursorColumn};
 }
 

@@ -11,6 +11,10 @@ CalendarDate Bill::dueDate() const {
   return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
 }
 
+bool isPastDue(const Bill& bill, const CalendarDate& today) {
+  return bill.amount > 0 && bill.hasRealDate() && bill.dueDate() <= today;
+}
+
 void markPaid(Bill& bill) {
   if (!(bill.amount > 0)) return;
   bill.amount = -bill.amount;

@@ -32,6 +32,10 @@ struct BillTable {
   int lastBillIndex() const { return static_cast<int>(rows.size()) - 1; }
 };
 
+// Unpaid, with a real due date on or before `today`: a bill due today
+// already counts as past due.
+bool isPastDue(const Bill& bill, const CalendarDate& today);
+
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.
 void markPaid(Bill& bill);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "dates/date_rules.h"
 
 namespace duemark {
 
@@ -55,7 +54,7 @@ Totals computeTotals(const BillTable& table, const CalendarDate& today) {
     // A bill whose stored date is no real date (only a hand-edited file
     // gives one) is still money owed, so it counts in the total; having no
     // usable due date, it is never past due.
-    if (bill.hasRealDate() && compareDates(bill.dueDate(), today) >= 1) pastDueCents += cents;
+    if (isPastDue(bill, today)) pastDueCents += cents;
   }
   return Totals{totalCents / 100, pastDueCents / 100};
 }

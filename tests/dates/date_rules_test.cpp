@@ -70,18 +70,23 @@ TEST(AddDays, AgreesWithTheRealCalendarInBothDirections) {
   }
 }
 
-TEST(CompareDates, ResultIsZeroOneOrTwo) {
+TEST(DateOrder, EarlierDatesOrderFirst) {
+  constexpr auto kBefore = std::strong_ordering::less, kSame = std::strong_ordering::equal,
+                 kAfter = std::strong_ordering::greater;
   struct Case {
     CalendarDate due, reference;
-    int result;
+    std::strong_ordering order;  // of due against reference
   };
   const Case cases[] = {
-      {{3, 5, 1985}, {3, 5, 1985}, 1},   {{3, 6, 1985}, {3, 5, 1985}, 0},
-      {{3, 4, 1985}, {3, 5, 1985}, 2},   {{3, 5, 1986}, {3, 5, 1985}, 0},
-      {{3, 5, 1984}, {3, 5, 1985}, 2},   {{1, 1, 2000}, {12, 31, 1999}, 0},
-      {{12, 31, 1999}, {1, 1, 2000}, 2}, {{2, 1, 1985}, {1, 31, 1985}, 0},
+      {{3, 5, 1985}, {3, 5, 1985}, kSame},    {{3, 6, 1985}, {3, 5, 1985}, kAfter},
+      {{3, 4, 1985}, {3, 5, 1985}, kBefore},  {{3, 5, 1986}, {3, 5, 1985}, kAfter},
+      {{3, 5, 1984}, {3, 5, 1985}, kBefore},  {{1, 1, 2000}, {12, 31, 1999}, kAfter},
+      {{12, 31, 1999}, {1, 1, 2000}, kBefore}, {{2, 1, 1985}, {1, 31, 1985}, kAfter},
   };
-  for (const Case& c : cases) EXPECT_EQ(compareDates(c.due, c.reference), c.result);
+  for (const Case& c : cases) {
+    EXPECT_TRUE((c.due <=> c.reference) == c.order)
+        << c.due.month << "/" << c.due.day << "/" << c.due.year;
+  }
 }
 
 TEST(DateKey, OrdersConsecutiveDaysAcrossTheWholeRange) {
