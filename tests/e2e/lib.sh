@@ -376,6 +376,21 @@ wait_marker() {
   return 1
 }
 
+# From the menu: mode 1, then a bill NEW of $5 added on today's cell (the
+# page's top left) and confirmed with Y.
+add_new5_today() {
+  e2e_wait_for "SELECT: 2" || return 1
+  e2e_type 1
+  e2e_wait_for "EDIT MODE" || return 1
+  e2e_keys Right
+  e2e_type A
+  e2e_wait_for "NAME CODE:" || return 1
+  e2e_type NEW5
+  e2e_keys Enter
+  e2e_wait_for "IS THIS CORRECT" || return 1
+  e2e_type Y
+}
+
 # A data file of the bills given, as the program writes it: CR LF, the end
 # mark, zero filler to a multiple of 128 bytes.
 write_dta() {

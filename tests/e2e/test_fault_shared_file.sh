@@ -17,16 +17,8 @@ start_and_add() {
   e2e_stop
   E2E_WORK=$1
   e2e_start --date 2005-03-09
-  e2e_wait_for "SELECT: 2" || return 1
-  e2e_type 1
-  e2e_wait_for "EDIT MODE" || return 1
-  e2e_keys Right
-  e2e_type A
-  e2e_wait_for "NAME CODE:" || return 1
-  e2e_type NEW5
-  e2e_keys Enter
-  e2e_wait_for "IS THIS CORRECT" || return 1
-  e2e_type YQ
+  add_new5_today || return 1
+  e2e_type Q
   e2e_wait_for "SELECT: 1"
 }
 

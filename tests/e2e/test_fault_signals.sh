@@ -18,16 +18,7 @@ write_dta "${bills[@]}" "NEW, 5 , 3 , 9 , 2005 " >"$E2E_ROOT/saved.dta"
 # $5 added in memory on today's cell (top left in mode 1).
 reach_state() {
   local state=$1
-  e2e_wait_for "SELECT: 2" || return 1
-  e2e_type 1
-  e2e_wait_for "EDIT MODE" || return 1
-  e2e_keys Right
-  e2e_type A
-  e2e_wait_for "NAME CODE:" || return 1
-  e2e_type NEW5
-  e2e_keys Enter
-  e2e_wait_for "IS THIS CORRECT" || return 1
-  e2e_type Y
+  add_new5_today || return 1
   e2e_wait_for "NEW  \$5.00" || return 1
   case $state in
     page)
