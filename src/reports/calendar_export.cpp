@@ -79,7 +79,7 @@ std::vector<int> placesOf(const BillTable& table, const std::vector<long>& dayKe
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     if (dayKeys[row] < 0) continue;
     std::uint64_t packed = static_cast<std::uint64_t>(dayKeys[row]);
-    const std::string& name = table.rows[row].name;
+    const std::string_view name = table.rows[row].name;
     for (std::size_t i = 0; i < 4; ++i)
       packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
     order.push_back(Entry{packed, row});
