@@ -87,6 +87,12 @@ bool DataFileReader::beginItem() {
 }
 
 std::optional<std::string> DataFileReader::readTextItem() {
+  const std::optional<std::string_view> item = readTextView();
+  if (!item) return std::nullopt;
+  return std::string(*item);
+}
+
+std::optional<std::string_view> DataFileReader::readTextView() {
   if (!beginItem()) return std::nullopt;
   // An item keeps at most 255 characters; the rest of a longer one is passed
   // over up to its end, so that the fields after it keep their places.
@@ -94,12 +100,12 @@ std::optional<std::string> DataFileReader::readTextItem() {
     std::size_t close = bytes_.find('"', pos_ + 1);
     if (close == std::string_view::npos) {
       // An unclosed quote runs to the end of the file.
-      std::string item(bytes_.substr(pos_ + 1, kMaxTextItem));
+      const std::string_view item = bytes_.substr(pos_ + 1, kMaxTextItem);
       pos_ = bytes_.size();
       lineEnded_ = true;
       return item;
     }
-    std::string item(bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem)));
+    const std::string_view item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
     pos_ = close + 1;
     takeItemEnd();
     return item;
@@ -112,9 +118,9 @@ std::optional<std::string> DataFileReader::readTextItem() {
   takeItemEnd();
 
   std::size_t first = item.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::string{};
+  if (first == std::string_view::npos) return std::string_view{};
   std::size_t last = item.find_last_not_of(' ');
-  return std::string(item.substr(first, last - first + 1));
+  return item.substr(first, last - first + 1);
 }
 
 std::optional<float> DataFileReader::readNumberItem() {

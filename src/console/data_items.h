@@ -29,6 +29,8 @@ class DataFileReader {
   bool atEndOfFile() const;
   // nullopt when the file ends before an item starts.
   std::optional<std::string> readTextItem();
+  // The same item as a view of the reader's bytes (valid while they are).
+  std::optional<std::string_view> readTextView();
   std::optional<float> readNumberItem();
 
   // True when the last item read took a line end (CR, CR LF or LF) or the

@@ -39,6 +39,7 @@ class BillName {
   friend bool operator==(const BillName& a, const BillName& b) { return a.view() == b.view(); }
   friend bool operator==(const BillName& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const BillName& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const BillName& a, const std::string& b) { return a.view() == b; }
   friend auto operator<=>(const BillName& a, const BillName& b) { return a.view() <=> b.view(); }
   // Printed as its text (a template, so that this header needs no <ostream>).
   template <class Stream>

@@ -14,7 +14,7 @@ namespace {
 // line lacks read as 0; fields beyond the fifth are passed over, so a
 // hand-edited line never shifts the bills after it.
 void readRecord(DataFileReader& reader, Bill& bill) {
-  bill.name = reader.readTextItem().value_or(std::string{});
+  bill.name = reader.readTextView().value_or(std::string_view{});
   for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
     if (reader.lineEnded()) break;
     *field = reader.readNumberItem().value_or(0.0f);
