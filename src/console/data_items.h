@@ -23,6 +23,7 @@ class DataFileReader {
   // Reads `bytes` in place: they must outlive the reader.
   explicit DataFileReader(std::string_view bytes);
   explicit DataFileReader(std::string&& bytes);  // keeps them
+  // Not copied: its view may point into its own kept_.
   DataFileReader(const DataFileReader&) = delete;
   DataFileReader& operator=(const DataFileReader&) = delete;
   // True when the next byte is Ctrl-Z or there is none.

@@ -23,8 +23,8 @@ BillTable sample() {
 // around that edge keeps its text, with any bytes, through every copy and
 // move a table's rows go through.
 TEST(BillName, KeepsItsTextThroughCopiesAndMoves) {
-  const std::string texts[] = {"", "A", "RNT", std::string("A\0C", 3), "ABCDEFG", "ABCDEFGH",
-                               std::string(255, 'x')};
+  const std::string texts[] = {
+      "", "A", "RNT", std::string("A\0C", 3), "ABCDEFG", "ABCDEFGH", std::string(255, 'x')};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.size());
     BillName name(text);
