@@ -9,11 +9,12 @@ need_packages "${PACKAGE_PACKAGES[@]}"
 build=build/package
 # dpkg-buildflags gives what Debian builds its own packages with (fortify,
 # stack protector, relro, bindnow); CMake reads CXXFLAGS and LDFLAGS when it
-# first configures the tree.
+# first configures the tree. The C++ runtime stays Debian's shared one.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_TESTS=OFF >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_TESTS=OFF \
+    -DDUEMARK_STATIC_RUNTIME=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 rm -f "$build"/duemark_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -107,9 +107,13 @@ int runUnguarded(int argc, char** argv) {
                 " is outside the years 1980 to 2079 that the calendar can show");
   }
 
-  FileRead file = store.read();
-  if (file.status == FileRead::Status::Error) return fail(file.error);
-  BillTable bills = file.status == FileRead::Status::Ok ? loadBills(file.bytes) : BillTable{};
+  BillTable bills;
+  {
+    // The file's bytes are freed once loaded, rather than held for the run.
+    const FileRead file = store.read();
+    if (file.status == FileRead::Status::Error) return fail(file.error);
+    if (file.status == FileRead::Status::Ok) bills = loadBills(file.bytes);
+  }
 
   LpPrinter printer(stopSignalFd());
   CursesTerminal terminal;

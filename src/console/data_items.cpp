@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "console/number_format.h"
 
@@ -25,7 +26,11 @@ float asReadBack(float value) {
 
 }  // namespace
 
-DataFileReader::DataFileReader(std::string_view bytes) {
+DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
+
+DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
+
+void DataFileReader::start(std::string_view bytes) {
   // The data ends at the Ctrl-Z after which only filler follows: zero bytes,
   // blanks, line ends or more Ctrl-Zs. An earlier Ctrl-Z, such as the end of
   // the first of two files joined with cat, is skipped like a zero byte.
@@ -33,22 +38,25 @@ DataFileReader::DataFileReader(std::string_view bytes) {
   const std::size_t lastData = bytes.find_last_not_of(kFiller);
   const std::size_t end =
       bytes.find(kEndOfFileMark, lastData == std::string_view::npos ? 0 : lastData + 1);
-  bytes = bytes.substr(0, std::min(end, bytes.size()));
-  // Leaving out NULs, copied a run at a time, since a large file's bytes are
-  // mostly copied here.
-  bytes_.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const std::size_t nul = std::min(bytes.find('\0'), bytes.size());
-    bytes_.append(bytes.substr(0, nul));
-    bytes.remove_prefix(std::min(nul + 1, bytes.size()));
-  }
-  if (bytes_.find(kEndOfFileMark) != std::string::npos) std::erase(bytes_, kEndOfFileMark);
+  bytes_ = bytes.substr(0, std::min(end, bytes.size()));
+  // Read in place; only a file holding bytes to skip is copied without them.
+  if (bytes_.find('\0') == std::string_view::npos &&
+      bytes_.find(kEndOfFileMark) == std::string_view::npos)
+    return;
+  std::string kept;
+  kept.reserve(bytes_.size());
+  for (const char ch : bytes_)
+    if (ch != '\0' && ch != kEndOfFileMark) kept += ch;
+  kept_ = std::move(kept);
+  bytes_ = kept_;
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
 
 void DataFileReader::skipSpaces() {
-  while (!atEnd() && peek() == ' ') ++pos_;
+  std::size_t at = pos_;
+  while (at < bytes_.size() && bytes_[at] == ' ') ++at;
+  pos_ = at;
 }
 
 void DataFileReader::takeItemEnd() {
@@ -79,19 +87,25 @@ bool DataFileReader::beginItem() {
 }
 
 std::optional<std::string> DataFileReader::readTextItem() {
+  const std::optional<std::string_view> item = readTextView();
+  if (!item) return std::nullopt;
+  return std::string(*item);
+}
+
+std::optional<std::string_view> DataFileReader::readTextView() {
   if (!beginItem()) return std::nullopt;
   // An item keeps at most 255 characters; the rest of a longer one is passed
   // over up to its end, so that the fields after it keep their places.
   if (peek() == '"') {
     std::size_t close = bytes_.find('"', pos_ + 1);
-    if (close == std::string::npos) {
+    if (close == std::string_view::npos) {
       // An unclosed quote runs to the end of the file.
-      std::string item = bytes_.substr(pos_ + 1, kMaxTextItem);
+      const std::string_view item = bytes_.substr(pos_ + 1, kMaxTextItem);
       pos_ = bytes_.size();
       lineEnded_ = true;
       return item;
     }
-    std::string item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
+    const std::string_view item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
     pos_ = close + 1;
     takeItemEnd();
     return item;
@@ -99,25 +113,27 @@ std::optional<std::string> DataFileReader::readTextItem() {
 
   std::size_t end = pos_;
   while (end < bytes_.size() && bytes_[end] != ',' && !isLineEndByte(bytes_[end])) ++end;
-  std::string item = bytes_.substr(pos_, std::min(end - pos_, kMaxTextItem));
+  const std::string_view item = bytes_.substr(pos_, std::min(end - pos_, kMaxTextItem));
   pos_ = end;
   takeItemEnd();
 
   std::size_t first = item.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string{};
+  if (first == std::string_view::npos) return std::string_view{};
   std::size_t last = item.find_last_not_of(' ');
   return item.substr(first, last - first + 1);
 }
 
 std::optional<float> DataFileReader::readNumberItem() {
   if (!beginItem()) return std::nullopt;
-  std::size_t start = pos_;
-  while (!atEnd()) {
-    char ch = peek();
-    if (ch == ' ' || ch == ',' || isLineEndByte(ch)) break;
-    ++pos_;
-  }
-  float value = asReadBack(parseNumber(std::string_view(bytes_).substr(start, pos_ - start)));
+  // Scanned with a local index: through pos_, every byte read could alias
+  // it, so it would be stored and reloaded at each byte.
+  const std::size_t start = pos_;
+  std::size_t end = start;
+  while (end < bytes_.size() && bytes_[end] != ' ' && bytes_[end] != ',' &&
+         !isLineEndByte(bytes_[end]))
+    ++end;
+  pos_ = end;
+  float value = asReadBack(parseNumber(bytes_.substr(start, end - start)));
   takeItemEnd();
   return value;
 }

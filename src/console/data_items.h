@@ -20,11 +20,18 @@ inline constexpr std::size_t kMaxTextItem = 255;
 
 class DataFileReader {
  public:
+  // Reads `bytes` in place: they must outlive the reader.
   explicit DataFileReader(std::string_view bytes);
+  explicit DataFileReader(std::string&& bytes);  // keeps them
+  // Not copied: its view may point into its own kept_.
+  DataFileReader(const DataFileReader&) = delete;
+  DataFileReader& operator=(const DataFileReader&) = delete;
   // True when the next byte is Ctrl-Z or there is none.
   bool atEndOfFile() const;
   // nullopt when the file ends before an item starts.
   std::optional<std::string> readTextItem();
+  // The same item as a view of the reader's bytes (valid while they are).
+  std::optional<std::string_view> readTextView();
   std::optional<float> readNumberItem();
 
   // True when the last item read took a line end (CR, CR LF or LF) or the
@@ -34,6 +41,8 @@ class DataFileReader {
   void skipRestOfLine();
 
  private:
+  // Cuts the data at the closing Ctrl-Z and drops the bytes skipped.
+  void start(std::string_view bytes);
   bool atEnd() const { return pos_ >= bytes_.size(); }
   char peek() const { return bytes_[pos_]; }
   void skipSpaces();
@@ -43,7 +52,10 @@ class DataFileReader {
   // item; any other byte is left to start the next item.
   void takeItemEnd();
 
-  std::string bytes_;  // cut at the closing Ctrl-Z, zero bytes and other Ctrl-Zs dropped
+  // The data, cut at the closing Ctrl-Z; the caller's bytes unless zero
+  // bytes or other Ctrl-Zs had to be dropped, then those of kept_.
+  std::string_view bytes_;
+  std::string kept_;
   std::size_t pos_ = 0;
   bool lineEnded_ = false;
 };

@@ -185,6 +185,31 @@ std::string formatUsing(std::string_view text, std::string_view picture) {
 }
 
 float parseNumber(std::string_view text) {
+  // A data file's numbers are nearly all plain digits with at most one
+  // point: read in one pass, they give what the general path below gives.
+  // Seven characters keep the digits below 2^24, so they are an exact float.
+  if (!text.empty() && text.size() <= 7) {
+    std::uint32_t whole = 0;
+    std::size_t point = text.size();
+    bool plain = true;
+    for (std::size_t k = 0; k < text.size() && plain; ++k) {
+      const char ch = text[k];
+      if (ch >= '0' && ch <= '9') {
+        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
+      } else if (ch == '.' && point == text.size()) {
+        point = k;
+      } else {
+        plain = false;
+      }
+    }
+    const bool sawPoint = point != text.size();
+    const std::size_t fractionDigits = sawPoint ? text.size() - point - 1 : 0;
+    // A point alone has no digit: the general path makes it 0.
+    if (plain && text.size() > (sawPoint ? 1u : 0u)) {
+      static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+      return static_cast<float>(whole) / kDivisors[fractionDigits];
+    }
+  }
   std::size_t i = 0;
   auto skipBlanks = [&] {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;

@@ -1,8 +1,32 @@
 #include "ledger/bill_table.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "dates/date_rules.h"
 
 namespace duemark {
+
+BillName::BillName(std::string_view text) {
+  if (text.size() > kInline) {
+    spill_ = new std::string(text);
+    return;
+  }
+  text.copy(inline_, text.size());
+  size_ = static_cast<unsigned char>(text.size());
+}
+
+BillName::BillName(BillName&& other) noexcept
+    : spill_(std::exchange(other.spill_, nullptr)), size_(std::exchange(other.size_, 0)) {
+  std::copy_n(other.inline_, kInline, inline_);
+}
+
+BillName& BillName::operator=(BillName other) noexcept {
+  std::swap(spill_, other.spill_);
+  std::swap_ranges(inline_, inline_ + kInline, other.inline_);
+  std::swap(size_, other.size_);
+  return *this;
+}
 
 bool Bill::hasRealDate() const { return isRealDate(month, day, year); }
 
@@ -22,7 +46,7 @@ void markPaid(Bill& bill) {
 }
 
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due) {
-  table.rows.push_back(Bill{std::string(name), amount, static_cast<float>(due.month),
+  table.rows.push_back(Bill{BillName(name), amount, static_cast<float>(due.month),
                             static_cast<float>(due.day), static_cast<float>(due.year)});
   table.billsModified = true;
 }

@@ -11,8 +11,52 @@
 
 namespace duemark {
 
+// A bill's name code, as typed (up to three letters) or read (up to 255
+// bytes). Up to seven bytes are kept in place and a longer name in a string
+// of its own: 16 bytes a bill rather than a std::string's 32, for tables
+// that may hold 100,000 rows. Reads as a std::string_view.
+class BillName {
+ public:
+  BillName() = default;
+  BillName(std::string_view text);  // NOLINT: a name is made from text everywhere
+  BillName(const char* text) : BillName(std::string_view(text)) {}
+  BillName(const std::string& text) : BillName(std::string_view(text)) {}
+  BillName(const BillName& other) : BillName(other.view()) {}
+  BillName(BillName&& other) noexcept;
+  BillName& operator=(BillName other) noexcept;
+  ~BillName() { delete spill_; }
+
+  std::string_view view() const {
+    return spill_ != nullptr ? std::string_view(*spill_) : std::string_view(inline_, size_);
+  }
+  operator std::string_view() const { return view(); }
+  const char* data() const { return view().data(); }
+  std::size_t size() const { return view().size(); }
+  bool empty() const { return size() == 0; }
+  int compare(const BillName& other) const { return view().compare(other.view()); }
+  std::size_t copy(char* to, std::size_t count) const { return view().copy(to, count); }
+
+  friend bool operator==(const BillName& a, const BillName& b) { return a.view() == b.view(); }
+  friend bool operator==(const BillName& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const BillName& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const BillName& a, const std::string& b) { return a.view() == b; }
+  friend auto operator<=>(const BillName& a, const BillName& b) { return a.view() <=> b.view(); }
+  // Printed as its text (a template, so that this header needs no <ostream>).
+  template <class Stream>
+  friend Stream& operator<<(Stream& out, const BillName& name) {
+    out << name.view();
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 7;
+  std::string* spill_ = nullptr;  // a name longer than kInline bytes
+  char inline_[kInline] = {};
+  unsigned char size_ = 0;  // of the name in inline_
+};
+
 struct Bill {
-  std::string name;   // name code as typed or read
+  BillName name;      // name code as typed or read
   float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
   float month = 0;    // as read: a hand-edited file may hold anything here
   float day = 0;

@@ -13,28 +13,26 @@ namespace {
 // One record is one line: the name, then up to four numbers. Fields the
 // line lacks read as 0; fields beyond the fifth are passed over, so a
 // hand-edited line never shifts the bills after it.
-Bill readRecord(DataFileReader& reader) {
-  Bill bill;
-  bill.name = reader.readTextItem().value_or(std::string{});
+void readRecord(DataFileReader& reader, Bill& bill) {
+  bill.name = reader.readTextView().value_or(std::string_view{});
   for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
     if (reader.lineEnded()) break;
     *field = reader.readNumberItem().value_or(0.0f);
   }
   if (!reader.lineEnded()) reader.skipRestOfLine();
-  return bill;
 }
 
 // The name as the line holds it. A name from a hand-edited file may carry a
 // comma, a line end or outer blanks (it was read between quotes) or start
 // with a quote; written bare, it would read back as other fields or another
 // name. Names typed at the prompt are letters and are written as they are.
-std::string storedName(const std::string& name) {
-  if (name.empty()) return name;
-  if (name.front() == '"') return "\t" + name;  // leading tabs are dropped on reading
-  if (name.find_first_of(",\r\n") != std::string::npos || name.front() == ' ' ||
+std::string storedName(std::string_view name) {
+  if (name.empty()) return std::string();
+  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
+  if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
       name.front() == '\t' || name.back() == ' ')
-    return '"' + name + '"';
-  return name;
+    return '"' + std::string(name) + '"';
+  return std::string(name);
 }
 
 void writeBillLine(std::string& out, const Bill& bill) {
@@ -59,10 +57,13 @@ BillTable loadBills(std::string_view fileBytes) {
   table.rows.clear();
   // About a row per line: room for them all at once, so a large file's rows
   // are not moved at every doubling.
-  table.rows.reserve(
-      static_cast<std::size_t>(std::count(fileBytes.begin(), fileBytes.end(), '\n')) + 1);
+  std::size_t lines = 1;
+  for (std::size_t at = fileBytes.find('\n'); at != std::string_view::npos;
+       at = fileBytes.find('\n', at + 1))
+    ++lines;
+  table.rows.reserve(lines);
   do {
-    table.rows.push_back(readRecord(reader));
+    readRecord(reader, table.rows.emplace_back());  // in place: no Bill moved
   } while (!reader.atEndOfFile());
   return table;
 }

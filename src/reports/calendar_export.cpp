@@ -79,7 +79,7 @@ std::vector<int> placesOf(const BillTable& table, const std::vector<long>& dayKe
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     if (dayKeys[row] < 0) continue;
     std::uint64_t packed = static_cast<std::uint64_t>(dayKeys[row]);
-    const std::string& name = table.rows[row].name;
+    const std::string_view name = table.rows[row].name;
     for (std::size_t i = 0; i < 4; ++i)
       packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
     order.push_back(Entry{packed, row});
@@ -142,14 +142,12 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   std::unordered_map<long, DayTexts> days;
   // The due date's key of every row that is exported, else -1.
   std::vector<long> dayKeys(table.rows.size(), -1);
-  std::vector<CalendarDate> dueDates(table.rows.size());
   int leftOut = 0;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    dueDates[row] = bill.dueDate();                     // all zeros for no real date
-    if (dueDates[row].month != 0) {
-      dayKeys[row] = dateKey(dueDates[row]);
+    if (bill.hasRealDate()) {
+      dayKeys[row] = dateKey(bill.dueDate());
     } else {
       ++leftOut;
     }
@@ -159,9 +157,9 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (dayKeys[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    const CalendarDate& due = dueDates[row];
     auto [day, added] = days.try_emplace(dayKeys[row]);
     if (added) {
+      const CalendarDate due = bill.dueDate();
       DayTexts& texts = day->second;
       appendCompactDate(texts.compact, due);
       texts.lines = "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace duemark {
 namespace {
 
@@ -13,6 +17,37 @@ BillTable sample() {
                 {"RNT", 450, 4, 1, 1985},
                 {"BAD", 12.5f, 13, 1, 1985}};
   return table;
+}
+
+// Names up to seven bytes are kept in place, longer ones apart: each length
+// around that edge keeps its text, with any bytes, through every copy and
+// move a table's rows go through.
+TEST(BillName, KeepsItsTextThroughCopiesAndMoves) {
+  const std::string texts[] = {
+      "", "A", "RNT", std::string("A\0C", 3), "ABCDEFG", "ABCDEFGH", std::string(255, 'x')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    BillName name(text);
+    EXPECT_EQ(name, text);
+    EXPECT_EQ(name.size(), text.size());
+    BillName copied(name);
+    BillName moved(std::move(name));
+    EXPECT_EQ(copied, text);
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(name.empty()) << "a moved-from name is empty";
+    BillName assigned("TEL");
+    assigned = copied;
+    EXPECT_EQ(assigned, text);
+    assigned = BillName(std::string(20, 'y'));
+    EXPECT_EQ(assigned, std::string(20, 'y'));
+    EXPECT_EQ(copied, text) << "the copy is its own";
+    // Rows that move when the table grows.
+    std::vector<Bill> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back(Bill{text, static_cast<float>(i)});
+    for (const Bill& bill : rows) ASSERT_EQ(bill.name, text);
+  }
+  EXPECT_LT(BillName("AB"), BillName("ABC"));
+  EXPECT_LT(BillName("ABCDEFGH"), BillName("ABD"));
 }
 
 TEST(FindBill, ExactNameAndAmountFirstRowWins) {
