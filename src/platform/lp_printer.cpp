@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "platform/descriptor.h"
 
 extern char** environ;
 
@@ -37,21 +38,6 @@ std::string printerError(std::string_view why) {
   return message;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // A signal's disposition for the lifetime of the object. SIGPIPE is ignored
 // while printing: `lp` may stop reading early, and that must be an error
@@ -223,8 +209,8 @@ std::string LpPrinter::print(std::string_view bytes) {
   const int spawnError = posix_spawnp(&child, program, &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  lpInput.close();
-  lpErrors.close();
+  lpInput.reset();
+  lpErrors.reset();
   if (spawnError != 0) {
     return printerError(spawnError == ENOENT ? "lp not found" : std::strerror(spawnError));
   }
@@ -235,7 +221,7 @@ std::string LpPrinter::print(std::string_view bytes) {
   std::string failure;  // why the wait was given up
   std::size_t written = 0;
   int writeError = 0;
-  if (bytes.empty()) toLp.close();
+  if (bytes.empty()) toLp.reset();
   while (!hasExited(child)) {
     if (Clock::now() >= deadline) {
       const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeLimit_).count();
@@ -262,11 +248,11 @@ std::string LpPrinter::print(std::string_view bytes) {
                                 std::min(kWriteChunk, bytes.size() - written));
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN && errno != EINTR) writeError = errno;
-      if (writeError != 0 || written == bytes.size()) toLp.close();
+      if (writeError != 0 || written == bytes.size()) toLp.reset();
     }
-    if (fds[2].revents != 0 && !drain(fromLp.get(), errorText)) fromLp.close();
+    if (fds[2].revents != 0 && !drain(fromLp.get(), errorText)) fromLp.reset();
   }
-  toLp.close();
+  toLp.reset();
   if (!failure.empty()) {
     endGroup(child, exitFd.get());
     int ignored = 0;
