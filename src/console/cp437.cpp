@@ -83,6 +83,21 @@ ReverseTable buildReverse() {
 
 char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 
+void appendGlyphUtf8(std::string& out, std::uint8_t code) {
+  // Every glyph lies in the Basic Multilingual Plane: three bytes at most.
+  const char32_t ch = kGlyphs[code];
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
 int unicodeToCp437(char32_t ch) {
   static const ReverseTable reverse = buildReverse();
   auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, int>{ch, -1});

@@ -4,6 +4,7 @@
 // byte of a text ever reaches the terminal raw.
 
 #include <cstdint>
+#include <string>
 
 namespace duemark {
 
@@ -11,6 +12,8 @@ namespace duemark {
 char32_t cp437ToUnicode(std::uint8_t code);
 // The code whose glyph is `ch`, or -1 when code page 437 has none.
 int unicodeToCp437(char32_t ch);
+// Appends the glyph of `code` to `out` in UTF-8.
+void appendGlyphUtf8(std::string& out, std::uint8_t code);
 // A printable ASCII stand-in for terminals that cannot show the glyph.
 char cp437ToAscii(std::uint8_t code);
 

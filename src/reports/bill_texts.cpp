@@ -10,24 +10,6 @@ namespace duemark {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 std::string trimmed(std::string text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : text.substr(first);
@@ -68,7 +50,7 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
     if (code >= 0x20 && code < 0x7F) {
       out += byte;  // code page 437 and ASCII agree here
     } else if (utf8) {
-      appendUtf8(out, cp437ToUnicode(code));
+      appendGlyphUtf8(out, code);
     } else {
       out += cp437ToAscii(code);
     }

@@ -43,25 +43,10 @@ int foregroundAt(const TextConsole& console, int row, int column) {
   return console.attributeAt(row, column) % 16;
 }
 
-namespace {
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-}  // namespace
-
 std::string screenText(const TextConsole& console) {
   std::string out;
   for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) appendUtf8(out, cp437ToUnicode(console.charAt(r, c)));
+    for (int c = 1; c <= kScreenColumns; ++c) appendGlyphUtf8(out, console.charAt(r, c));
     out += '\n';
   }
   return out;
