@@ -17,6 +17,7 @@ namespace duemark {
 namespace {
 
 using test::foregroundAt;
+using test::tableOf;
 using test::Rig;
 using test::textAt;
 
@@ -26,12 +27,6 @@ Bill due(std::string name, float amount, const CalendarDate& date) {
 }
 
 // The bills as the table's rows from row 0 on; no bills leave the empty row 0.
-BillTable tableOf(std::vector<Bill> bills) {
-  BillTable table;
-  if (!bills.empty()) table.rows = std::move(bills);
-  return table;
-}
-
 // The screen as the display modes leave it before the page is drawn.
 void prepare(TextConsole& console) {
   console.setColor(7, 1);
@@ -242,6 +237,8 @@ TEST(CalendarPage, TodaysLabelAloneIsBrown) {
 
 namespace duemark {
 namespace {
+
+using test::tableOf;
 
 // Stored numbers that are no real date, some of whose date keys coincide with
 // a day on the page (1.5 x 32 + 26 = 2 x 32 + 10), list nowhere on it.

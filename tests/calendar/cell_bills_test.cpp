@@ -12,6 +12,7 @@ namespace duemark {
 namespace {
 
 using test::foregroundAt;
+using test::tableOf;
 using test::Rig;
 using test::textAt;
 
@@ -47,12 +48,6 @@ struct CellRig {
 };
 
 // The bills as the table's rows from row 0 on; no bills leave the empty row 0.
-BillTable tableOf(std::vector<Bill> bills) {
-  BillTable table;
-  if (!bills.empty()) table.rows = std::move(bills);
-  return table;
-}
-
 Bill due(std::string name, float amount, const CalendarDate& date) {
   return Bill{std::move(name), amount, static_cast<float>(date.month), static_cast<float>(date.day),
               static_cast<float>(date.year)};

@@ -14,16 +14,11 @@ namespace duemark {
 namespace {
 
 using test::Rig;
+using test::tableOf;
 using test::rowText;
 using test::textAt;
 
 const CalendarDate kToday{3, 5, 1985};
-
-BillTable tableOf(std::vector<Bill> rows) {
-  BillTable table;
-  table.rows = std::move(rows);
-  return table;
-}
 
 TEST(Totals, PastDueMeansOnOrBeforeToday) {
   struct Case {

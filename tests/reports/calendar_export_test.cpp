@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/harness.h"
+
 namespace duemark {
 namespace {
 
-BillTable tableOf(std::vector<Bill> rows) {
-  BillTable table;
-  table.rows = std::move(rows);
-  return table;
-}
+using test::tableOf;
 
 TEST(CalendarExport, OneAllDayEventPerBillWithARealDate) {
   const BillTable table = tableOf({

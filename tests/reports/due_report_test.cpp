@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/harness.h"
+
 namespace duemark {
 namespace {
 
-const CalendarDate kToday{12, 22, 2026};  // a Tuesday
+using test::tableOf;
 
-BillTable tableOf(std::vector<Bill> rows) {
-  BillTable table;
-  table.rows = std::move(rows);
-  return table;
-}
+const CalendarDate kToday{12, 22, 2026};  // a Tuesday
 
 TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
   const BillTable table = tableOf({
