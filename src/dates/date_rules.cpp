@@ -24,15 +24,16 @@ bool isRealDate(const CalendarDate& date) {
 bool isRealDate(float month, float day, float year) {
   // Range first (NaN fails it too), so that the conversions below fit an
   // int; a number that changes on the way is not whole. Every bill is
-  // checked this way, several times, so no floor() calls.
+  // checked this way, several times, so no floor() calls, and the month's
+  // length only looked up past the 28th.
   if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
         year <= kLastYear))
     return false;
-  const CalendarDate date{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
-  if (static_cast<float>(date.month) != month || static_cast<float>(date.day) != day ||
-      static_cast<float>(date.year) != year)
+  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
+  if (static_cast<float>(m) != month || static_cast<float>(d) != day ||
+      static_cast<float>(y) != year)
     return false;
-  return isRealDate(date);
+  return d <= 28 || d <= monthLength(m, y);
 }
 
 int weekdayOf(const CalendarDate& date) {

@@ -36,7 +36,13 @@ CalendarDate Bill::dueDate() const {
 }
 
 bool isPastDue(const Bill& bill, const CalendarDate& today) {
-  return bill.amount > 0 && bill.hasRealDate() && bill.dueDate() <= today;
+  if (!(bill.amount > 0)) return false;
+  const CalendarDate due = bill.dueDate();  // all zeros for no real date
+  return due.month != 0 && isPastDue(bill.amount, due, today);
+}
+
+bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today) {
+  return amount > 0 && due <= today;
 }
 
 void markPaid(Bill& bill) {

@@ -79,6 +79,8 @@ struct BillTable {
 // Unpaid, with a real due date on or before `today`: a bill due today
 // already counts as past due.
 bool isPastDue(const Bill& bill, const CalendarDate& today);
+// The same rule for an amount whose real due date is known.
+bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today);
 
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.

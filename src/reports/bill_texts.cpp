@@ -15,19 +15,27 @@ std::string trimmed(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// `value` as `width` digits, zeros in front, ending just before `end`.
+void putDigits(char* end, int value, int width) {
+  for (int i = 0; i < width; ++i, value /= 10) *--end = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
-std::string isoDate(const CalendarDate& date) {
-  // By hand rather than snprintf: an export writes two a bill.
-  std::string text = "0000-00-00";
-  auto put = [&text](std::size_t end, int value, int width) {
-    for (int i = 0; i < width; ++i, value /= 10)
-      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-  };
-  put(3, date.year, 4);
-  put(6, date.month, 2);
-  put(9, date.day, 2);
-  return text;
+void appendIsoDate(std::string& out, const CalendarDate& date) {
+  char text[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};
+  putDigits(text + 4, date.year, 4);
+  putDigits(text + 7, date.month, 2);
+  putDigits(text + 10, date.day, 2);
+  out.append(text, sizeof text);
+}
+
+void appendCompactDate(std::string& out, const CalendarDate& date) {
+  char text[8];
+  putDigits(text + 4, date.year, 4);
+  putDigits(text + 6, date.month, 2);
+  putDigits(text + 8, date.day, 2);
+  out.append(text, sizeof text);
 }
 
 std::string_view weekdayLetters(const CalendarDate& date) {
@@ -36,15 +44,46 @@ std::string_view weekdayLetters(const CalendarDate& date) {
   return name.substr(name.find_first_not_of(' '), 3);
 }
 
-std::string cellName(std::string_view name, bool utf8) {
-  std::string out;
+void appendCellName(std::string& out, std::string_view name, bool utf8) {
   appendGlyphs(out, formatUsing(name, kNamePicture), utf8);
-  return out;
 }
 
-std::string cellAmount(float amount) { return formatUsing(std::fabs(amount), kCellAmountPicture); }
+bool isPlainAscii(std::string_view text) {
+  for (const char byte : text)
+    if (byte < 0x20 || byte >= 0x7F) return false;
+  return true;
+}
+
+void appendCellAmount(std::string& out, float amount) {
+  // Below $1000.00 the cell's picture is "$" and the rounded cents, right
+  // aligned in 7 places: written here directly, as a report writes one per
+  // bill. A float times 100 is exact in a double, so the halves round as
+  // formatUsing rounds them. Anything wider takes formatUsing's "%" forms.
+  const double scaled = std::fabs(static_cast<double>(amount)) * 100;
+  // Adding the half is exact too, so the whole part of the sum is the
+  // cents rounded half up.
+  const long cents = scaled < 99999.5 ? static_cast<long>(scaled + 0.5) : -1;
+  if (cents < 0) {  // too wide, or not a number
+    out += formatUsing(std::fabs(amount), kCellAmountPicture);
+    return;
+  }
+  char text[7] = {' ', ' ', ' ', ' ', '.', 0, 0};
+  putDigits(text + 7, static_cast<int>(cents % 100), 2);
+  char* at = text + 4;
+  long dollars = cents / 100;
+  do {
+    *--at = static_cast<char>('0' + dollars % 10);
+    dollars /= 10;
+  } while (dollars > 0);
+  *--at = '$';
+  out.append(text, sizeof text);
+}
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
+  if (isPlainAscii(codes)) {  // most name codes: code page 437 and ASCII agree
+    out += codes;
+    return;
+  }
   for (const char byte : codes) {
     const auto code = static_cast<std::uint8_t>(byte);
     if (code >= 0x20 && code < 0x7F) {

@@ -1,7 +1,8 @@
 #pragma once
 // A bill's texts outside the screen: its due date as YYYY-MM-DD, the
 // weekday's three letters, and its name code and amount exactly as a day
-// cell writes them.
+// cell writes them. Each is appended to a text being built: a report or an
+// export writes several a bill.
 
 #include <string>
 #include <string_view>
@@ -11,15 +12,18 @@
 
 namespace duemark {
 
-std::string isoDate(const CalendarDate& date);              // "1985-03-01"
-std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
+void appendIsoDate(std::string& out, const CalendarDate& date);      // "1985-03-01"
+void appendCompactDate(std::string& out, const CalendarDate& date);  // "19850301"
+std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
-std::string cellName(std::string_view name, bool utf8);
-std::string cellAmount(float amount);  // "$450.00", " $12.50"
-// Code page 437 bytes as UTF-8 (or ASCII stand-ins), appended to `out`:
-// never a control byte, always valid UTF-8.
+void appendCellName(std::string& out, std::string_view name, bool utf8);
+void appendCellAmount(std::string& out, float amount);  // "$450.00", " $12.50"
+// Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,
+// always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);
+// Only the printable ASCII that code page 437 shares (0x20-0x7E).
+bool isPlainAscii(std::string_view text);
 // The stored date's three numbers as the data file has them: "2-30-2026".
 std::string storedDate(const Bill& bill);
 // A row that holds nothing at all: the empty table's row 0, or a blank line.

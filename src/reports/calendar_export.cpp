@@ -1,12 +1,17 @@
 #include "reports/calendar_export.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdint>
-#include <unordered_map>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "console/data_items.h"
 #include "dates/date_rules.h"
 #include "reports/bill_texts.h"
+#include "reports/bills_by_date.h"
 
 namespace duemark {
 
@@ -14,19 +19,80 @@ namespace {
 
 constexpr std::size_t kLineOctets = 75;
 
-void appendCompactDate(std::string& out, const CalendarDate& date) {  // "19850301"
-  const std::string iso = isoDate(date);
-  out.append(iso, 0, 4).append(iso, 5, 2).append(iso, 8, 2);
+// Calls emit() with the pieces of one content line ended by CRLF, folded
+// so that no line is longer than 75 octets and no UTF-8 sequence is split.
+template <class Emit>
+void foldContentLine(std::string_view line, Emit emit) {
+  // The first line holds 75 octets, each continuation a space and 74.
+  std::size_t room = kLineOctets;
+  while (line.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    emit(line.substr(0, cut));
+    emit("\r\n ");
+    line.remove_prefix(cut);
+    room = kLineOctets - 1;
+  }
+  emit(line);
+  emit("\r\n");
 }
 
-void appendHex(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    out += kDigits[code >> 4];
-    out += kDigits[code & 15];
+// The export's text, written into a buffer of fixed size that goes to the
+// sink whenever less than a bill's room is left: an export writes twenty
+// pieces a bill, and a string would check its room and call out for each.
+class ExportText {
+ public:
+  explicit ExportText(const TextSink& write) : write_(write), data_(new char[kSize]) {}
+  ExportText& operator<<(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+    return *this;
   }
-}
+  ExportText& operator<<(char ch) {
+    *at_++ = ch;
+    return *this;
+  }
+  ExportText& operator<<(int number) {
+    at_ = std::to_chars(at_, at_ + 16, number).ptr;
+    return *this;
+  }
+  void putHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (const char byte : bytes) {
+      const auto code = static_cast<unsigned char>(byte);
+      *this << kDigits[code >> 4] << kDigits[code & 15];
+    }
+  }
+  const char* mark() const { return at_; }
+  // Ends the content line written since `start`: folded if long, then CRLF.
+  void endLine(const char* start) {
+    if (static_cast<std::size_t>(at_ - start) <= kLineOctets) {
+      *this << "\r\n";
+      return;
+    }
+    const std::string line(start, static_cast<std::size_t>(at_ - start));
+    at_ = data_.get() + (start - data_.get());
+    foldContentLine(line, [this](std::string_view piece) { *this << piece; });
+  }
+  // Hands the text on when a bill might not fit; false once the sink refused.
+  bool makeRoom() { return static_cast<std::size_t>(at_ - data_.get()) < kPiece || flush(); }
+  bool flush() {
+    const bool written =
+        write_(std::string_view(data_.get(), static_cast<std::size_t>(at_ - data_.get())));
+    at_ = data_.get();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  // More than one bill can write: its UID holds a 255-byte name in hex, folded.
+  static constexpr std::size_t kBillRoom = 4096;
+  static_assert(kBillRoom > 3 * kMaxTextItem + 512);
+  static constexpr std::size_t kSize = kPiece + kBillRoom;
+  const TextSink& write_;
+  std::unique_ptr<char[]> data_;
+  char* at_ = data_.get();
+};
 
 std::string_view withoutPadding(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -34,7 +100,13 @@ std::string_view withoutPadding(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
+
 void appendEscaped(std::string& out, std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), needsEscape)) {  // most name codes
+    out += text;
+    return;
+  }
   for (const char ch : text) {
     switch (ch) {
       case '\\':
@@ -52,50 +124,56 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// Ends the content line that begins at `start` in `out`: folded where it is
-// longer than a line may be, then CRLF.
-void endContentLine(std::string& out, std::size_t start) {
-  if (out.size() - start <= kLineOctets) {
-    out += "\r\n";
-    return;
-  }
-  const std::string line = out.substr(start);
-  out.resize(start);
-  appendContentLine(out, line);
-}
-
 // Each exported row's place among the rows of its name code and due date,
-// in table order (-1 for a row not exported). Found by sorting rather than
-// hashing: a hash table of 100,000 rows spends its time in cache misses.
-std::vector<int> placesOf(const BillTable& table, const std::vector<long>& dayKeys) {
-  // The day and the name's first four bytes in one number, so that most
-  // comparisons are one; the whole name and the row settle the rest.
+// in table order (-1 for a row not exported). The rows come by day, in
+// table order within a day; a day's names are counted in a small hash
+// table (a day holds a few hundred rows at most in a large file).
+// `leftOut` counts the rows with no real due date.
+std::vector<int> placesOf(const BillTable& table, int& leftOut) {
+  // The name's first eight bytes in one number, and its length: names of
+  // up to eight bytes are then the same when these are.
   struct Entry {
     std::uint64_t packed;
     std::uint32_t row;
+    DaySlot slot;
+    std::uint8_t length;  // up to 255
   };
-  std::vector<Entry> order;
-  order.reserve(table.rows.size());
-  for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
-    if (dayKeys[row] < 0) continue;
-    std::uint64_t packed = static_cast<std::uint64_t>(dayKeys[row]);
-    const std::string_view name = table.rows[row].name;
-    for (std::size_t i = 0; i < 4; ++i)
+  const auto entry = [](const Bill& bill, std::uint32_t row, DaySlot slot) {
+    const std::string_view name = bill.name;
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < 8; ++i)
       packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    order.push_back(Entry{packed, row});
-  }
-  const auto sameDayAndName = [&](const Entry& a, const Entry& b) {
-    return a.packed == b.packed && table.rows[a.row].name == table.rows[b.row].name;
+    return Entry{packed, row, slot,
+                 static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), 255))};
   };
-  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
-    if (a.packed != b.packed) return a.packed < b.packed;
-    const int byName = table.rows[a.row].name.compare(table.rows[b.row].name);
-    return byName != 0 ? byName < 0 : a.row < b.row;
-  });
+  const auto sameName = [&table](const Entry& a, const Entry& b) {
+    return a.packed == b.packed && a.length == b.length &&
+           (a.length <= 8 || table.rows[a.row].name == table.rows[b.row].name);
+  };
+  std::vector<std::uint32_t> undated;
+  const std::vector<Entry> byDay =
+      billsByDate<Entry>(table, CalendarDate{12, 31, kLastYear}, entry, undated);
+  leftOut = static_cast<int>(undated.size());
   std::vector<int> places(table.rows.size(), -1);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const bool sameAsBefore = i > 0 && sameDayAndName(order[i - 1], order[i]);
-    places[order[i].row] = sameAsBefore ? places[order[i - 1].row] + 1 : 0;
+  // The first entry of each name seen on the day, and how many followed.
+  struct Seen {
+    const Entry* first = nullptr;
+    int count = 0;
+  };
+  std::vector<Seen> seen;
+  for (auto first = byDay.begin(); first != byDay.end();) {
+    const auto end =
+        std::find_if(first, byDay.end(), [&](const Entry& e) { return e.slot != first->slot; });
+    const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    seen.assign(mask + 1, Seen{});
+    for (auto at = first; at != end; ++at) {
+      std::size_t h = static_cast<std::size_t>((at->packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
+      while (seen[h].first != nullptr && !sameName(*seen[h].first, *at)) h = (h + 1) & mask;
+      if (seen[h].first == nullptr) seen[h].first = &*at;
+      places[at->row] = seen[h].count++;
+    }
+    first = end;
   }
   return places;
 }
@@ -109,107 +187,75 @@ std::string escapeText(std::string_view text) {
 }
 
 void appendContentLine(std::string& out, std::string_view line) {
-  // The first line holds 75 octets, each continuation a space and 74.
-  std::size_t room = kLineOctets;
-  while (line.size() > room) {
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    out.append(line.substr(0, cut));
-    out += "\r\n ";
-    line.remove_prefix(cut);
-    room = kLineOctets - 1;
-  }
-  out.append(line);
-  out += "\r\n";
+  foldContentLine(line, [&out](std::string_view piece) { out.append(piece); });
 }
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write) {
-  constexpr std::size_t kPiece = 1 << 16;
-  std::string out;
-  out.reserve(2 * kPiece);
-  out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
-  appendContentLine(out, "PRODID:-//duemark//duemark " + std::string(version) + "//EN");
-  out += "CALSCALE:GREGORIAN\r\n";
+  ExportText out(write);
+  out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  const char* start = out.mark();
+  out << "PRODID:-//duemark//duemark " << version.substr(0, kMaxTextItem) << "//EN";
+  out.endLine(start);
+  out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc) + "\r\n";
 
-  // The date texts of each due date, made once.
+  int leftOut = 0;
+  const std::vector<int> places = placesOf(table, leftOut);
+  // The date lines of each due date, made once: a large file has a few
+  // hundred days for many thousand bills.
   struct DayTexts {
     std::string compact;  // "19850301"
-    std::string lines;    // DTSTART and DTEND
+    std::string lines;    // DTSTAMP, DTSTART and DTEND
     std::string shown;    // "Fri 1985-03-01"
   };
-  std::unordered_map<long, DayTexts> days;
-  // The due date's key of every row that is exported, else -1.
-  std::vector<long> dayKeys(table.rows.size(), -1);
-  int leftOut = 0;
+  std::vector<DayTexts> days;
+  std::vector<std::int32_t> textsOfSlot(kDaySlots, -1);
+  std::string glyphs, name, amount;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    if (bill.hasRealDate()) {
-      dayKeys[row] = dateKey(bill.dueDate());
-    } else {
-      ++leftOut;
-    }
-  }
-  const std::vector<int> places = placesOf(table, dayKeys);
-
-  for (std::size_t row = 0; row < table.rows.size(); ++row) {
-    if (dayKeys[row] < 0) continue;
-    const Bill& bill = table.rows[row];
-    auto [day, added] = days.try_emplace(dayKeys[row]);
-    if (added) {
-      const CalendarDate due = bill.dueDate();
-      DayTexts& texts = day->second;
+    const CalendarDate due = bill.dueDate();
+    std::int32_t& textsIndex = textsOfSlot[daySlotOf(due)];
+    if (textsIndex < 0) {
+      textsIndex = static_cast<std::int32_t>(days.size());
+      DayTexts& texts = days.emplace_back();
       appendCompactDate(texts.compact, due);
-      texts.lines = "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
+      texts.lines = stampLine + "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
       appendCompactDate(texts.lines, nextDay(due));
       texts.lines += "\r\n";
-      texts.shown = std::string(weekdayLetters(due)) + " " + isoDate(due);
+      texts.shown = weekdayLetters(due);
+      texts.shown += ' ';
+      appendIsoDate(texts.shown, due);
     }
-    const DayTexts& texts = day->second;
-    const int place = places[row];
-    const std::string shownName = cellName(bill.name, true);
-    const std::string shownAmount = cellAmount(bill.amount);
-    std::string name;
-    appendEscaped(name, withoutPadding(shownName));
+    const DayTexts& texts = days[static_cast<std::size_t>(textsIndex)];
+    glyphs.clear();
+    appendCellName(glyphs, bill.name, true);
+    name.clear();
+    appendEscaped(name, withoutPadding(glyphs));
+    amount.clear();
+    appendCellAmount(amount, bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
-    const std::string_view amount = withoutPadding(shownAmount);
+    const std::string_view shownAmount = withoutPadding(amount);
 
-    out += "BEGIN:VEVENT\r\n";
-    std::size_t start = out.size();
-    out += "UID:";
-    out += texts.compact;
-    out += '-';
-    appendHex(out, bill.name);
-    out += '-';
-    out += std::to_string(place);
-    out += "@duemark";
-    endContentLine(out, start);
-    out += stampLine;
-    out += texts.lines;
-    start = out.size();
-    out += "SUMMARY:";
-    out += name;
-    out += ' ';
-    out += amount;
-    endContentLine(out, start);
-    start = out.size();
-    out += "DESCRIPTION:Bill ";
-    out += name;
-    out += "\\, ";
-    out += amount;
-    out += "\\, due ";
-    out += texts.shown;
-    endContentLine(out, start);
-    out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
-    if (out.size() >= kPiece) {
-      if (!write(out)) return leftOut;
-      out.clear();
-    }
+    out << "BEGIN:VEVENT\r\n";
+    start = out.mark();
+    out << "UID:" << texts.compact << '-';
+    out.putHex(bill.name);
+    out << '-' << places[row] << "@duemark";
+    out.endLine(start);
+    out << texts.lines;
+    start = out.mark();
+    out << "SUMMARY:" << name << ' ' << shownAmount;
+    out.endLine(start);
+    start = out.mark();
+    out << "DESCRIPTION:Bill " << name << "\\, " << shownAmount << "\\, due " << texts.shown;
+    out.endLine(start);
+    out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    if (!out.makeRoom()) return leftOut;
   }
-  out += "END:VCALENDAR\r\n";
-  write(out);
+  out << "END:VCALENDAR\r\n";
+  out.flush();
   return leftOut;
 }
 

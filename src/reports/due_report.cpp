@@ -1,6 +1,5 @@
 #include "reports/due_report.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -9,31 +8,30 @@
 #include "dates/date_rules.h"
 #include "ledger/totals.h"
 #include "reports/bill_texts.h"
+#include "reports/bills_by_date.h"
 
 namespace duemark {
 
 namespace {
 
-// What a line needs, copied out of the table in one pass: the sorted pass
-// then reads nothing else (100,000 bills reached in date order through
-// pointers spent most of the report in cache misses).
+// What a line needs of a bill, copied in table order as the bills are
+// sorted: the sorted pass then reads nothing else.
 struct Listed {
-  long key;
-  CalendarDate due;
   float amount;
+  DaySlot slot;
   std::uint8_t nameLength;
   std::array<char, 3> name;  // as much of the name code as a cell shows
   std::string_view shownName() const { return {name.data(), nameLength}; }
 };
 
-Listed listed(const Bill& bill, const CalendarDate& due) {
-  Listed item{dateKey(due), due, bill.amount, 0, {}};
+Listed listed(const Bill& bill, std::uint32_t, DaySlot slot) {
+  Listed item{bill.amount, slot, 0, {}};
   item.nameLength = static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
   return item;
 }
 
-std::string whenText(long key, long todayKey, int daysAhead) {
-  if (key < todayKey) return "past due";
+std::string whenText(bool pastDay, int daysAhead) {
+  if (pastDay) return "past due";
   if (daysAhead == 0) return "due today";
   if (daysAhead == 1) return "in 1 day";
   return "in " + std::to_string(daysAhead) + " days";
@@ -43,22 +41,10 @@ std::string whenText(long key, long todayKey, int daysAhead) {
 
 DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                     const ReportColors& colors) {
-  const long todayKey = dateKey(today);
-  // The horizon may lie past 2079; dateKey still orders it after every bill.
-  const long lastKey = dateKey(addDays(today, days));
-  std::vector<Listed> dated;
-  std::vector<const Bill*> undated;
-  for (const Bill& bill : table.rows) {
-    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
-    const CalendarDate due = bill.dueDate();            // all zeros for no real date
-    if (due.month == 0) {
-      undated.push_back(&bill);
-      continue;
-    }
-    if (dateKey(due) <= lastKey) dated.push_back(listed(bill, due));
-  }
-  std::stable_sort(dated.begin(), dated.end(),
-                   [](const Listed& a, const Listed& b) { return a.key < b.key; });
+  // The horizon may lie past 2079; it still orders after every bill.
+  std::vector<std::uint32_t> undated;
+  const std::vector<Listed> dated =
+      billsByDate<Listed>(table, addDays(today, days), listed, undated);
 
   DueReport report;
   std::string& out = report.text;
@@ -67,37 +53,44 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   // today, and the date's texts made once per day.
   CalendarDate day = today;
   int daysAhead = 0;
-  long shownKey = -1;
+  CalendarDate due;
+  DaySlot shown = 0;
   std::string shownDate, when;
   for (const Listed& item : dated) {
-    if (item.key != shownKey) {
-      while (item.key > dateKey(day)) {
+    if (shownDate.empty() || item.slot != shown) {
+      shown = item.slot;
+      due = dateOfSlot(item.slot);
+      while (due > day) {
         day = nextDay(day);
         ++daysAhead;
       }
-      shownKey = item.key;
-      shownDate = isoDate(item.due) + " " + std::string(weekdayLetters(item.due)) + " ";
-      when = " " + whenText(item.key, todayKey, daysAhead) + std::string(colors.reset) + "\n";
+      shownDate.clear();
+      appendIsoDate(shownDate, due);
+      shownDate += ' ';
+      shownDate += weekdayLetters(due);
+      shownDate += ' ';
+      when = " " + whenText(due < today, daysAhead) + std::string(colors.reset) + "\n";
     }
     // The calendar's colours: red once due (today included) with an amount, else brown.
-    const bool pastDue = item.amount > 0 && item.key <= todayKey;
+    const bool pastDue = isPastDue(item.amount, due, today);
     report.pastDue = report.pastDue || pastDue;
     out += pastDue ? colors.pastDue : colors.outstanding;
     out += shownDate;
-    out += cellName(item.shownName(), utf8);
+    appendCellName(out, item.shownName(), utf8);
     out += ' ';
-    out += cellAmount(item.amount);
+    appendCellAmount(out, item.amount);
     out += when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";
-    for (const Bill* bill : undated) {
+    for (const std::uint32_t row : undated) {
+      const Bill& bill = table.rows[row];
       out += "  ";
-      out += cellName(bill->name, utf8);
+      appendCellName(out, bill.name, utf8);
       out += ' ';
-      out += cellAmount(bill->amount);
+      appendCellAmount(out, bill.amount);
       out += " stored date ";
-      out += storedDate(*bill);
+      out += storedDate(bill);
       out += '\n';
     }
   }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/harness.h"
@@ -67,6 +71,38 @@ TEST(CalendarExport, UidsKeepTheirBillWhenAnAmountChanges) {
   EXPECT_EQ(uids(before), uids(after));
   EXPECT_EQ(uids(before).size(), 2u);
   EXPECT_NE(before, after);
+}
+
+// Each UID's place against a map of the rows seen so far, over many rows
+// that share days and names, also names alike in their first eight bytes.
+TEST(CalendarExport, UidPlacesCountEarlierRowsOfTheSameNameAndDay) {
+  const std::vector<std::string> names = {"A",         "AB",        "LONGNAME",
+                                          "LONGNAME1", "LONGNAME2", "LONGNAMEX1"};
+  std::mt19937 random(11);
+  std::vector<Bill> rows;
+  for (int i = 0; i < 3000; ++i)
+    rows.push_back(
+        Bill{names[random() % names.size()], 1, 5, static_cast<float>(1 + random() % 3), 1990});
+  const BillTable table = tableOf(rows);
+  std::map<std::pair<int, std::string>, int> seen;
+  std::string expected;
+  for (const Bill& bill : table.rows) {
+    std::string hex;
+    for (const char byte : bill.name.view()) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
+      hex += digits;
+    }
+    const int day = static_cast<int>(bill.day);
+    expected += "UID:1990050" + std::to_string(day) + "-" + hex + "-" +
+                std::to_string(seen[{day, std::string(bill.name.view())}]++) + "@duemark\n";
+  }
+  const std::string text = exportCalendar(table, "19900101T000000Z", "1").text;
+  std::string found;
+  for (std::size_t at = text.find("\r\nUID:"); at != std::string::npos;
+       at = text.find("\r\nUID:", at + 1))
+    found += text.substr(at + 2, text.find('\r', at + 2) - at - 2) + "\n";
+  EXPECT_EQ(found, expected);
 }
 
 TEST(CalendarExport, EscapesTextValues) {

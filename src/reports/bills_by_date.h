@@ -1,0 +1,53 @@
+#pragma once
+// The outstanding bills in due-date order, as the reports list them.
+
+#include <cstdint>
+#include <vector>
+
+#include "dates/calendar_date.h"
+#include "ledger/bill_table.h"
+
+namespace duemark {
+
+// A day's place among the days a bill may fall on, 1980-01-01 to
+// 2079-12-31, in date order: 32 a month, 12 months a year. Fits 16 bits.
+using DaySlot = std::uint16_t;
+inline constexpr std::size_t kDaySlots = (kLastYear - kFirstYear + 1) * 12 * 32;
+DaySlot daySlotOf(const CalendarDate& date);
+CalendarDate dateOfSlot(DaySlot slot);
+
+// Every row that is neither paid nor blank, in due-date order and table
+// order within a day, each as make(bill, row, slot) makes it; those due
+// after `last` are left out, those with no real due date go to `undated`
+// in table order. A counting sort: two passes over the table in its order,
+// and what the caller needs of a bill is copied then, so that a report
+// going through 100,000 bills by date reads nothing else.
+template <class Entry, class Make>
+std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last, Make make,
+                               std::vector<std::uint32_t>& undated);
+
+// How many days each slot holds, and each listed row's slot; the counting
+// sort's first pass.
+struct DayCounts {
+  static constexpr DaySlot kNotListed = 0xFFFF;
+  std::vector<DaySlot> slotOfRow;          // kNotListed for rows not listed
+  std::vector<std::uint32_t> firstOfSlot;  // where each slot's rows start
+  std::size_t listed = 0;
+};
+DayCounts countDays(const BillTable& table, const CalendarDate& last,
+                    std::vector<std::uint32_t>& undated);
+
+template <class Entry, class Make>
+std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last, Make make,
+                               std::vector<std::uint32_t>& undated) {
+  DayCounts counts = countDays(table, last, undated);
+  std::vector<Entry> sorted(counts.listed);
+  for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
+    const DaySlot slot = counts.slotOfRow[row];
+    if (slot != DayCounts::kNotListed)
+      sorted[counts.firstOfSlot[slot]++] = make(table.rows[row], row, slot);
+  }
+  return sorted;
+}
+
+}  // namespace duemark
