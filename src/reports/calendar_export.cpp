@@ -18,6 +18,7 @@ namespace duemark {
 namespace {
 
 constexpr std::size_t kLineOctets = 75;
+constexpr std::size_t kMaxStamp = 32;  // "YYYYMMDDTHHMMSSZ" is 16
 
 // Calls emit() with the pieces of one content line ended by CRLF, folded
 // so that no line is longer than 75 octets and no UTF-8 sequence is split.
@@ -85,9 +86,10 @@ class ExportText {
 
  private:
   static constexpr std::size_t kPiece = 1 << 16;
-  // More than one bill can write: its UID holds a 255-byte name in hex, folded.
+  // More than one bill can write: every piece of it is bounded, the
+  // longest its UID with a 255-byte name in hex, folded.
   static constexpr std::size_t kBillRoom = 4096;
-  static_assert(kBillRoom > 3 * kMaxTextItem + 512);
+  static_assert(kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
   static constexpr std::size_t kSize = kPiece + kBillRoom;
   const TextSink& write_;
   std::unique_ptr<char[]> data_;
@@ -198,7 +200,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   out << "PRODID:-//duemark//duemark " << version.substr(0, kMaxTextItem) << "//EN";
   out.endLine(start);
   out << "CALSCALE:GREGORIAN\r\n";
-  const std::string stampLine = "DTSTAMP:" + std::string(stampUtc) + "\r\n";
+  const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
 
   int leftOut = 0;
   const std::vector<int> places = placesOf(table, leftOut);
@@ -241,7 +243,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
     out << "UID:" << texts.compact << '-';
-    out.putHex(bill.name);
+    out.putHex(bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
     out << '-' << places[row] << "@duemark";
     out.endLine(start);
     out << texts.lines;

@@ -14,6 +14,7 @@
 #include "ledger/data_file.h"
 #include "platform/key_decoding.h"
 #include "platform/terminal_mapping.h"
+#include "reports/bill_texts.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
@@ -95,15 +96,22 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
     require(sameAsWritten(again.rows[row], table.rows[row]), "every field survives in its place");
   require(saveBills(again) == saved, "saving is stable");
 
-  // The due report and the export take any file too; the export's lines
-  // stay within 75 octets.
+  // The due report and the export take any file too: the export has an
+  // event for every bill it does not count as left out, and its lines stay
+  // within 75 octets.
   dueReport(table, today, kMaxDueDays, true);
-  const std::string calendar = exportCalendar(table, "19850305T120000Z", "1").text;
-  for (std::size_t start = 0; start < calendar.size();) {
-    const std::size_t end = calendar.find("\r\n", start);
+  const CalendarExport calendar = exportCalendar(table, "19850305T120000Z", "1");
+  std::size_t events = 0, outstanding = 0;
+  for (const Bill& bill : table.rows)
+    if (!(bill.amount < 0) && !isBlankRow(bill)) ++outstanding;
+  for (std::size_t start = 0; start < calendar.text.size();) {
+    const std::size_t end = calendar.text.find("\r\n", start);
     require(end != std::string::npos && end - start <= 75, "export lines folded");
+    if (calendar.text.compare(start, end - start, "BEGIN:VEVENT") == 0) ++events;
     start = end + 2;
   }
+  require(events + static_cast<std::size_t>(calendar.leftOut) == outstanding,
+          "an event for every bill with a real date");
 }
 
 void checkKeySession(const std::uint8_t* data, std::size_t size) {
