@@ -1,5 +1,7 @@
 #include "reports/bills_by_date.h"
 
+#include <algorithm>
+
 #include "reports/bill_texts.h"
 
 namespace duemark {
@@ -28,8 +30,8 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
                     std::vector<std::uint32_t>& undated) {
   DayCounts counts;
   counts.slotOfRow.assign(table.rows.size(), DayCounts::kNotListed);
-  std::vector<std::uint32_t>& first = counts.firstOfSlot;
-  first.assign(kDaySlots + 1, 0);
+  DaySlot highest = 0;
+  counts.lowest = DayCounts::kNotListed;
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
     if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
@@ -39,11 +41,21 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
     } else if (due <= last) {
       const DaySlot slot = daySlotOf(due);
       counts.slotOfRow[row] = slot;
-      ++first[slot + 1u];
-      ++counts.listed;
+      counts.lowest = std::min(counts.lowest, slot);
+      highest = std::max(highest, slot);
     }
   }
-  for (std::size_t slot = 1; slot <= kDaySlots; ++slot) first[slot] += first[slot - 1];
+  if (counts.lowest > highest) return counts;  // nothing listed
+  // Room for the days from the first to the last listed only: a small
+  // table has a few of the 38,400.
+  std::vector<std::uint32_t>& first = counts.firstOfSlot;
+  first.assign(static_cast<std::size_t>(highest - counts.lowest) + 2, 0);
+  for (const DaySlot slot : counts.slotOfRow) {
+    if (slot == DayCounts::kNotListed) continue;
+    ++first[static_cast<std::size_t>(slot - counts.lowest) + 1];
+    ++counts.listed;
+  }
+  for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
   return counts;
 }
 

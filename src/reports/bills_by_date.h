@@ -30,8 +30,10 @@ std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last,
 // sort's first pass.
 struct DayCounts {
   static constexpr DaySlot kNotListed = 0xFFFF;
-  std::vector<DaySlot> slotOfRow;          // kNotListed for rows not listed
-  std::vector<std::uint32_t> firstOfSlot;  // where each slot's rows start
+  std::vector<DaySlot> slotOfRow;  // kNotListed for rows not listed
+  DaySlot lowest = 0;              // the first listed day
+  // Where each day's rows start in the sorted order, from `lowest` on.
+  std::vector<std::uint32_t> firstOfSlot;
   std::size_t listed = 0;
 };
 DayCounts countDays(const BillTable& table, const CalendarDate& last,
@@ -45,7 +47,7 @@ std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last,
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const DaySlot slot = counts.slotOfRow[row];
     if (slot != DayCounts::kNotListed)
-      sorted[counts.firstOfSlot[slot]++] = make(table.rows[row], row, slot);
+      sorted[counts.firstOfSlot[slot - counts.lowest]++] = make(table.rows[row], row, slot);
   }
   return sorted;
 }

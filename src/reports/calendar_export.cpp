@@ -126,12 +126,20 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// Each exported row's place among the rows of its name code and due date,
-// in table order (-1 for a row not exported). The rows come by day, in
-// table order within a day; a day's names are counted in a small hash
-// table (a day holds a few hundred rows at most in a large file).
-// `leftOut` counts the rows with no real due date.
-std::vector<int> placesOf(const BillTable& table, int& leftOut) {
+// What the export needs of each row: its place among the rows of its name
+// code and due date, in table order (-1 for a row not exported), and its
+// due date's index in `days`.
+struct Exported {
+  int place = -1;
+  std::uint32_t day = 0;
+};
+
+// The rows come by day, in table order within a day; a day's names are
+// counted in a small hash table (a day holds a few hundred rows at most in
+// a large file). `days` gets each due date once; `leftOut` counts the rows
+// with no real due date.
+std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>& days,
+                                   int& leftOut) {
   // The name's first eight bytes in one number, and its length: names of
   // up to eight bytes are then the same when these are.
   struct Entry {
@@ -156,7 +164,7 @@ std::vector<int> placesOf(const BillTable& table, int& leftOut) {
   const std::vector<Entry> byDay =
       billsByDate<Entry>(table, CalendarDate{12, 31, kLastYear}, entry, undated);
   leftOut = static_cast<int>(undated.size());
-  std::vector<int> places(table.rows.size(), -1);
+  std::vector<Exported> rows(table.rows.size());
   // The first entry of each name seen on the day, and how many followed.
   struct Seen {
     const Entry* first = nullptr;
@@ -169,15 +177,17 @@ std::vector<int> placesOf(const BillTable& table, int& leftOut) {
     const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     seen.assign(mask + 1, Seen{});
+    const auto day = static_cast<std::uint32_t>(days.size());
+    days.push_back(first->slot);
     for (auto at = first; at != end; ++at) {
       std::size_t h = static_cast<std::size_t>((at->packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
       while (seen[h].first != nullptr && !sameName(*seen[h].first, *at)) h = (h + 1) & mask;
       if (seen[h].first == nullptr) seen[h].first = &*at;
-      places[at->row] = seen[h].count++;
+      rows[at->row] = Exported{seen[h].count++, day};
     }
     first = end;
   }
-  return places;
+  return rows;
 }
 
 }  // namespace
@@ -203,7 +213,8 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
 
   int leftOut = 0;
-  const std::vector<int> places = placesOf(table, leftOut);
+  std::vector<DaySlot> daySlots;
+  const std::vector<Exported> rows = exportedRows(table, daySlots, leftOut);
   // The date lines of each due date, made once: a large file has a few
   // hundred days for many thousand bills.
   struct DayTexts {
@@ -212,25 +223,23 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     std::string shown;    // "Fri 1985-03-01"
   };
   std::vector<DayTexts> days;
-  std::vector<std::int32_t> textsOfSlot(kDaySlots, -1);
+  days.reserve(daySlots.size());
+  for (const DaySlot slot : daySlots) {
+    const CalendarDate due = dateOfSlot(slot);
+    DayTexts& texts = days.emplace_back();
+    appendCompactDate(texts.compact, due);
+    texts.lines = stampLine + "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
+    appendCompactDate(texts.lines, nextDay(due));
+    texts.lines += "\r\n";
+    texts.shown = weekdayLetters(due);
+    texts.shown += ' ';
+    appendIsoDate(texts.shown, due);
+  }
   std::string glyphs, name, amount;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
-    if (places[row] < 0) continue;
+    if (rows[row].place < 0) continue;
     const Bill& bill = table.rows[row];
-    const CalendarDate due = bill.dueDate();
-    std::int32_t& textsIndex = textsOfSlot[daySlotOf(due)];
-    if (textsIndex < 0) {
-      textsIndex = static_cast<std::int32_t>(days.size());
-      DayTexts& texts = days.emplace_back();
-      appendCompactDate(texts.compact, due);
-      texts.lines = stampLine + "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
-      appendCompactDate(texts.lines, nextDay(due));
-      texts.lines += "\r\n";
-      texts.shown = weekdayLetters(due);
-      texts.shown += ' ';
-      appendIsoDate(texts.shown, due);
-    }
-    const DayTexts& texts = days[static_cast<std::size_t>(textsIndex)];
+    const DayTexts& texts = days[rows[row].day];
     glyphs.clear();
     appendCellName(glyphs, bill.name, true);
     name.clear();
@@ -244,7 +253,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     start = out.mark();
     out << "UID:" << texts.compact << '-';
     out.putHex(bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
-    out << '-' << places[row] << "@duemark";
+    out << '-' << rows[row].place << "@duemark";
     out.endLine(start);
     out << texts.lines;
     start = out.mark();
