@@ -1,6 +1,8 @@
 #include "app/command_reports.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +55,15 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
   return true;
 }
 
+// A large report reaches a pipe's reader sooner when the pipe holds more
+// than its default 64 KiB: the writer then waits for the reader far less
+// often. Nothing is lost if the pipe cannot grow.
+void widenPipe() {
+  struct stat out {};
+  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode))
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+}
+
 bool writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -93,6 +104,7 @@ int runDueReport(int days) {
     outstanding = foregroundOf(kColorOutstanding);
     reset = "\x1b[0m";
   }
+  widenPipe();
   const DueReport report =
       dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
   if (!writeAll(report.text)) return kErrorStatus;
@@ -105,6 +117,7 @@ int runCalendarExport(const char* version) {
   BillTable bills;
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
+  widenPipe();
   bool written = true;
   const int leftOut =
       exportCalendar(bills, clock.utcStamp(), version,

@@ -49,6 +49,13 @@ class ExportText {
     at_ += text.size();
     return *this;
   }
+  // A literal's length is known here, so its copy needs no call.
+  template <std::size_t N>
+  ExportText& operator<<(const char (&literal)[N]) {
+    std::memcpy(at_, literal, N - 1);
+    at_ += N - 1;
+    return *this;
+  }
   ExportText& operator<<(char ch) {
     *at_++ = ch;
     return *this;
@@ -85,7 +92,8 @@ class ExportText {
   }
 
  private:
-  static constexpr std::size_t kPiece = 1 << 16;
+  // Written to a pipe, fewer and larger pieces cost less.
+  static constexpr std::size_t kPiece = 1 << 18;
   // More than one bill can write: every piece of it is bounded, the
   // longest its UID with a 255-byte name in hex, folded.
   static constexpr std::size_t kBillRoom = 4096;
