@@ -62,8 +62,8 @@ void installStopSignals() {
   // one that came in between, so an ignored signal is never seen as a stop.
   sigset_t others, before;
   sigemptyset(&others);
-  const int kOthers[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,  SIGXFSZ,
-                         SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
+  const int kOthers[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,  SIGXFSZ,
+                         SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
   for (int signal : kOthers) sigaddset(&others, signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&others, signal);
   sigprocmask(SIG_BLOCK, &others, &before);
