@@ -39,13 +39,19 @@ struct Keystroke {
   bool isMouse() const { return mouse.action != MouseAction::None; }
 };
 
+// A wait with no time limit: a prompt with nothing on the screen to animate
+// sleeps until a key, a change of the window's size or a stop.
+inline constexpr int kWaitForInput = -1;
+
 class ConsolePort {
  public:
   virtual ~ConsolePort() = default;
   // Brings the shown screen up to date with the model.
   virtual void present(const ScreenCells& cells) = 0;
-  // Waits up to timeoutMs (0: not at all) for input and appends what arrived
-  // to `keys`. Returns true when the break key was pressed.
+  // Waits up to timeoutMs (0: not at all; kWaitForInput: until something
+  // arrives or the run must stop) for input and appends what arrived to
+  // `keys`. It may return early with nothing. True when the break key was
+  // pressed.
   virtual bool readInput(int timeoutMs, std::deque<Keystroke>& keys) = 0;
   virtual void ringBell() = 0;
   // True once the run must end from outside: a signal, or a script run dry.

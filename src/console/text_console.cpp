@@ -94,7 +94,7 @@ void TextConsole::pump(int timeoutMs) {
   // The terminal is brought up to date only when the program is about to
   // wait; while keys are queued their changes go out together.
   int wait = queue_.empty() && !breakFlag_ ? timeoutMs : 0;
-  if (wait > 0) present();
+  if (wait != 0) present();
   // A wake that brings no key (a resize, a click beside the screen) goes
   // back to waiting for the rest of the time: a blink phase ends on time,
   // not early.
@@ -105,6 +105,7 @@ void TextConsole::pump(int timeoutMs) {
       toneEnd_ = -1.0;  // the break key silences a sounding tone
     }
     if (wait == 0 || breakFlag_ || !queue_.empty() || stopped()) return;
+    if (wait == kWaitForInput) continue;
     wait = static_cast<int>(std::lround((until - clock_.seconds()) * 1000.0));
     if (wait <= 0) return;  // under half a millisecond left
   }

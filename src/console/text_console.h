@@ -62,7 +62,8 @@ class TextConsole {
   void present();
   // Shows the model and keeps it on view up to `ms`, or until a key arrives.
   void holdFrame(int ms);
-  // How long pollKey may block in the kernel when no key is waiting.
+  // How long pollKey may block in the kernel when no key is waiting
+  // (kWaitForInput: until one comes).
   void setPollSliceMs(int ms) { pollSliceMs_ = ms; }
 
   // The run is ending (break stop or an outside stop): every wait returns at
@@ -92,7 +93,7 @@ class TextConsole {
   std::deque<Keystroke> queue_;
   bool breakFlag_ = false;
   double toneEnd_ = -1.0;
-  int pollSliceMs_ = 50;
+  int pollSliceMs_ = kWaitForInput;
   bool dirty_ = true;
   EndReason endReason_ = EndReason::None;
 };

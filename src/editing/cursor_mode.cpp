@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kFirstKeyPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
-constexpr int kDefaultPollSliceMs = 50;
 constexpr int kMarkerCode = 4;
 constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 
@@ -128,7 +127,7 @@ Screen cursorKeyLoop(EditSession& s) {
       c.beep();
     }
   }
-  c.setPollSliceMs(kDefaultPollSliceMs);
+  c.setPollSliceMs(kWaitForInput);
   if (pass == Pass::Stop || c.stopped()) return Screen::End;
   if (pageTurned) return Screen::CursorEntry;  // a new page: its first-key prompt
 

@@ -8,6 +8,7 @@
 
 #include "platform/curses_screen.h"
 #include "platform/stop_signals.h"
+#include "platform/window_change_signal.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -67,23 +68,28 @@ void CursesKeys::start() {
   defineCommonKeys();
   mouseinterval(0);  // a press is reported at once, not held back to make a click
   mousemask(kMouseEvents, nullptr);
+  watchWindowChanges();
 }
 
 bool CursesKeys::read(int timeoutMs, std::deque<Keystroke>& keys, CursesScreen& screen) {
   bool breakPressed = false;
   // Keys curses has already read ahead (while telling Escape from a
-  // sequence) are not seen by poll, so take them first.
-  bool any = drain(keys, breakPressed, screen);
+  // sequence, or past the bound of the last drain) are not seen by poll, so
+  // take them first. Once curses has answered "no key", it holds none.
+  bool any = cursesHoldsInput_ && drain(keys, breakPressed, screen);
   // Polled even when the caller will not wait: a terminal that is gone
   // shows only here (curses reads its end of file as "no key"), and a loop
   // that asks without waiting would otherwise ask for ever.
   if (!any && stopSignal() == 0) {
     // A signal ends the wait at once (EINTR): the stop flag, or SIGWINCH,
-    // which curses turns into KEY_RESIZE below. A stop that came just
-    // before the wait began shows on its pipe.
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
+    // which curses turns into KEY_RESIZE below. One that came just before
+    // the wait began shows on its pipe.
+    struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                            {stopSignalFd(), POLLIN, 0},
+                            {windowChangeFd(), POLLIN, 0}};
     const pollfd& input = fds[0];
-    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, std::max(timeoutMs, 0));
+    const int ready = poll(fds, 3, timeoutMs < 0 ? -1 : timeoutMs);
+    if (ready < 0 || fds[2].revents != 0) clearWindowChanges();
     if (ready != 0) any = drain(keys, breakPressed, screen);
     if (ready > 0 && input.revents != 0) {
       if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -109,6 +115,7 @@ bool CursesKeys::drain(std::deque<Keystroke>& keys, bool& breakPressed, CursesSc
       any = drainOnce(keys, breakPressed, more, screen) || any;
     }
   }
+  cursesHoldsInput_ = more;
   if (!more) decoder_.end(keys);
   // Mouse positions are terminal cells counted from 1; a 24-row window
   // shows the screen from its second row. Beyond the screen, or while it is

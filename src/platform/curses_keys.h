@@ -16,9 +16,9 @@ class CursesKeys {
  public:
   // Once curses has started: the extra sequences and mouse reporting.
   void start();
-  // Waits up to `timeoutMs` (0: not at all) for input, a change of the
-  // window's size (redrawn on `screen`) or a stop signal, and appends the
-  // keys that arrived. True when the break key was pressed.
+  // Waits up to `timeoutMs` (0: not at all, below 0: no limit) for input, a
+  // change of the window's size (redrawn on `screen`) or a stop signal, and
+  // appends the keys that arrived. True when the break key was pressed.
   bool read(int timeoutMs, std::deque<Keystroke>& keys, CursesScreen& screen);
 
  private:
@@ -29,6 +29,7 @@ class CursesKeys {
 
   KeyDecoder decoder_;
   int emptyWakeups_ = 0;
+  bool cursesHoldsInput_ = true;  // the last drain stopped at its bound, not at "no key"
 };
 
 }  // namespace duemark

@@ -56,18 +56,26 @@ void installStopSignals() {
   // closes must end the run all the same.
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(signal, &action, nullptr);
   // Every other signal that would end the process; one that the parent
-  // chose to ignore stays ignored, as it would not end the run.
+  // chose to ignore stays ignored, as it would not end the run. One call a
+  // signal: the handler goes in, and out again where the old action was
+  // SIG_IGN. They are held back meanwhile, and putting SIG_IGN back drops
+  // one that came in between, so an ignored signal is never seen as a stop.
+  sigset_t others, before;
+  sigemptyset(&others);
+  const int kOthers[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,  SIGXFSZ,
+                         SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  for (int signal : kOthers) sigaddset(&others, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&others, signal);
+  sigprocmask(SIG_BLOCK, &others, &before);
   auto install = [&action](int signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-      sigaction(signal, &action, nullptr);
+    struct sigaction previous {};
+    if (sigaction(signal, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+      sigaction(signal, &previous, nullptr);
     }
   };
-  for (int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-                     SIGIO, SIGPWR, SIGSTKFLT}) {
-    install(signal);
-  }
+  for (int signal : kOthers) install(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 int stopSignal() { return g_stopSignal; }

@@ -47,10 +47,8 @@ extern "C" void onFatalSignal(int signal) {
   std::raise(signal);
 }
 
-bool isDefault(int signal) {
-  struct sigaction current {};
-  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
-         (current.sa_flags & SA_SIGINFO) == 0;
+bool isDefault(const struct sigaction& action) {
+  return action.sa_handler == SIG_DFL && (action.sa_flags & SA_SIGINFO) == 0;
 }
 
 }  // namespace
@@ -80,8 +78,17 @@ void armFaultRestore(int fd, const struct termios& modes, const std::string& res
   g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
   std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);
   g_emergency.armed = true;
+  // One call a signal where nothing else handles it: the handler goes in,
+  // and the old one back where there was one (a sanitizer's, a debugger's).
   for (int signal : kFatalSignals) {
-    if (isDefault(signal)) std::signal(signal, onFatalSignal);
+    struct sigaction action {}, previous {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(signal, &action, &previous) == 0 && !isDefault(previous)) {
+      sigaction(signal, &previous, nullptr);
+    }
   }
 }
 

@@ -426,7 +426,7 @@ class EarlyWakePort : public ConsolePort {
   void present(const ScreenCells&) override {}
   bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override {
     waits.push_back(timeoutMs);
-    clock_.advance(std::min(timeoutMs, 40) / 1000.0);
+    clock_.advance((timeoutMs < 0 ? 40 : std::min(timeoutMs, 40)) / 1000.0);
     if (static_cast<int>(waits.size()) == keyOnWake_) keys.push_back(Keystroke{'k', 0, {}});
     return false;
   }
@@ -455,6 +455,19 @@ TEST(TextConsoleWait, AWakeWithoutAKeyWaitsOutTheRestAndAKeyEndsTheWait) {
     EXPECT_EQ(port.waits.size(), c.waits) << "key on wake " << c.keyOnWake;
     EXPECT_NEAR(clock.seconds() - start, c.elapsed, 0.0015) << "key on wake " << c.keyOnWake;
     for (std::size_t i = 1; i < port.waits.size(); ++i) EXPECT_LT(port.waits[i], port.waits[i - 1]);
+  }
+}
+
+// A prompt's wait has no time limit: a wake without a key (a resize) goes
+// back to waiting without one, and only the key ends it.
+TEST(TextConsoleWait, APromptWaitsWithNoLimitUntilItsKey) {
+  for (const bool mouseToo : {false, true}) {
+    test::FakeClock clock;
+    EarlyWakePort port(clock, 3);
+    TextConsole console(port, clock);
+    MouseEvent mouse;
+    EXPECT_EQ(mouseToo ? console.pollKey(mouse) : console.waitKey(), "k");
+    EXPECT_EQ(port.waits, std::vector<int>(3, kWaitForInput)) << "mouse " << mouseToo;
   }
 }
 

@@ -251,7 +251,7 @@ TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
   s.cursor = {4, 3.5f, '1', 7};
   port.idle(6);  // three idle passes: each waits once without and once with the marker
   port.key(Keystroke{'A', 0});
-  port.key(Keystroke{kEnterKey, 0});  // the name field waits at the ordinary pace
+  port.key(Keystroke{kEnterKey, 0});  // the name field waits with no time limit
 
   EXPECT_EQ(cursorKeyLoop(s), Screen::CursorEntry);
 
@@ -268,7 +268,7 @@ TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
   EXPECT_EQ(console.attributeAt(4, 4), 16 + 7);
   ASSERT_EQ(port.waits.size(), 8u);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(port.waits[i], kBlinkHalfPeriodMs) << "wait " << i;
-  EXPECT_EQ(port.waits[7], 50);  // restored once the command runs
+  EXPECT_EQ(port.waits[7], kWaitForInput);  // the command's field waits for its key alone
 }
 
 TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {

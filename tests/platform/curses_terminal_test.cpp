@@ -547,6 +547,37 @@ TEST(CursesTerminal, TooSmallShowsAMessageRefusesKeysAndTheScreenComesBackIntact
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
+// A wait with no time limit returns for something and for nothing else: a
+// key, or a change of the window's size, also one that comes just before
+// the wait begins (curses itself would see that only at its next read).
+TEST(CursesTerminal, AWaitWithNoLimitEndsOnAKeyOrAResizeAndNotBefore) {
+  PtyChild child([](int report) {
+    CursesTerminal terminal;
+    std::deque<Keystroke> keys;
+    terminal.readInput(0, keys);  // curses has answered "no key" once
+    say(report, "up\n");
+    int wakes = 0;
+    for (; keys.empty(); ++wakes) terminal.readInput(kWaitForInput, keys);
+    say(report, "wakes=" + std::to_string(wakes) + "\n");
+    // Its own terminal: the kernel's SIGWINCH arrives before the next wait.
+    struct winsize small {};
+    small.ws_row = 20;
+    small.ws_col = 60;
+    ioctl(STDIN_FILENO, TIOCSWINSZ, &small);
+    terminal.readInput(kWaitForInput, keys);
+    say(report, "resized\n");
+    terminal.restore();
+    return 0;
+  });
+  child.waitReport("up\n");
+  usleep(300'000);  // a wait that ended by itself would count its wakes here
+  child.type("k");
+  EXPECT_EQ(child.waitReport("\n"), "wakes=1");
+  child.waitReport("resized\n");
+  EXPECT_TRUE(child.waitOutput("this one is 60x20."));
+  EXPECT_EQ(child.exitStatus(), 0);
+}
+
 // 24 rows show rows 2 to 25 and take keys; at the end a screen whose row 25
 // is blank is shown from row 1, so its ">END DUEMARK" stays on view.
 TEST(CursesTerminal, TwentyFourRowsShowRowsTwoToTwentyFive) {

@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 
 namespace duemark::test {
@@ -18,8 +20,8 @@ void ScriptedPort::present(const ScreenCells&) { ++presents; }
 
 bool ScriptedPort::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
   if (script_.empty()) {
-    if (timeoutMs > 0 && keys.empty()) exhausted_ = true;
-    clock_.advance(timeoutMs / 1000.0);
+    if (timeoutMs != 0 && keys.empty()) exhausted_ = true;
+    clock_.advance(std::max(timeoutMs, 0) / 1000.0);
     return false;
   }
   if (timeoutMs == 0 && !script_.front().whileBusy) return false;
