@@ -19,13 +19,20 @@ constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
 // two: the count is a bound, never short).
 std::uint64_t lineEndsIn(std::string_view bytes) {
   if (bytes.empty()) return 0;
-  std::uint64_t count = 0;
-  // Without branches, so that the compiler can take many bytes a step.
-  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-    const bool cr = bytes[i] == '\r';
-    count += static_cast<unsigned>(bytes[i] == '\n') + cr - (cr & (bytes[i + 1] == '\n'));
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t last = bytes.size() - 1;
+  std::uint64_t count = isLineEndByte(bytes.back());
+  // Without branches and in runs with a narrow counter, so that the
+  // compiler takes many bytes a step: this pass sees the whole file.
+  for (std::size_t from = 0; from < last;) {
+    const std::size_t to = std::min(last, from + 4096);
+    std::uint32_t run = 0;
+    for (std::size_t i = from; i < to; ++i)
+      run += (at[i] == '\n') | ((at[i] == '\r') & (at[i + 1] != '\n'));
+    count += run;
+    from = to;
   }
-  return count + isLineEndByte(bytes.back());
+  return count;
 }
 
 // Seven significant digits do not hold every float: the few just above
@@ -183,6 +190,58 @@ std::optional<float> DataFileReader::readNumberItem() {
   float value = asReadBack(parseNumber(bytes_.substr(start, end - start)));
   takeItemEnd();
   return value;
+}
+
+bool DataFileReader::readPlainRecord(PlainRecord& record) {
+  const char* const bytes = bytes_.data();
+  const std::size_t size = bytes_.size();
+  std::size_t at = pos_;
+  while (at < size && at - pos_ < kMaxTextItem && bytes[at] != ',' && bytes[at] != ' ' &&
+         bytes[at] != '\t' && bytes[at] != '"' && !isLineEndByte(bytes[at]))
+    ++at;
+  if (at == pos_ || at >= size || bytes[at] != ',') return false;
+  record.name = bytes_.substr(pos_, at - pos_);
+  ++at;
+  for (int field = 0; field < 4; ++field) {
+    while (at < size && bytes[at] == ' ') ++at;
+    // What parseNumber reads in its own quick way, and asReadBack keeps as
+    // it is: up to seven digits with at most one point, not the point alone.
+    const std::size_t start = at;
+    std::size_t point = 0;
+    std::uint32_t whole = 0;
+    for (; at < size && at - start < 8; ++at) {
+      const char ch = bytes[at];
+      if (ch >= '0' && ch <= '9') {
+        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
+      } else if (ch == '.' && point == 0) {
+        point = at + 1;
+      } else {
+        break;
+      }
+    }
+    const std::size_t length = at - start;
+    if (length == 0 || length > 7 || (point != 0 && length == 1) || at >= size) return false;
+    if (bytes[at] != ' ' && bytes[at] != ',' && !isLineEndByte(bytes[at])) return false;
+    static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+    record.numbers[field] = static_cast<float>(whole) / kDivisors[point == 0 ? 0 : at - point];
+    while (at < size && bytes[at] == ' ') ++at;
+    if (at >= size) return false;
+    if (field < 3) {
+      if (bytes[at] != ',') return false;
+      ++at;
+    } else if (bytes[at] == '\r') {
+      // Without the byte after the CR, a LF may still follow it.
+      if (++at >= size) return false;
+      if (bytes[at] == '\n') ++at;
+    } else if (bytes[at] == '\n') {
+      ++at;
+    } else {
+      return false;
+    }
+  }
+  pos_ = at;
+  lineEnded_ = true;
+  return true;
 }
 
 void DataFileReader::skipRestOfLine() {

@@ -90,6 +90,17 @@ class DataFileReader {
   bool lineEnded() const { return lineEnded_; }
   // Passes over the rest of the current line and its line end.
   void skipRestOfLine();
+
+  // The common line, "NAME, 495.95 , 12 , 8 , 2026 " and its line end, read
+  // in one pass: a name without blanks, quotes, commas or line ends, then
+  // four plain numbers of up to seven digits and a point. The same as the
+  // text item and the four number items give, which read any other line:
+  // for that one it returns false and reads nothing.
+  struct PlainRecord {
+    std::string_view name;
+    float numbers[4];
+  };
+  bool readPlainRecord(PlainRecord& record);
   // How many of the bytes have been read: all of them once the reader has
   // looked at the end, so an item or line read up to here may go on in
   // bytes that follow.

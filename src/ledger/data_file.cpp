@@ -16,6 +16,15 @@ namespace {
 // line lacks read as 0; fields beyond the fifth are passed over, so a
 // hand-edited line never shifts the bills after it.
 void readRecord(DataFileReader& reader, Bill& bill) {
+  DataFileReader::PlainRecord plain;
+  if (reader.readPlainRecord(plain)) {
+    bill.name = plain.name;
+    bill.amount = plain.numbers[0];
+    bill.month = plain.numbers[1];
+    bill.day = plain.numbers[2];
+    bill.year = plain.numbers[3];
+    return;
+  }
   bill.name = reader.readTextView().value_or(std::string_view{});
   for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
     if (reader.lineEnded()) break;

@@ -119,6 +119,41 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
   return {};
 }
 
+std::string plainRecordDifference(std::string_view bytes) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  for (std::size_t line = 0; line <= bytes.size(); ++line) {
+    if (line > 0 && bytes[line - 1] != '\r' && bytes[line - 1] != '\n') continue;
+    const std::string_view rest = bytes.substr(line);
+    DataFileReader quick(rest, DataFileReader::Prepared{});
+    DataFileReader::PlainRecord plain;
+    if (!quick.readPlainRecord(plain)) {
+      if (quick.position() != 0) return "a line not taken was read at " + std::to_string(line);
+      continue;
+    }
+    // As the loader reads a line item by item.
+    DataFileReader items(rest, DataFileReader::Prepared{});
+    const std::string_view name = items.readTextView().value_or(std::string_view{});
+    float numbers[4] = {};
+    for (float& number : numbers) {
+      if (items.lineEnded()) break;
+      number = items.readNumberItem().value_or(0.0f);
+    }
+    if (!items.lineEnded()) items.skipRestOfLine();
+    bool same = name == plain.name && items.position() == quick.position() && quick.lineEnded();
+    for (int field = 0; field < 4; ++field) same = same && bits(numbers[field]) == bits(plain.numbers[field]);
+    if (!same) {
+      return "the line at " + std::to_string(line) + ": \"" + std::string(plain.name) + "\" " +
+             numberText(plain.numbers[0]) + " " + numberText(plain.numbers[1]) + " " +
+             numberText(plain.numbers[2]) + " " + numberText(plain.numbers[3]) + " to " +
+             std::to_string(quick.position()) + ", not \"" + std::string(name) + "\" " +
+             numberText(numbers[0]) + " " + numberText(numbers[1]) + " " +
+             numberText(numbers[2]) + " " + numberText(numbers[3]) + " to " +
+             std::to_string(items.position());
+    }
+  }
+  return {};
+}
+
 void checkDataFile(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   BillTable table = loadBills(bytes);
@@ -132,6 +167,9 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
   require(difference.empty(), "the block loader gives the same table");
   require(blockLoadDifference(bytes, kLoadBlock, kLoadBlock).empty(), "the same in 64 KiB blocks");
+  const std::string plainDifference = plainRecordDifference(bytes);
+  if (!plainDifference.empty()) std::fprintf(stderr, "%s\n", plainDifference.c_str());
+  require(plainDifference.empty(), "the common line read in one pass as item by item");
 
   FakeClock clock("03-05-1985");
   ScriptedPort port(clock);

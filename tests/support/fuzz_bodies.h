@@ -20,6 +20,12 @@ void checkDataFile(const std::uint8_t* data, std::size_t size);
 // the first pass counted, so that it was never moved while loading.
 std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece);
 
+// Reads a record at every line start of the bytes with the one-pass reader
+// of the common line and, where it takes the line, item by item: "" when
+// both give the same name, numbers (bit for bit) and end, else the first
+// difference.
+std::string plainRecordDifference(std::string_view bytes);
+
 // Types the bytes as keys into a whole session from the title screen, on a
 // small table of bills: no crash, and the screen model stays well formed.
 void checkKeySession(const std::uint8_t* data, std::size_t size);
