@@ -245,12 +245,12 @@ TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
   const std::string tricky[] = {
       "",
       "\x1a",
-      std::string("\0\0\x1a\0", 4),
+      "\0\0\x1a\0"s,
       "\r",
       "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n\x1a",
       "RNT, 450 , 3 , 1 , 1985 \rELE, 12.5 , 3 , 15 , 1985 \nPHN, 1 , 2 , 3 , 1985",
       asDataFile("A, 1 , 2 , 3 , 1985 \r\n") + asDataFile("B, 4 , 5 , 6 , 1986 \r\n"),
-      std::string("R\0N\x1aT, 4\x1a" "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n", 40),
+      "R\0N\x1aT, 4\x1a" "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n"s,
       "A, 1 \r\n\x1a \r\n\r\nB, 2 \r\n\x1a\r\n\r\n",
       "\"TWO\r\nLINES\", 5 , 3 , 1 , 1985 \r\n\" A , B \" , 6 \r\n",
       "X, 1 \r\n\"" + a300 + "\r\n" + a300,  // an unclosed quote runs to the end
