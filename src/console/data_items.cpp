@@ -80,7 +80,8 @@ void DataExtent::add(std::string_view block) {
 
 std::size_t dropSkippedBytes(char* data, std::size_t size) {
   // Most blocks hold none: two memchr passes are far quicker than a byte loop.
-  if (std::memchr(data, '\0', size) == nullptr && std::memchr(data, kEndOfFileMark, size) == nullptr)
+  if (std::memchr(data, '\0', size) == nullptr &&
+      std::memchr(data, kEndOfFileMark, size) == nullptr)
     return size;
   char* const end = data + size;
   const auto skipped = [](char ch) { return ch == '\0' || ch == kEndOfFileMark; };

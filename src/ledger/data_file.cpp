@@ -110,7 +110,8 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
       const std::ptrdiff_t got = file.readAt(next, buffer.data() + filled, room);
       if (got <= 0) break;
       next += static_cast<std::uint64_t>(got);
-      const std::size_t kept = dropSkippedBytes(buffer.data() + filled, static_cast<std::size_t>(got));
+      const std::size_t kept =
+          dropSkippedBytes(buffer.data() + filled, static_cast<std::size_t>(got));
       filled += kept;
       if (kept > 0) return;
     }

@@ -90,6 +90,14 @@ std::string fieldsOf(const Bill& bill) {
          numberText(bill.month) + " " + numberText(bill.day) + " " + numberText(bill.year);
 }
 
+// The same bill bit for bit.
+bool sameBits(const Bill& a, const Bill& b) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  return a.name == b.name && bits(a.amount) == bits(b.amount) && bits(a.month) == bits(b.month) &&
+         bits(a.day) == bits(b.day) && bits(a.year) == bits(b.year) &&
+         a.paidThisRun == b.paidThisRun;
+}
+
 }  // namespace
 
 std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece) {
@@ -102,12 +110,9 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
            std::to_string(whole.rows.size());
   }
   for (std::size_t row = 0; row < whole.rows.size(); ++row) {
-    const Bill &a = table.rows[row], &b = whole.rows[row];
-    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-    if (a.name != b.name || bits(a.amount) != bits(b.amount) || bits(a.month) != bits(b.month) ||
-        bits(a.day) != bits(b.day) || bits(a.year) != bits(b.year) ||
-        a.paidThisRun != b.paidThisRun) {
-      return where + ", row " + std::to_string(row) + ": " + fieldsOf(a) + ", not " + fieldsOf(b);
+    if (!sameBits(table.rows[row], whole.rows[row])) {
+      return where + ", row " + std::to_string(row) + ": " + fieldsOf(table.rows[row]) +
+             ", not " + fieldsOf(whole.rows[row]);
     }
   }
   DataExtent extent;
@@ -120,7 +125,6 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
 }
 
 std::string plainRecordDifference(std::string_view bytes) {
-  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   for (std::size_t line = 0; line <= bytes.size(); ++line) {
     if (line > 0 && bytes[line - 1] != '\r' && bytes[line - 1] != '\n') continue;
     const std::string_view rest = bytes.substr(line);
@@ -130,24 +134,19 @@ std::string plainRecordDifference(std::string_view bytes) {
       if (quick.position() != 0) return "a line not taken was read at " + std::to_string(line);
       continue;
     }
+    const Bill taken{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
+                     plain.numbers[3]};
     // As the loader reads a line item by item.
     DataFileReader items(rest, DataFileReader::Prepared{});
-    const std::string_view name = items.readTextView().value_or(std::string_view{});
-    float numbers[4] = {};
-    for (float& number : numbers) {
+    Bill read{items.readTextView().value_or(std::string_view{})};
+    for (float* field : {&read.amount, &read.month, &read.day, &read.year}) {
       if (items.lineEnded()) break;
-      number = items.readNumberItem().value_or(0.0f);
+      *field = items.readNumberItem().value_or(0.0f);
     }
     if (!items.lineEnded()) items.skipRestOfLine();
-    bool same = name == plain.name && items.position() == quick.position() && quick.lineEnded();
-    for (int field = 0; field < 4; ++field) same = same && bits(numbers[field]) == bits(plain.numbers[field]);
-    if (!same) {
-      return "the line at " + std::to_string(line) + ": \"" + std::string(plain.name) + "\" " +
-             numberText(plain.numbers[0]) + " " + numberText(plain.numbers[1]) + " " +
-             numberText(plain.numbers[2]) + " " + numberText(plain.numbers[3]) + " to " +
-             std::to_string(quick.position()) + ", not \"" + std::string(name) + "\" " +
-             numberText(numbers[0]) + " " + numberText(numbers[1]) + " " +
-             numberText(numbers[2]) + " " + numberText(numbers[3]) + " to " +
+    if (!sameBits(taken, read) || quick.position() != items.position() || !quick.lineEnded()) {
+      return "the line at " + std::to_string(line) + ": " + fieldsOf(taken) + " to " +
+             std::to_string(quick.position()) + ", not " + fieldsOf(read) + " to " +
              std::to_string(items.position());
     }
   }
