@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench_tables.h"
@@ -12,6 +16,7 @@
 #include "dates/date_rules.h"
 #include "ledger/bill_table.h"
 #include "ledger/data_file.h"
+#include "platform/file_store.h"
 
 namespace duemark {
 namespace {
@@ -83,6 +88,33 @@ void BM_LoadBills(benchmark::State& state) {
                           static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_LoadBills)->ArgsProduct({{100, 10'000, 100'000}, {1}})->Unit(benchmark::kMicrosecond);
+
+// The same file read from disk (the page cache) a block at a time through
+// the file store, as the program loads it.
+void BM_LoadBillsFromFile(benchmark::State& state) {
+  const std::string file =
+      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  char directory[] = "/tmp/duemark-bench.XXXXXX";
+  if (mkdtemp(directory) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string path = std::string(directory) + "/" + kDataFileName;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(file.data(), 1, file.size(), out);
+  std::fclose(out);
+  FileStore store(directory);
+  for (auto _ : state) {
+    BillTable table;
+    store.readWith([&table](ByteSource& bytes) { table = loadBills(bytes); });
+    benchmark::DoNotOptimize(table.rows.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
+  std::remove(path.c_str());
+  rmdir(directory);
+}
+BENCHMARK(BM_LoadBillsFromFile)->Args({100'000, 1})->Unit(benchmark::kMicrosecond);
 
 // What start-up and the first page cost together.
 void BM_LoadAndDraw(benchmark::State& state) {

@@ -207,6 +207,16 @@ class Session {
   TimePoint burstStart() const { return burstStart_; }
   bool ended() const { return reaped_; }
   const struct rusage& usage() const { return usage_; }
+  // The program's own peak resident size so far (VmHWM), 0 when it cannot
+  // be read. Not wait4's ru_maxrss: that also counts the pages the forked
+  // child held before its exec, which are this driver's (several MB once it
+  // holds a large data file), and so hides a smaller peak of the program.
+  long peakResidentKib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+  }
   TimePoint endedAt() const { return endedAt_; }
 
   void send(std::string_view keys, TimePoint* sentAt = nullptr) {
@@ -582,9 +592,11 @@ void measureTableSize(const Options& options, int bills) {
     s.send("Q");
     require(s, s.waitFor([&] { return titleShown(s); }, 5000), "the title screen after Q");
     s.readUntilQuiet(50, 2000);
+    // Nothing changed, so "0" saves nothing: the peak is reached by now.
+    const long peak = s.peakResidentKib();
     s.send("0");
     require(s, s.waitExit(30000), "the exit");
-    maxRssKb.push_back(static_cast<double>(s.usage().ru_maxrss));
+    maxRssKb.push_back(static_cast<double>(peak > 0 ? peak : s.usage().ru_maxrss));
   }
   const std::string size = std::to_string(bills);
   report("bills_" + size + "_startup_to_title_ms", median(toTitle), "ms");

@@ -44,14 +44,15 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
     return false;
   }
   today = parsed.date;
-  // One read: a copy running beside this one replaces the file whole, so
-  // the bytes read are one version of it.
-  FileRead file = FileStore(".").read();
+  // One open file: a copy running beside this one replaces the file whole,
+  // so the bytes read through it are one version of it.
+  bills = BillTable{};
+  const FileRead file =
+      FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   if (file.status == FileRead::Status::Error) {
     fail(file.error);
     return false;
   }
-  bills = file.status == FileRead::Status::Ok ? loadBills(file.bytes) : BillTable{};
   return true;
 }
 

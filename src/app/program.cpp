@@ -107,13 +107,10 @@ int runUnguarded(int argc, char** argv) {
                 " is outside the years 1980 to 2079 that the calendar can show");
   }
 
+  // Parsed as it is read: the file's bytes are never held whole.
   BillTable bills;
-  {
-    // The file's bytes are freed once loaded, rather than held for the run.
-    const FileRead file = store.read();
-    if (file.status == FileRead::Status::Error) return fail(file.error);
-    if (file.status == FileRead::Status::Ok) bills = loadBills(file.bytes);
-  }
+  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
+  if (file.status == FileRead::Status::Error) return fail(file.error);
 
   LpPrinter printer(stopSignalFd());
   CursesTerminal terminal;

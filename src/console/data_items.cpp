@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "console/number_format.h"
@@ -10,6 +11,29 @@ namespace duemark {
 
 namespace {
 bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
+
+// What may follow the Ctrl-Z that ends the data.
+constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
+
+// CR LF, CR and LF each count one (a CR LF split between two calls counts
+// two: the count is a bound, never short).
+std::uint64_t lineEndsIn(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t last = bytes.size() - 1;
+  std::uint64_t count = isLineEndByte(bytes.back());
+  // Without branches and in runs with a narrow counter, so that the
+  // compiler takes many bytes a step: this pass sees the whole file.
+  for (std::size_t from = 0; from < last;) {
+    const std::size_t to = std::min(last, from + 4096);
+    std::uint32_t run = 0;
+    for (std::size_t i = from; i < to; ++i)
+      run += (at[i] == '\n') | ((at[i] == '\r') & (at[i + 1] != '\n'));
+    count += run;
+    from = to;
+  }
+  return count;
+}
 
 // Seven significant digits do not hold every float: the few just above
 // 1E+28 and 1E-38 are written "1E+28" or "1E-38", which reads back as the
@@ -26,27 +50,58 @@ float asReadBack(float value) {
 
 }  // namespace
 
+std::ptrdiff_t ByteView::readAt(std::uint64_t offset, char* to, std::size_t count) {
+  if (offset >= bytes_.size()) return 0;
+  return static_cast<std::ptrdiff_t>(bytes_.copy(to, count, static_cast<std::size_t>(offset)));
+}
+
+void DataExtent::add(std::string_view block) {
+  // The data ends at the Ctrl-Z after which only filler follows. An earlier
+  // Ctrl-Z, such as the end of the first of two files joined with cat, is
+  // skipped like a zero byte; so is the filler it closed, once data follows.
+  std::string_view filler = block;
+  const std::size_t last = block.find_last_not_of(kFiller);
+  if (last != std::string_view::npos) {
+    linesToData_ += linesAfterData_ + lineEndsIn(block.substr(0, last + 1));
+    linesAfterData_ = linesToClosing_ = 0;
+    closing_ = kNone;
+    filler = block.substr(last + 1);
+  }
+  if (closing_ == kNone) {
+    const std::size_t mark = filler.find(kEndOfFileMark);
+    if (mark != std::string_view::npos) {
+      closing_ = seen_ + (block.size() - filler.size()) + mark;
+      linesToClosing_ = linesAfterData_ + lineEndsIn(filler.substr(0, mark));
+    }
+  }
+  linesAfterData_ += lineEndsIn(filler);
+  seen_ += block.size();
+}
+
+std::size_t dropSkippedBytes(char* data, std::size_t size) {
+  // Most blocks hold none: two memchr passes are far quicker than a byte loop.
+  if (std::memchr(data, '\0', size) == nullptr &&
+      std::memchr(data, kEndOfFileMark, size) == nullptr)
+    return size;
+  char* const end = data + size;
+  const auto skipped = [](char ch) { return ch == '\0' || ch == kEndOfFileMark; };
+  return static_cast<std::size_t>(std::remove_if(data, end, skipped) - data);
+}
+
 DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
 
 DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
 
 void DataFileReader::start(std::string_view bytes) {
-  // The data ends at the Ctrl-Z after which only filler follows: zero bytes,
-  // blanks, line ends or more Ctrl-Zs. An earlier Ctrl-Z, such as the end of
-  // the first of two files joined with cat, is skipped like a zero byte.
-  static constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
-  const std::size_t lastData = bytes.find_last_not_of(kFiller);
-  const std::size_t end =
-      bytes.find(kEndOfFileMark, lastData == std::string_view::npos ? 0 : lastData + 1);
-  bytes_ = bytes.substr(0, std::min(end, bytes.size()));
+  DataExtent extent;
+  extent.add(bytes);
+  bytes_ = bytes.substr(0, static_cast<std::size_t>(extent.end()));
   // Read in place; only a file holding bytes to skip is copied without them.
   if (bytes_.find('\0') == std::string_view::npos &&
       bytes_.find(kEndOfFileMark) == std::string_view::npos)
     return;
-  std::string kept;
-  kept.reserve(bytes_.size());
-  for (const char ch : bytes_)
-    if (ch != '\0' && ch != kEndOfFileMark) kept += ch;
+  std::string kept(bytes_);
+  kept.resize(dropSkippedBytes(kept.data(), kept.size()));
   kept_ = std::move(kept);
   bytes_ = kept_;
 }
@@ -136,6 +191,58 @@ std::optional<float> DataFileReader::readNumberItem() {
   float value = asReadBack(parseNumber(bytes_.substr(start, end - start)));
   takeItemEnd();
   return value;
+}
+
+bool DataFileReader::readPlainRecord(PlainRecord& record) {
+  const char* const bytes = bytes_.data();
+  const std::size_t size = bytes_.size();
+  std::size_t at = pos_;
+  while (at < size && at - pos_ < kMaxTextItem && bytes[at] != ',' && bytes[at] != ' ' &&
+         bytes[at] != '\t' && bytes[at] != '"' && !isLineEndByte(bytes[at]))
+    ++at;
+  if (at == pos_ || at >= size || bytes[at] != ',') return false;
+  record.name = bytes_.substr(pos_, at - pos_);
+  ++at;
+  for (int field = 0; field < 4; ++field) {
+    while (at < size && bytes[at] == ' ') ++at;
+    // What parseNumber reads in its own quick way, and asReadBack keeps as
+    // it is: up to seven digits with at most one point, not the point alone.
+    const std::size_t start = at;
+    std::size_t point = 0;
+    std::uint32_t whole = 0;
+    for (; at < size && at - start < 8; ++at) {
+      const char ch = bytes[at];
+      if (ch >= '0' && ch <= '9') {
+        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
+      } else if (ch == '.' && point == 0) {
+        point = at + 1;
+      } else {
+        break;
+      }
+    }
+    const std::size_t length = at - start;
+    if (length == 0 || length > 7 || (point != 0 && length == 1) || at >= size) return false;
+    if (bytes[at] != ' ' && bytes[at] != ',' && !isLineEndByte(bytes[at])) return false;
+    static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+    record.numbers[field] = static_cast<float>(whole) / kDivisors[point == 0 ? 0 : at - point];
+    while (at < size && bytes[at] == ' ') ++at;
+    if (at >= size) return false;
+    if (field < 3) {
+      if (bytes[at] != ',') return false;
+      ++at;
+    } else if (bytes[at] == '\r') {
+      // Without the byte after the CR, a LF may still follow it.
+      if (++at >= size) return false;
+      if (bytes[at] == '\n') ++at;
+    } else if (bytes[at] == '\n') {
+      ++at;
+    } else {
+      return false;
+    }
+  }
+  pos_ = at;
+  lineEnded_ = true;
+  return true;
 }
 
 void DataFileReader::skipRestOfLine() {

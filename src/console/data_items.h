@@ -8,6 +8,7 @@
 // its line, so files edited with Unix line ends read the same bills.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,61 @@ inline constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 inline constexpr std::size_t kFileBlock = 128;
 inline constexpr std::size_t kMaxTextItem = 255;
 
+// A data file's bytes, read where they lie rather than all held at once.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `count` bytes from `offset` on into `to`: how many were read, 0
+  // at the end, -1 when the read failed (the source keeps why).
+  virtual std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) = 0;
+};
+
+// Bytes already in memory as a ByteSource.
+class ByteView : public ByteSource {
+ public:
+  explicit ByteView(std::string_view bytes) : bytes_(bytes) {}
+  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+// Where the data ends, found from a file's bytes handed over in order a
+// block at a time: at the Ctrl-Z after which only filler follows (zero
+// bytes, blanks, tabs, line ends or more Ctrl-Zs), else at the file's end.
+// It also counts the line ends before that point, so that a loader knows
+// the most rows the data can hold.
+class DataExtent {
+ public:
+  void add(std::string_view block);
+  std::uint64_t end() const { return closing_ != kNone ? closing_ : seen_; }
+  // CR LF, CR and LF each count one: no more rows than this and one.
+  std::uint64_t lineEnds() const {
+    return linesToData_ + (closing_ != kNone ? linesToClosing_ : linesAfterData_);
+  }
+
+ private:
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  std::uint64_t seen_ = 0;
+  std::uint64_t closing_ = kNone;    // the first Ctrl-Z after the last data byte
+  std::uint64_t linesToData_ = 0;    // line ends up to the last data byte
+  std::uint64_t linesAfterData_ = 0;   // in the filler after it
+  std::uint64_t linesToClosing_ = 0;   // in that filler up to its first Ctrl-Z
+};
+
+// Removes the bytes the data skips wherever they stand (zero bytes, and the
+// Ctrl-Zs before its end) from `size` bytes at `data`; the count left.
+std::size_t dropSkippedBytes(char* data, std::size_t size);
+
 class DataFileReader {
  public:
   // Reads `bytes` in place: they must outlive the reader.
   explicit DataFileReader(std::string_view bytes);
   explicit DataFileReader(std::string&& bytes);  // keeps them
+  // Bytes already cut where the data ends, with the skipped bytes dropped
+  // (a loader's block); read in place.
+  struct Prepared {};
+  DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) {}
   // Not copied: its view may point into its own kept_.
   DataFileReader(const DataFileReader&) = delete;
   DataFileReader& operator=(const DataFileReader&) = delete;
@@ -39,6 +90,21 @@ class DataFileReader {
   bool lineEnded() const { return lineEnded_; }
   // Passes over the rest of the current line and its line end.
   void skipRestOfLine();
+
+  // The common line, "NAME, 495.95 , 12 , 8 , 2026 " and its line end, read
+  // in one pass: a name without blanks, quotes, commas or line ends, then
+  // four plain numbers of up to seven digits and a point. The same as the
+  // text item and the four number items give, which read any other line:
+  // for that one it returns false and reads nothing.
+  struct PlainRecord {
+    std::string_view name;
+    float numbers[4];
+  };
+  bool readPlainRecord(PlainRecord& record);
+  // How many of the bytes have been read: all of them once the reader has
+  // looked at the end, so an item or line read up to here may go on in
+  // bytes that follow.
+  std::size_t position() const { return pos_; }
 
  private:
   // Cuts the data at the closing Ctrl-Z and drops the bytes skipped.

@@ -1,7 +1,9 @@
 #include "ledger/data_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "console/data_items.h"
 #include "console/output_items.h"
@@ -14,6 +16,15 @@ namespace {
 // line lacks read as 0; fields beyond the fifth are passed over, so a
 // hand-edited line never shifts the bills after it.
 void readRecord(DataFileReader& reader, Bill& bill) {
+  DataFileReader::PlainRecord plain;
+  if (reader.readPlainRecord(plain)) {
+    bill.name = plain.name;
+    bill.amount = plain.numbers[0];
+    bill.month = plain.numbers[1];
+    bill.day = plain.numbers[2];
+    bill.year = plain.numbers[3];
+    return;
+  }
   bill.name = reader.readTextView().value_or(std::string_view{});
   for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
     if (reader.lineEnded()) break;
@@ -66,6 +77,67 @@ BillTable loadBills(std::string_view fileBytes) {
     readRecord(reader, table.rows.emplace_back());  // in place: no Bill moved
   } while (!reader.atEndOfFile());
   return table;
+}
+
+BillTable loadBills(ByteSource& file, std::size_t blockSize) {
+  std::vector<char> buffer(std::max<std::size_t>(blockSize, 1));
+  DataExtent extent;
+  for (std::uint64_t at = 0;;) {
+    const std::ptrdiff_t got = file.readAt(at, buffer.data(), buffer.size());
+    if (got < 0) return {};
+    if (got == 0) break;
+    extent.add({buffer.data(), static_cast<std::size_t>(got)});
+    at += static_cast<std::uint64_t>(got);
+  }
+
+  // The bytes of buffer [start, filled) are the data not yet parsed, with
+  // the skipped bytes dropped; `next` is where the next read begins.
+  const std::uint64_t end = extent.end();
+  std::uint64_t next = 0;
+  std::size_t start = 0, filled = 0;
+  // Keeps the bytes not parsed and reads more after them, until some are
+  // kept or none come (the data's end, a file that shrank, a failed read).
+  const auto readMore = [&] {
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(start),
+              buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+    filled -= start;
+    start = 0;
+    // One record fills the buffer: only then does it grow.
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+    while (next < end) {
+      const std::size_t room =
+          static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - filled, end - next));
+      const std::ptrdiff_t got = file.readAt(next, buffer.data() + filled, room);
+      if (got <= 0) break;
+      next += static_cast<std::uint64_t>(got);
+      const std::size_t kept =
+          dropSkippedBytes(buffer.data() + filled, static_cast<std::size_t>(got));
+      filled += kept;
+      if (kept > 0) return;
+    }
+    next = end;
+  };
+
+  BillTable table;  // row 0, empty
+  readMore();
+  if (filled == 0) return table;
+  table.rows.clear();
+  table.rows.reserve(extent.lineEnds() + 1);
+  for (;; readMore()) {
+    const bool more = next < end;
+    DataFileReader reader({buffer.data(), filled}, DataFileReader::Prepared{});
+    for (;;) {
+      const std::size_t mark = reader.position();
+      readRecord(reader, table.rows.emplace_back());
+      if (reader.position() < filled) continue;
+      if (!more) return table;
+      // The record may go on in the bytes not read yet: read it again
+      // once they are in.
+      table.rows.pop_back();
+      start = mark;
+      break;
+    }
+  }
 }
 
 std::string billLines(const BillTable& table) {

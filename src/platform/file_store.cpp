@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,6 +103,34 @@ Target resolveTarget(std::string path) {
   return {{}, ELOOP};
 }
 
+// The open data file read with pread(2), for a loader that reads it a block
+// at a time and may go over it twice. It keeps why a read failed.
+class DescriptorBytes : public ByteSource {
+ public:
+  explicit DescriptorBytes(int fd) : fd_(fd) {}
+  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
+    for (;;) {
+      const ssize_t n = ::pread(fd_, to, count, static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        return -1;
+      }
+      // It may be growing while it is read.
+      const std::uint64_t reached = offset + static_cast<std::uint64_t>(n);
+      if (reached > static_cast<std::uint64_t>(kDataFileLimit)) {
+        grownTo = static_cast<off_t>(reached);
+        return -1;
+      }
+      return n;
+    }
+  }
+  int error = 0;    // errno of the read that failed
+  off_t grownTo = 0;  // the size it reached past the limit
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -114,6 +143,21 @@ ssize_t FileStore::writeSome(int fd, const char* data, std::size_t size) {
 int FileStore::syncDirectory(int fd) { return fsync(fd); }
 
 FileRead FileStore::read() {
+  std::string bytes;
+  FileRead result = readWith([&bytes](ByteSource& file) {
+    char block[65536];
+    for (std::uint64_t at = 0;;) {
+      const std::ptrdiff_t n = file.readAt(at, block, sizeof block);
+      if (n <= 0) break;
+      bytes.append(block, static_cast<std::size_t>(n));
+      at += static_cast<std::uint64_t>(n);
+    }
+  });
+  if (result.status == FileRead::Status::Ok) result.bytes = std::move(bytes);
+  return result;
+}
+
+FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
   const std::string path = joinPath(directory_, kDataFileName);
   const std::string shown = directory_ == "." ? std::string(kDataFileName) : path;
   FileRead result;
@@ -121,7 +165,6 @@ FileRead FileStore::read() {
   auto fail = [&](const std::string& why) {
     result.status = FileRead::Status::Error;
     result.error = "cannot read " + shown + ": " + why;
-    result.bytes.clear();
     return result;
   };
   auto tooBig = [&](off_t size) {
@@ -146,22 +189,10 @@ FileRead FileStore::read() {
   if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
   if (info.st_size > kDataFileLimit) return tooBig(info.st_size);
 
-  // One allocation for the whole file, rather than a copy at every doubling.
-  if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(std::strerror(errno));
-    }
-    if (n == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
-    // It may be growing while it is read.
-    if (result.bytes.size() > static_cast<std::size_t>(kDataFileLimit)) {
-      return tooBig(static_cast<off_t>(result.bytes.size()));
-    }
-  }
+  DescriptorBytes bytes(file.get());
+  load(bytes);
+  if (bytes.grownTo > 0) return tooBig(bytes.grownTo);
+  if (bytes.error != 0) return fail(std::strerror(bytes.error));
   result.status = FileRead::Status::Ok;
   known_ = Identity{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   return result;

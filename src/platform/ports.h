@@ -2,8 +2,11 @@
 // The data file and the printer as the program sees them, so that tests can
 // hand it fakes.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/data_items.h"
 
 namespace duemark {
 
@@ -28,6 +31,19 @@ class DataStore {
  public:
   virtual ~DataStore() = default;
   virtual FileRead read() = 0;
+  // The same file handed to `load` while it is open, to be read where it
+  // lies a block at a time; the result is read()'s without the bytes, and
+  // an Error when a read made by `load` failed. A store that holds its
+  // bytes in memory hands them over as they are.
+  virtual FileRead readWith(const std::function<void(ByteSource&)>& load) {
+    FileRead file = read();
+    if (file.status == FileRead::Status::Ok) {
+      ByteView bytes(file.bytes);
+      load(bytes);
+    }
+    file.bytes.clear();
+    return file;
+  }
   // Replaces the file whole (old or new, never a mix). A file that changed
   // since read() is left alone unless `overwriteChanged`.
   virtual SaveResult replace(std::string_view bytes, bool overwriteChanged = false) = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "support/fuzz_bodies.h"
 
 namespace duemark {
 namespace {
@@ -236,6 +237,46 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
       EXPECT_EQ(a.name, b.name);
     }
     EXPECT_EQ(saveBills(again), saved);
+  }
+}
+
+TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
+  const std::string a300(300, 'A');
+  const std::string tricky[] = {
+      "",
+      "\x1a",
+      "\0\0\x1a\0"s,
+      "\r",
+      "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n\x1a",
+      "RNT, 450 , 3 , 1 , 1985 \rELE, 12.5 , 3 , 15 , 1985 \nPHN, 1 , 2 , 3 , 1985",
+      asDataFile("A, 1 , 2 , 3 , 1985 \r\n") + asDataFile("B, 4 , 5 , 6 , 1986 \r\n"),
+      "R\0N\x1aT, 4\x1a" "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n"s,
+      "A, 1 \r\n\x1a \r\n\r\nB, 2 \r\n\x1a\r\n\r\n",
+      "\"TWO\r\nLINES\", 5 , 3 , 1 , 1985 \r\n\" A , B \" , 6 \r\n",
+      "X, 1 \r\n\"" + a300 + "\r\n" + a300,  // an unclosed quote runs to the end
+      a300 + ", 7 , 3 , 13 , 1985 \r\n\"" + a300 + "\", 9 \r\n",
+      "AB, 5 , 3 , 1 , 1985 , 9 , 9\r\n\r\nCD,,,,\n   \n, ten , x , 2 ,",
+      "F, 1E+28 , 1E-38 , 16777217 , 9.999999E+27 \r\n",
+      fixture("ledger_three.dta"),
+      fixture("ledger_three_lf.dta"),
+      fixture("ledger_102.dta"),
+  };
+  std::vector<std::string> files(std::begin(tricky), std::end(tricky));
+  // And random ones, from the bytes that matter to the reader.
+  const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
+  std::mt19937 random(2026);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(random() % 200, ' ');
+    for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
+    if (round % 10 == 0) bytes.insert(random() % (bytes.size() + 1), 250 + random() % 20, 'L');
+    files.push_back(bytes);
+  }
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    for (const std::size_t block : {1, 2, 3, 7, 64, 65536}) {
+      for (const std::size_t piece : {block, std::size_t{1}, std::size_t{5}})
+        EXPECT_EQ(test::blockLoadDifference(bytes, block, piece), "");
+    }
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "console/number_format.h"
+#include "support/fuzz_bodies.h"
 
 namespace duemark {
 namespace {
@@ -145,6 +147,51 @@ TEST(DataItems, ClosingPadsToWholeBlocksAfterOneCtrlZ) {
     EXPECT_EQ(file[c.lineBytes], '\x1a');
     EXPECT_EQ(file.find_first_not_of('\0', c.lineBytes + 1), std::string::npos);
   }
+}
+
+TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
+  struct Case {
+    std::string line;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"RNT, 450 , 3 , 1 , 1985 \r\nX", true},
+      {"ABC, 495.95 , 12 , 8 , 2026 \nX", true},
+      {"A,.5,1.,0000009,9999999\rX", true},
+      {"A, 1 , 2 , 3 , 4 \r", false},  // the LF that may follow is not read yet
+      {"A, 1 , 2 , 3 , 4 ", false},      // nor the line end
+      {"A, 1 , 2 , 3 , 4 , 5 \r\nX", false},
+      {"A, 1 , 2 , 3 \r\nX", false},
+      {"\"A\", 1 , 2 , 3 , 4 \r\nX", false},
+      {" A, 1 , 2 , 3 , 4 \r\nX", false},
+      {"A B, 1 , 2 , 3 , 4 \r\nX", false},
+      {"A, 12345678 , 2 , 3 , 4 \r\nX", false},
+      {"A, 1E3 , 2 , 3 , 4 \r\nX", false},
+      {"A, -1 , 2 , 3 , 4 \r\nX", false},
+      {"A, . , 2 , 3 , 4 \r\nX", false},
+      {"A, 1.2.3 , 2 , 3 , 4 \r\nX", false},
+      {"A, 1\t, 2 , 3 , 4 \r\nX", false},
+      {",1,2,3,4\r\nX", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.line));
+    DataFileReader reader(c.line, DataFileReader::Prepared{});
+    DataFileReader::PlainRecord record;
+    EXPECT_EQ(reader.readPlainRecord(record), c.taken);
+    EXPECT_EQ(test::plainRecordDifference(c.line), "");
+  }
+  // Lines near the common one: its bytes, now and then one changed.
+  const std::string alphabet = "0123456789.. ,,\r\n\tAE-\"";
+  const std::string line = "AB, 495.95 , 12 , 8 , 2026 \r\n";
+  std::mt19937 random(1985);
+  std::string bytes;
+  for (int round = 0; round < 20000; ++round) {
+    std::string changed = line;
+    for (char& ch : changed)
+      if (random() % 16 == 0) ch = alphabet[random() % alphabet.size()];
+    bytes += changed;
+  }
+  EXPECT_EQ(test::plainRecordDifference(bytes), "");
 }
 
 }  // namespace

@@ -289,6 +289,47 @@ TEST_F(FileStoreTest, FileAboveTheLimitIsRefusedBeforeItIsRead) {
   }
 }
 
+// What a loader reading through readWith gets: the bytes as they lie, a
+// block at a time, from the one file opened at the start.
+std::string readInPieces(ByteSource& file, std::size_t piece) {
+  std::string bytes(piece, '\0'), all;
+  for (std::ptrdiff_t n; (n = file.readAt(all.size(), bytes.data(), piece)) > 0;)
+    all.append(bytes, 0, static_cast<std::size_t>(n));
+  return all;
+}
+
+TEST_F(FileStoreTest, ReadWithReadsTheFileOpenedAtTheStartEvenWhenItIsReplacedMeanwhile) {
+  writeWhole(data(), kOld);
+  FileStore store(dir.path());
+  std::string got;
+  const FileRead read = store.readWith([&](ByteSource& file) {
+    got = readInPieces(file, 4);
+    writeWhole(data() + ".new", kNew);
+    std::filesystem::rename(data() + ".new", data());
+    got += "|" + readInPieces(file, 7);
+  });
+  ASSERT_EQ(read.status, FileRead::Status::Ok) << read.error;
+  EXPECT_EQ(read.bytes, "") << "the bytes went to the loader";
+  EXPECT_EQ(got, kOld + "|" + kOld);
+  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed)
+      << "the identity is the file that was read";
+}
+
+TEST_F(FileStoreTest, FileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
+  writeWhole(data(), "");
+  ASSERT_EQ(truncate(data().c_str(), kDataFileLimit), 0);  // sparse, at the limit
+  FileStore store(dir.path());
+  const FileRead read = store.readWith([&](ByteSource& file) {
+    ASSERT_EQ(truncate(data().c_str(), kDataFileLimit + 10), 0);
+    char block[65536];
+    std::uint64_t at = 0;
+    for (std::ptrdiff_t n; (n = file.readAt(at, block, sizeof block)) > 0;) at += n;
+  });
+  EXPECT_EQ(read.status, FileRead::Status::Error);
+  EXPECT_EQ(read.error, "cannot read " + data() + ": it is larger than 100 MB (" +
+                            std::to_string(kDataFileLimit + 10) + " bytes)");
+}
+
 TEST_F(FileStoreTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
   TempDir elsewhere;
   writeWhole(elsewhere.file("real.dta"), kOld);

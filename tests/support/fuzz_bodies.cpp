@@ -1,6 +1,7 @@
 #include "support/fuzz_bodies.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -71,12 +72,103 @@ void requireScreenIntact(const TextConsole& console) {
   }
 }
 
+// Hands over at most `piece` bytes a read, as a short read would.
+class ChoppedBytes : public ByteSource {
+ public:
+  ChoppedBytes(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
+    return bytes_.readAt(offset, to, std::min(count, piece_));
+  }
+
+ private:
+  ByteView bytes_;
+  std::size_t piece_;
+};
+
+std::string fieldsOf(const Bill& bill) {
+  return "\"" + std::string(bill.name) + "\" " + numberText(bill.amount) + " " +
+         numberText(bill.month) + " " + numberText(bill.day) + " " + numberText(bill.year);
+}
+
+// The same bill bit for bit.
+bool sameBits(const Bill& a, const Bill& b) {
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  return a.name == b.name && bits(a.amount) == bits(b.amount) && bits(a.month) == bits(b.month) &&
+         bits(a.day) == bits(b.day) && bits(a.year) == bits(b.year) &&
+         a.paidThisRun == b.paidThisRun;
+}
+
 }  // namespace
+
+std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece) {
+  const BillTable whole = loadBills(bytes);
+  ChoppedBytes source(bytes, piece);
+  const BillTable table = loadBills(source, block);
+  const std::string where = "block " + std::to_string(block) + ", piece " + std::to_string(piece);
+  if (table.rows.size() != whole.rows.size()) {
+    return where + ": " + std::to_string(table.rows.size()) + " rows, not " +
+           std::to_string(whole.rows.size());
+  }
+  for (std::size_t row = 0; row < whole.rows.size(); ++row) {
+    if (!sameBits(table.rows[row], whole.rows[row])) {
+      return where + ", row " + std::to_string(row) + ": " + fieldsOf(table.rows[row]) +
+             ", not " + fieldsOf(whole.rows[row]);
+    }
+  }
+  DataExtent extent;
+  for (std::size_t at = 0; at < bytes.size(); at += block) extent.add(bytes.substr(at, block));
+  if (whole.rows.size() > extent.lineEnds() + 1) {
+    return where + ": " + std::to_string(whole.rows.size()) + " rows from " +
+           std::to_string(extent.lineEnds()) + " line ends";
+  }
+  return {};
+}
+
+std::string plainRecordDifference(std::string_view bytes) {
+  for (std::size_t line = 0; line <= bytes.size(); ++line) {
+    if (line > 0 && bytes[line - 1] != '\r' && bytes[line - 1] != '\n') continue;
+    const std::string_view rest = bytes.substr(line);
+    DataFileReader quick(rest, DataFileReader::Prepared{});
+    DataFileReader::PlainRecord plain;
+    if (!quick.readPlainRecord(plain)) {
+      if (quick.position() != 0) return "a line not taken was read at " + std::to_string(line);
+      continue;
+    }
+    const Bill taken{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
+                     plain.numbers[3]};
+    // As the loader reads a line item by item.
+    DataFileReader items(rest, DataFileReader::Prepared{});
+    Bill read{items.readTextView().value_or(std::string_view{})};
+    for (float* field : {&read.amount, &read.month, &read.day, &read.year}) {
+      if (items.lineEnded()) break;
+      *field = items.readNumberItem().value_or(0.0f);
+    }
+    if (!items.lineEnded()) items.skipRestOfLine();
+    if (!sameBits(taken, read) || quick.position() != items.position() || !quick.lineEnded()) {
+      return "the line at " + std::to_string(line) + ": " + fieldsOf(taken) + " to " +
+             std::to_string(quick.position()) + ", not " + fieldsOf(read) + " to " +
+             std::to_string(items.position());
+    }
+  }
+  return {};
+}
 
 void checkDataFile(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   BillTable table = loadBills(bytes);
   require(!table.rows.empty(), "row 0 exists");
+
+  // Read a block at a time, in blocks and reads of sizes taken from the
+  // bytes, the file gives the same table.
+  const std::size_t block = size > 0 ? 1 + data[0] % 67 : 1;
+  const std::size_t piece = size > 1 ? 1 + data[1] % 11 : 1;
+  const std::string difference = blockLoadDifference(bytes, block, piece);
+  if (!difference.empty()) std::fprintf(stderr, "%s\n", difference.c_str());
+  require(difference.empty(), "the block loader gives the same table");
+  require(blockLoadDifference(bytes, kLoadBlock, kLoadBlock).empty(), "the same in 64 KiB blocks");
+  const std::string plainDifference = plainRecordDifference(bytes);
+  if (!plainDifference.empty()) std::fprintf(stderr, "%s\n", plainDifference.c_str());
+  require(plainDifference.empty(), "the common line read in one pass as item by item");
 
   FakeClock clock("03-05-1985");
   ScriptedPort port(clock);
