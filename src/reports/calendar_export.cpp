@@ -134,6 +134,21 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+// The name code as an event shows it: the cell's three characters as
+// UTF-8, without the padding, escaped. Most are three plain letters, which
+// are all of that already; others are made in the two strings given.
+std::string_view eventName(std::string_view code, std::string& glyphs, std::string& name) {
+  const std::string_view field = code.substr(0, 3);
+  if (std::all_of(field.begin(), field.end(),
+                  [](char ch) { return ch > ' ' && ch < 0x7F && !needsEscape(ch); }))
+    return field;
+  glyphs.clear();
+  appendCellName(glyphs, code, true);
+  name.clear();
+  appendEscaped(name, withoutPadding(glyphs));
+  return name;
+}
+
 // What the export needs of each row: its place among the rows of its name
 // code and due date, in table order (-1 for a row not exported), and its
 // due date's index in `days`.
@@ -248,10 +263,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     if (rows[row].place < 0) continue;
     const Bill& bill = table.rows[row];
     const DayTexts& texts = days[rows[row].day];
-    glyphs.clear();
-    appendCellName(glyphs, bill.name, true);
-    name.clear();
-    appendEscaped(name, withoutPadding(glyphs));
+    const std::string_view shownName = eventName(bill.name, glyphs, name);
     amount.clear();
     appendCellAmount(amount, bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
@@ -265,10 +277,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out.endLine(start);
     out << texts.lines;
     start = out.mark();
-    out << "SUMMARY:" << name << ' ' << shownAmount;
+    out << "SUMMARY:" << shownName << ' ' << shownAmount;
     out.endLine(start);
     start = out.mark();
-    out << "DESCRIPTION:Bill " << name << "\\, " << shownAmount << "\\, due " << texts.shown;
+    out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due " << texts.shown;
     out.endLine(start);
     out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
