@@ -1,6 +1,7 @@
 #include "reports/bill_texts.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/number_format.h"
@@ -54,29 +55,30 @@ bool isPlainAscii(std::string_view text) {
   return true;
 }
 
-void appendCellAmount(std::string& out, float amount) {
+CellAmount::CellAmount(float amount) {
   // Below $1000.00 the cell's picture is "$" and the rounded cents, right
-  // aligned in 7 places: written here directly, as a report writes one per
-  // bill. A float times 100 is exact in a double, so the halves round as
-  // formatUsing rounds them. Anything wider takes formatUsing's "%" forms.
+  // aligned in 7 places: written here directly. A float times 100 is exact
+  // in a double, so the halves round as formatUsing rounds them. Anything
+  // wider takes formatUsing's "%" forms.
   const double scaled = std::fabs(static_cast<double>(amount)) * 100;
   // Adding the half is exact too, so the whole part of the sum is the
   // cents rounded half up.
   const long cents = scaled < 99999.5 ? static_cast<long>(scaled + 0.5) : -1;
   if (cents < 0) {  // too wide, or not a number
-    out += formatUsing(std::fabs(amount), kCellAmountPicture);
+    const std::string wide = formatUsing(std::fabs(amount), kCellAmountPicture);
+    size_ = wide.copy(text_, sizeof text_);
     return;
   }
-  char text[7] = {' ', ' ', ' ', ' ', '.', 0, 0};
-  putDigits(text + 7, static_cast<int>(cents % 100), 2);
-  char* at = text + 4;
+  std::memcpy(text_, "    .", 5);
+  putDigits(text_ + 7, static_cast<int>(cents % 100), 2);
+  char* at = text_ + 4;
   long dollars = cents / 100;
   do {
     *--at = static_cast<char>('0' + dollars % 10);
     dollars /= 10;
   } while (dollars > 0);
   *--at = '$';
-  out.append(text, sizeof text);
+  size_ = 7;
 }
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {

@@ -18,7 +18,18 @@ std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
 void appendCellName(std::string& out, std::string_view name, bool utf8);
-void appendCellAmount(std::string& out, float amount);  // "$450.00", " $12.50"
+// The amount as a cell writes it ("$450.00", " $12.50"), kept in place: a
+// report makes one a bill.
+class CellAmount {
+ public:
+  explicit CellAmount(float amount);
+  std::string_view text() const { return {text_, size_}; }
+
+ private:
+  char text_[24];  // the widest, "%$340.28E+36" for the largest float, is 12
+  std::size_t size_ = 0;
+};
+inline void appendCellAmount(std::string& out, float amount) { out += CellAmount(amount).text(); }
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,
 // always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);

@@ -258,16 +258,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     texts.shown += ' ';
     appendIsoDate(texts.shown, due);
   }
-  std::string glyphs, name, amount;
+  std::string glyphs, name;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (rows[row].place < 0) continue;
     const Bill& bill = table.rows[row];
     const DayTexts& texts = days[rows[row].day];
     const std::string_view shownName = eventName(bill.name, glyphs, name);
-    amount.clear();
-    appendCellAmount(amount, bill.amount);
+    const CellAmount amount(bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
-    const std::string_view shownAmount = withoutPadding(amount);
+    const std::string_view shownAmount = withoutPadding(amount.text());
 
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
