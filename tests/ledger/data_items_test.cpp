@@ -172,6 +172,29 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
       {"A, 1.2.3 , 2 , 3 , 4 \r\nX", false},
       {"A, 1\t, 2 , 3 , 4 \r\nX", false},
       {",1,2,3,4\r\nX", false},
+      // Where the buffer ends: the line, a number or the name runs to it.
+      {"A,1,2,3,4\n", true},
+      {"A,1,2,3,4\r\n", true},
+      {"A,1,2,3,4", false},
+      {"A,1,2,3,1234567", false},
+      {"A,1,2,3,4   ", false},
+      {"A,1,2,3,", false},
+      {"A", false},
+      {"A,", false},
+      // Seven characters are read here, eight go to the item reader.
+      {"A,1234567,9999999,1.23456,.123456\r\nX", true},
+      {"A,1234567.,2,3,4\r\nX", false},
+      {"A,1.234567,2,3,4\r\nX", false},
+      {"A,.1234567,2,3,4\r\nX", false},
+      {"A,1,2,3,12345678\r\nX", false},
+      {"A,.,2,3,4\r\nX", false},
+      {"A,1,2,3,.\r\nX", false},
+      {"A,1..,2,3,4\r\nX", false},
+      {"A,1,2,3,4,\r\nX", false},
+      // A name keeps up to 255 bytes; a longer one is cut by the item reader.
+      {std::string(255, 'N') + ", 1 , 2 , 3 , 4 \r\nX", true},
+      {std::string(256, 'N') + ", 1 , 2 , 3 , 4 \r\nX", false},
+      {"\xff\x7f\x01, 1 , 2 , 3 , 4 \r\nX", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
