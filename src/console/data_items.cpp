@@ -91,12 +91,17 @@ std::size_t dropSkippedBytes(char* data, std::size_t size) {
 
 DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
 
+DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) {
+  findLinesEnd();
+}
+
 DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
 
 void DataFileReader::start(std::string_view bytes) {
   DataExtent extent;
   extent.add(bytes);
   bytes_ = bytes.substr(0, static_cast<std::size_t>(extent.end()));
+  findLinesEnd();
   // Read in place; only a file holding bytes to skip is copied without them.
   if (bytes_.find('\0') == std::string_view::npos &&
       bytes_.find(kEndOfFileMark) == std::string_view::npos)
@@ -105,6 +110,12 @@ void DataFileReader::start(std::string_view bytes) {
   kept.resize(dropSkippedBytes(kept.data(), kept.size()));
   kept_ = std::move(kept);
   bytes_ = kept_;
+  findLinesEnd();
+}
+
+void DataFileReader::findLinesEnd() {
+  const std::size_t last = bytes_.find_last_of("\r\n");
+  linesEnd_ = last == std::string_view::npos ? 0 : last + 1;
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
@@ -203,34 +214,30 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
     return ends;
   }();
   const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
-  // Each loop below stops at a limit worked out once per field, so that no
-  // byte is read twice for the buffer's end.
+  // A line taken ends at a CR or LF, so none lies past the last of them.
+  // That one stops every scan below, which therefore need not look for the
+  // end of the bytes: only the name's 255 and the byte after a CR do.
+  if (pos_ >= linesEnd_) return false;
   const char* const first = bytes_.data() + pos_;
   const char* const end = bytes_.data() + bytes_.size();
-  const auto within = [end](const char* from, std::ptrdiff_t count) {
-    return end - from < count ? end : from + count;
-  };
   const char* at = first;
-  for (const char* const limit = within(at, kMaxTextItem);
+  for (const char* const limit = first + std::min(kMaxTextItem, linesEnd_ - pos_);
        at != limit && !kEndsName[static_cast<unsigned char>(*at)];)
     ++at;
-  if (at == first || at == end || *at != ',') return false;
+  if (at == first || *at != ',') return false;
   record.name = std::string_view(first, static_cast<std::size_t>(at - first));
   ++at;
   for (int field = 0; field < 4; ++field) {
-    while (at != end && *at == ' ') ++at;
+    while (*at == ' ') ++at;
     // What parseNumber reads in its own quick way, and asReadBack keeps as
     // it is: up to seven digits with at most one point, not the point alone.
-    // Eight bytes are looked at, so that a longer number is refused.
     const char* const start = at;
-    const char* const limit = within(at, 8);
-    std::uint32_t whole = 0;
-    while (at != limit && isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+    std::uint32_t whole = 0;  // wraps in a run too long to be taken
+    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
     const char* point = nullptr;
-    if (at != limit && *at == '.') {
+    if (*at == '.') {
       point = ++at;
-      while (at != limit && isDigit(*at))
-        whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+      while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
     }
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
@@ -238,8 +245,7 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
     record.numbers[field] = static_cast<float>(whole) / kDivisors[point == nullptr ? 0 : at - point];
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
-    while (at != end && *at == ' ') ++at;
-    if (at == end) return false;
+    while (*at == ' ') ++at;
     if (field < 3) {
       if (*at != ',') return false;
       ++at;
