@@ -91,9 +91,7 @@ std::size_t dropSkippedBytes(char* data, std::size_t size) {
 
 DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
 
-DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) {
-  findLinesEnd();
-}
+DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) { findLinesEnd(); }
 
 DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
 
@@ -242,7 +240,8 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
     static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-    record.numbers[field] = static_cast<float>(whole) / kDivisors[point == nullptr ? 0 : at - point];
+    record.numbers[field] =
+        static_cast<float>(whole) / kDivisors[point == nullptr ? 0 : at - point];
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
     while (*at == ' ') ++at;

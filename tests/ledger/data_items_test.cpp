@@ -203,6 +203,22 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
     EXPECT_EQ(reader.readPlainRecord(record), c.taken);
     EXPECT_EQ(test::plainRecordDifference(c.line), "");
   }
+  // One reader along several lines, as the loader reads a block: the last
+  // line has no line end after it, so it is left to the item reader.
+  {
+    const std::string lines = "A,1,2,3,4\r\nBC, 5.5 , 6 , 7 , 8 \nD,9,9,9,9";
+    DataFileReader reader(lines, DataFileReader::Prepared{});
+    DataFileReader::PlainRecord record;
+    ASSERT_TRUE(reader.readPlainRecord(record));
+    EXPECT_EQ(record.name, "A");
+    ASSERT_TRUE(reader.readPlainRecord(record));
+    EXPECT_EQ(record.name, "BC");
+    EXPECT_EQ(record.numbers[0], 5.5f);
+    EXPECT_EQ(record.numbers[3], 8.0f);
+    EXPECT_EQ(reader.position(), lines.find('D'));
+    EXPECT_FALSE(reader.readPlainRecord(record));
+    EXPECT_EQ(reader.position(), lines.find('D'));
+  }
   // Lines near the common one: its bytes, now and then one changed.
   const std::string alphabet = "0123456789.. ,,\r\n\tAE-\"";
   const std::string line = "AB, 495.95 , 12 , 8 , 2026 \r\n";
