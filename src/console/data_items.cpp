@@ -1,6 +1,7 @@
 #include "console/data_items.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -90,12 +91,15 @@ std::size_t dropSkippedBytes(char* data, std::size_t size) {
 
 DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
 
+DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) { findLinesEnd(); }
+
 DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
 
 void DataFileReader::start(std::string_view bytes) {
   DataExtent extent;
   extent.add(bytes);
   bytes_ = bytes.substr(0, static_cast<std::size_t>(extent.end()));
+  findLinesEnd();
   // Read in place; only a file holding bytes to skip is copied without them.
   if (bytes_.find('\0') == std::string_view::npos &&
       bytes_.find(kEndOfFileMark) == std::string_view::npos)
@@ -104,6 +108,12 @@ void DataFileReader::start(std::string_view bytes) {
   kept.resize(dropSkippedBytes(kept.data(), kept.size()));
   kept_ = std::move(kept);
   bytes_ = kept_;
+  findLinesEnd();
+}
+
+void DataFileReader::findLinesEnd() {
+  const std::size_t last = bytes_.find_last_of("\r\n");
+  linesEnd_ = last == std::string_view::npos ? 0 : last + 1;
 }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
@@ -194,53 +204,61 @@ std::optional<float> DataFileReader::readNumberItem() {
 }
 
 bool DataFileReader::readPlainRecord(PlainRecord& record) {
-  const char* const bytes = bytes_.data();
-  const std::size_t size = bytes_.size();
-  std::size_t at = pos_;
-  while (at < size && at - pos_ < kMaxTextItem && bytes[at] != ',' && bytes[at] != ' ' &&
-         bytes[at] != '\t' && bytes[at] != '"' && !isLineEndByte(bytes[at]))
+  // Bytes that end a plain name: those the item reader would end it at,
+  // trim, or read as a quoted name.
+  static constexpr auto kEndsName = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char ch : {',', ' ', '\t', '"', '\r', '\n'}) ends[ch] = true;
+    return ends;
+  }();
+  const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
+  // A line taken ends at a CR or LF, so none lies past the last of them.
+  // That one stops every scan below, which therefore need not look for the
+  // end of the bytes: only the name's 255 and the byte after a CR do.
+  if (pos_ >= linesEnd_) return false;
+  const char* const first = bytes_.data() + pos_;
+  const char* const end = bytes_.data() + bytes_.size();
+  const char* at = first;
+  for (const char* const limit = first + std::min(kMaxTextItem, linesEnd_ - pos_);
+       at != limit && !kEndsName[static_cast<unsigned char>(*at)];)
     ++at;
-  if (at == pos_ || at >= size || bytes[at] != ',') return false;
-  record.name = bytes_.substr(pos_, at - pos_);
+  if (at == first || *at != ',') return false;
+  record.name = std::string_view(first, static_cast<std::size_t>(at - first));
   ++at;
   for (int field = 0; field < 4; ++field) {
-    while (at < size && bytes[at] == ' ') ++at;
+    while (*at == ' ') ++at;
     // What parseNumber reads in its own quick way, and asReadBack keeps as
     // it is: up to seven digits with at most one point, not the point alone.
-    const std::size_t start = at;
-    std::size_t point = 0;
-    std::uint32_t whole = 0;
-    for (; at < size && at - start < 8; ++at) {
-      const char ch = bytes[at];
-      if (ch >= '0' && ch <= '9') {
-        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
-      } else if (ch == '.' && point == 0) {
-        point = at + 1;
-      } else {
-        break;
-      }
+    const char* const start = at;
+    std::uint32_t whole = 0;  // wraps in a run too long to be taken
+    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+    const char* point = nullptr;
+    if (*at == '.') {
+      point = ++at;
+      while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
     }
-    const std::size_t length = at - start;
-    if (length == 0 || length > 7 || (point != 0 && length == 1) || at >= size) return false;
-    if (bytes[at] != ' ' && bytes[at] != ',' && !isLineEndByte(bytes[at])) return false;
+    const std::ptrdiff_t length = at - start;
+    if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
     static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-    record.numbers[field] = static_cast<float>(whole) / kDivisors[point == 0 ? 0 : at - point];
-    while (at < size && bytes[at] == ' ') ++at;
-    if (at >= size) return false;
+    record.numbers[field] =
+        static_cast<float>(whole) / kDivisors[point == nullptr ? 0 : at - point];
+    // Blanks, then the comma or, after the fourth, the line end: any other
+    // byte, such as a second point, leaves the line to the item reader.
+    while (*at == ' ') ++at;
     if (field < 3) {
-      if (bytes[at] != ',') return false;
+      if (*at != ',') return false;
       ++at;
-    } else if (bytes[at] == '\r') {
+    } else if (*at == '\r') {
       // Without the byte after the CR, a LF may still follow it.
-      if (++at >= size) return false;
-      if (bytes[at] == '\n') ++at;
-    } else if (bytes[at] == '\n') {
+      if (++at == end) return false;
+      if (*at == '\n') ++at;
+    } else if (*at == '\n') {
       ++at;
     } else {
       return false;
     }
   }
-  pos_ = at;
+  pos_ = static_cast<std::size_t>(at - bytes_.data());
   lineEnded_ = true;
   return true;
 }

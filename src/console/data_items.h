@@ -73,7 +73,7 @@ class DataFileReader {
   // Bytes already cut where the data ends, with the skipped bytes dropped
   // (a loader's block); read in place.
   struct Prepared {};
-  DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) {}
+  DataFileReader(std::string_view bytes, Prepared);
   // Not copied: its view may point into its own kept_.
   DataFileReader(const DataFileReader&) = delete;
   DataFileReader& operator=(const DataFileReader&) = delete;
@@ -109,6 +109,7 @@ class DataFileReader {
  private:
   // Cuts the data at the closing Ctrl-Z and drops the bytes skipped.
   void start(std::string_view bytes);
+  void findLinesEnd();
   bool atEnd() const { return pos_ >= bytes_.size(); }
   char peek() const { return bytes_[pos_]; }
   void skipSpaces();
@@ -123,6 +124,7 @@ class DataFileReader {
   std::string_view bytes_;
   std::string kept_;
   std::size_t pos_ = 0;
+  std::size_t linesEnd_ = 0;  // just past the last CR or LF, 0 without one
   bool lineEnded_ = false;
 };
 

@@ -172,6 +172,29 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
       {"A, 1.2.3 , 2 , 3 , 4 \r\nX", false},
       {"A, 1\t, 2 , 3 , 4 \r\nX", false},
       {",1,2,3,4\r\nX", false},
+      // Where the buffer ends: the line, a number or the name runs to it.
+      {"A,1,2,3,4\n", true},
+      {"A,1,2,3,4\r\n", true},
+      {"A,1,2,3,4", false},
+      {"A,1,2,3,1234567", false},
+      {"A,1,2,3,4   ", false},
+      {"A,1,2,3,", false},
+      {"A", false},
+      {"A,", false},
+      // Seven characters are read here, eight go to the item reader.
+      {"A,1234567,9999999,1.23456,.123456\r\nX", true},
+      {"A,1234567.,2,3,4\r\nX", false},
+      {"A,1.234567,2,3,4\r\nX", false},
+      {"A,.1234567,2,3,4\r\nX", false},
+      {"A,1,2,3,12345678\r\nX", false},
+      {"A,.,2,3,4\r\nX", false},
+      {"A,1,2,3,.\r\nX", false},
+      {"A,1..,2,3,4\r\nX", false},
+      {"A,1,2,3,4,\r\nX", false},
+      // A name keeps up to 255 bytes; a longer one is cut by the item reader.
+      {std::string(255, 'N') + ", 1 , 2 , 3 , 4 \r\nX", true},
+      {std::string(256, 'N') + ", 1 , 2 , 3 , 4 \r\nX", false},
+      {"\xff\x7f\x01, 1 , 2 , 3 , 4 \r\nX", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
@@ -179,6 +202,22 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
     DataFileReader::PlainRecord record;
     EXPECT_EQ(reader.readPlainRecord(record), c.taken);
     EXPECT_EQ(test::plainRecordDifference(c.line), "");
+  }
+  // One reader along several lines, as the loader reads a block: the last
+  // line has no line end after it, so it is left to the item reader.
+  {
+    const std::string lines = "A,1,2,3,4\r\nBC, 5.5 , 6 , 7 , 8 \nD,9,9,9,9";
+    DataFileReader reader(lines, DataFileReader::Prepared{});
+    DataFileReader::PlainRecord record;
+    ASSERT_TRUE(reader.readPlainRecord(record));
+    EXPECT_EQ(record.name, "A");
+    ASSERT_TRUE(reader.readPlainRecord(record));
+    EXPECT_EQ(record.name, "BC");
+    EXPECT_EQ(record.numbers[0], 5.5f);
+    EXPECT_EQ(record.numbers[3], 8.0f);
+    EXPECT_EQ(reader.position(), lines.find('D'));
+    EXPECT_FALSE(reader.readPlainRecord(record));
+    EXPECT_EQ(reader.position(), lines.find('D'));
   }
   // Lines near the common one: its bytes, now and then one changed.
   const std::string alphabet = "0123456789.. ,,\r\n\tAE-\"";
