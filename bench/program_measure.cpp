@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_tables.h"
 #include "console/cp437.h"
 #include "dates/date_rules.h"
 #include "ledger/bill_table.h"
@@ -115,16 +116,11 @@ CalendarDate systemToday() {
 std::string makeDataFile(int count, const CalendarDate& today) {
   BillTable table;
   table.rows.clear();
-  unsigned seed = 2024;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) & 0xFFFFu;
-  };
+  BenchNumbers numbers(2024);
+  const auto next = [&numbers] { return numbers.next(); };
   const CalendarDate pageStart = addDays(today, -14);
   for (int i = 0; i < count; ++i) {
-    const std::string name = {static_cast<char>('A' + next() % 26),
-                              static_cast<char>('A' + next() % 26),
-                              static_cast<char>('A' + next() % 26)};
+    const std::string name = numbers.name();
     const float amount = static_cast<float>(1 + next() % 99999) / 100.0f;
     const float month = static_cast<float>(1 + next() % 12);
     const float day = static_cast<float>(1 + next() % 28);
