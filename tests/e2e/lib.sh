@@ -90,8 +90,23 @@ e2e_wait_ended() {
   return 1
 }
 
-e2e_stop() {
+# Ends the tmux server and waits until it has gone: only then is the
+# terminal closed for the program. A server that lingers is said on stderr
+# and killed, so that the program's grace below counts from the hangup.
+e2e_end_server() {
+  [[ -s $E2E_META/server ]] || { e2e_tmux kill-server >/dev/null 2>&1; return 0; }
+  local server
+  read -r -a server <"$E2E_META/server"
+  rm -f "$E2E_META/server"
   e2e_tmux kill-server >/dev/null 2>&1
+  e2e_wait_ended "${server[0]}" "${server[1]}" 10 && return 0
+  echo "e2e: the tmux server (pid ${server[0]}) still ran 10 s after kill-server: killed" >&2
+  kill -KILL "${server[0]}" 2>/dev/null
+  e2e_wait_ended "${server[0]}" "${server[1]}" 5
+}
+
+e2e_stop() {
+  e2e_end_server
   [[ -s $E2E_META/pid && -s $E2E_META/pid.start ]] || return 0
   local pid start
   pid=$(e2e_pid)
@@ -102,9 +117,27 @@ e2e_stop() {
   local grace=${E2E_STOP_GRACE:-15}
   e2e_wait_ended "$pid" "$start" "$grace" && return 0
   e2e_fail "the program (pid $pid) still ran $grace s after its terminal went away: killed"
+  e2e_describe_stuck "$pid" >&2
   kill -KILL "$pid" 2>/dev/null
   e2e_wait_ended "$pid" "$start" 5 || e2e_fail "the program (pid $pid) outlived kill -9"
   return 1
+}
+
+# Where a program that would not end stands, for the failure's report: its
+# state, the system call it is in, its kernel stack where that can be read,
+# its descriptors, and whether the terminal's server is still there.
+e2e_describe_stuck() {
+  local pid=$1
+  echo "--- the program that would not end ---"
+  grep -E '^(State|SigPnd|ShdPnd|SigBlk|SigCgt):' "/proc/$pid/status" 2>/dev/null
+  echo "wchan: $(cat "/proc/$pid/wchan" 2>/dev/null)"
+  echo "syscall: $(cat "/proc/$pid/syscall" 2>/dev/null)"
+  sed 's/^/stack: /' "/proc/$pid/stack" 2>/dev/null
+  ls -l "/proc/$pid/fd" 2>/dev/null | sed -n 's/^.* \([0-9]* -> .*\)$/fd \1/p'
+  echo "tmux server: $(pgrep -f -- "-L $E2E_SOCKET " | tr '\n' ' ')"
+  if command -v gdb >/dev/null; then
+    timeout 20 gdb -p "$pid" -batch -ex bt 2>/dev/null | grep -E '^#' | sed 's/^/gdb: /'
+  fi
 }
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
@@ -190,7 +223,9 @@ e2e_start() {
 
   e2e_tmux -f "$E2E_META/tmux.conf" new-session -d -s "$E2E_TARGET" -x "$width" -y "$height" \
     "$E2E_META/run.sh" || { echo "e2e: tmux did not start" >&2; exit 2; }
-  local i proc
+  local i proc server
+  server=$(e2e_tmux display -p '#{pid}') && proc=$(e2e_proc "$server") &&
+    echo "$server ${proc#* }" >"$E2E_META/server"
   for ((i = 0; i < 200; i++)); do
     if [[ -s $E2E_META/pid ]] && proc=$(e2e_proc "$(e2e_pid)"); then
       echo "${proc#* }" >"$E2E_META/pid.start"

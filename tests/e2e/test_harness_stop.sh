@@ -21,7 +21,8 @@ if e2e_stop 2>"$E2E_ROOT/stop.err"; then
   e2e_fail "e2e_stop passed though the program outlived its terminal"
 fi
 E2E_FAILURES=$failures  # that failure was the one wanted
-grep -q "still ran 1 s after its terminal went away: killed" "$E2E_ROOT/stop.err" ||
+grep -q "still ran 1 s after its terminal went away: killed" "$E2E_ROOT/stop.err" &&
+  grep -q "^State:" "$E2E_ROOT/stop.err" ||
   e2e_fail "e2e_stop said: $(cat "$E2E_ROOT/stop.err")"
 e2e_running "$pid" "$start" && e2e_fail "the stand-in still runs after e2e_stop"
 
