@@ -173,11 +173,12 @@ e2e_start() {
   # and the terminal modes before and after, and then keeps the pane (and
   # the last screen) open until the test ends. When the terminal goes away
   # it passes the SIGHUP on to the program (and a SIGCONT, should it be
-  # stopped), as an interactive shell does, but outlives it: a parent that
-  # dies while LeakSanitizer's exit check has the program stopped makes the
-  # kernel send the orphaned process group SIGCONT, which cancels the
+  # stopped), as an interactive shell does, but outlives it. A SIGCONT that
+  # reaches the program during LeakSanitizer's exit check cancels the
   # check's SIGSTOP, and the check then waits for ever at full speed (a
-  # sanitizer build once spun so at 97 %).
+  # sanitizer build spun so at 97 %): so the SIGCONT goes only to a program
+  # that is stopped, and the wrapper's own end (which would send the
+  # orphaned process group one) comes after the program's.
   local preload=""
   if [[ -n $date ]]; then
     preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
@@ -194,7 +195,18 @@ e2e_start() {
       printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
         "$preload" "@$date 12:00:00"
     fi
-    echo "trap 'hangup=1; kill -HUP \$program 2>/dev/null; kill -CONT \$program 2>/dev/null' HUP"
+    cat <<'HANGUP'
+on_hangup() {
+  hangup=1
+  kill -HUP $program 2>/dev/null
+  local stat
+  stat=$(cat /proc/$program/stat 2>/dev/null) || return 0
+  stat=${stat##*) }
+  [[ ${stat%% *} == T ]] && kill -CONT $program 2>/dev/null
+  return 0
+}
+trap on_hangup HUP
+HANGUP
     # In the background only to learn its pid; the terminal stays its input.
     if [[ -n $limit ]]; then
       printf '(ulimit -f %q && exec %q) </dev/tty &\n' "$limit" "$E2E_PROGRAM"
