@@ -94,11 +94,11 @@ e2e_wait_ended() {
 # terminal closed for the program. A server that lingers is said on stderr
 # and killed, so that the program's grace below counts from the hangup.
 e2e_end_server() {
-  [[ -s $E2E_META/server ]] || { e2e_tmux kill-server >/dev/null 2>&1; return 0; }
+  e2e_tmux kill-server >/dev/null 2>&1
+  [[ -s $E2E_META/server ]] || return 0
   local server
   read -r -a server <"$E2E_META/server"
   rm -f "$E2E_META/server"
-  e2e_tmux kill-server >/dev/null 2>&1
   e2e_wait_ended "${server[0]}" "${server[1]}" 10 && return 0
   echo "e2e: the tmux server (pid ${server[0]}) still ran 10 s after kill-server: killed" >&2
   kill -KILL "${server[0]}" 2>/dev/null

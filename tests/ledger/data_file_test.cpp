@@ -43,6 +43,17 @@ void expectRows(const BillTable& table, const std::vector<Bill>& rows) {
   }
 }
 
+// Up to MAXLENGTH bytes from the characters that matter to the reader, in
+// random order; with a long run, one long enough to pass the length limit
+// of a name.
+std::string readerBytes(std::mt19937& random, unsigned maxLength, bool longRun) {
+  const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
+  std::string bytes(random() % maxLength, ' ');
+  for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
+  if (longRun) bytes.insert(random() % (bytes.size() + 1), 250 + random() % 20, 'L');
+  return bytes;
+}
+
 const std::vector<Bill> kThreeBills = {
     {"RNT", 450, 3, 1, 1985}, {"ELE", 12.5f, 3, 15, 1985}, {"PHN", 19.99f, 2, 28, 1985}};
 
@@ -216,14 +227,9 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
 }
 
 TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
-  // Bytes from the characters that matter to the reader, in random order,
-  // and now and then a run long enough to pass the length limit of a name.
-  const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
   std::mt19937 random(1985);
   for (int round = 0; round < 3000; ++round) {
-    std::string bytes(random() % 80, ' ');
-    for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
-    if (round % 10 == 0) bytes.insert(random() % (bytes.size() + 1), 250 + random() % 20, 'L');
+    const std::string bytes = readerBytes(random, 80, round % 10 == 0);
     SCOPED_TRACE(::testing::PrintToString(bytes));
     BillTable table = loadBills(bytes);
     ASSERT_GE(table.rows.size(), 1u);
@@ -262,14 +268,10 @@ TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
       fixture("ledger_102.dta"),
   };
   std::vector<std::string> files(std::begin(tricky), std::end(tricky));
-  // And random ones, from the bytes that matter to the reader.
-  const std::string alphabet = "A1.9 ,,\r\n\"\t-E"s + '\0' + '\x1a';
+  // And random ones.
   std::mt19937 random(2026);
   for (int round = 0; round < 300; ++round) {
-    std::string bytes(random() % 200, ' ');
-    for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
-    if (round % 10 == 0) bytes.insert(random() % (bytes.size() + 1), 250 + random() % 20, 'L');
-    files.push_back(bytes);
+    files.push_back(readerBytes(random, 200, round % 10 == 0));
   }
   for (const std::string& bytes : files) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
