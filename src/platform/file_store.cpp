@@ -170,8 +170,7 @@ int openTarget(const std::string& directory, int access, Descriptor& file) {
   if (!target.exists) return ENOENT;
   if (const int error = kindError(target.info.st_mode); error != 0) return error;
   // O_NOFOLLOW: a link put there since the walk is not followed unchecked.
-  file.reset(::open(target.path.c_str(),
-                    access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  file.reset(::open(target.path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
   if (file.get() < 0) return errno;
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return errno;
@@ -352,7 +351,8 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   if (target.exists) {
     if (const int error = kindError(info.st_mode); error != 0) return saveError(error);
   }
-  if (known_ && !overwriteChanged && !(*known_ == (target.exists ? Identity::of(info) : Identity{}))) {
+  const Identity found = target.exists ? Identity::of(info) : Identity{};
+  if (known_ && !overwriteChanged && *known_ != found) {
     return {SaveResult::Status::Changed,
             std::string("NOT SAVED: ") + kDataFileName +
                 " was changed by another program; 0 again overwrites it"};

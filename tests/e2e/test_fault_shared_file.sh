@@ -155,7 +155,8 @@ if ((EUID == 0)); then
   write_dta "$old_bill" >"$secret"
   cp "$secret" "$E2E_META/secret"
   if start_and_add "$E2E_ROOT/shared"; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s "$secret" "$E2E_ROOT/shared/DUEMARK.DTA"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+      ln -s "$secret" "$E2E_ROOT/shared/DUEMARK.DTA"
     e2e_expect "the link's owner" "$(stat -c %U "$E2E_ROOT/shared/DUEMARK.DTA")" nobody
     refused_save "another user's link" \
       "CANNOT SAVE DUEMARK.DTA: another user's link in a shared directory"
@@ -192,7 +193,9 @@ getfacl -cnp "$data" >"$E2E_META/acl" 2>&1
 if start_and_add "$E2E_ROOT/acl"; then
   quit_saving "a file with an ACL"
   e2e_expect "the ACL after the save" "$(getfacl -cnp "$data" 2>&1)" "$(cat "$E2E_META/acl")"
-  grep -q "^user:$(id -u nobody):rw-$" "$E2E_META/acl" || e2e_fail "the ACL was not set up: $(cat "$E2E_META/acl")"
-  cmp -s "$data" <(write_dta "$old_bill" "$new_bill") || e2e_fail "the file with an ACL was not saved"
+  grep -q "^user:$(id -u nobody):rw-$" "$E2E_META/acl" ||
+    e2e_fail "the ACL was not set up: $(cat "$E2E_META/acl")"
+  cmp -s "$data" <(write_dta "$old_bill" "$new_bill") ||
+    e2e_fail "the file with an ACL was not saved"
 fi
 e2e_finish

@@ -489,8 +489,7 @@ TEST_F(FileStoreTest, LinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWou
       EXPECT_EQ(readWhole(target), kNew);
     } else {
       EXPECT_EQ(read.status, FileRead::Status::Error);
-      EXPECT_EQ(read.error,
-                "cannot read " + link + ": another user's link in a shared directory");
+      EXPECT_EQ(read.error, "cannot read " + link + ": another user's link in a shared directory");
       EXPECT_EQ(outcome(store.replace(kNew)), kForeignLink);
       EXPECT_EQ(outcome(store.replace(kNew, true)), kForeignLink);
       EXPECT_EQ(readWhole(target), kOld);
@@ -575,7 +574,8 @@ TEST_F(FileStoreTest, TargetThatIsNoRegularFileIsNeitherReadNorReplaced) {
         SCOPED_TRACE(std::string(special.name) + (throughLink ? ", through a link" : "") +
                      (atStart ? ", there at the start" : ", made after the start"));
         TempDir folder, elsewhere;
-        const std::string path = throughLink ? elsewhere.file("special") : folder.file(kDataFileName);
+        const std::string path =
+            throughLink ? elsewhere.file("special") : folder.file(kDataFileName);
         if (throughLink) std::filesystem::create_symlink(path, folder.file(kDataFileName));
         FileStore store(folder.path());
         auto make = [&] {
@@ -642,7 +642,8 @@ TEST_F(FileStoreTest, SaveKeepsTheOldFilesAccessList) {
   std::filesystem::remove(data());
   writeWhole(data(), kOld);
   chmod(data().c_str(), 0640);
-  ASSERT_TRUE(setAccessList(dir.path(), "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT));
+  ASSERT_TRUE(
+      setAccessList(dir.path(), "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT));
   FileStore plain(dir.path());
   ASSERT_EQ(plain.read().status, FileRead::Status::Ok);
   EXPECT_EQ(outcome(plain.replace(kNew)), "saved");
