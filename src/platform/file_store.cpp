@@ -161,16 +161,17 @@ Target resolveTarget(const std::string& directory) {
   return target;
 }
 
-// The data file at the end of its links opened with `access` (O_RDONLY or
-// O_RDWR), or why not (ENOENT: there is none). No FIFO or device is opened,
+// The data file at the end of its links opened with `accessMode` (O_RDONLY
+// or O_RDWR), or why not (ENOENT: there is none). No FIFO or device is opened,
 // and none put there meanwhile blocks the start (O_NONBLOCK).
-int openTarget(const std::string& directory, int access, Descriptor& file) {
+int openTarget(const std::string& directory, int accessMode, Descriptor& file) {
   const Target target = resolveTarget(directory);
   if (target.error != 0) return target.error;
   if (!target.exists) return ENOENT;
   if (const int error = kindError(target.info.st_mode); error != 0) return error;
   // O_NOFOLLOW: a link put there since the walk is not followed unchecked.
-  file.reset(::open(target.path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  file.reset(
+      ::open(target.path.c_str(), accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
   if (file.get() < 0) return errno;
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return errno;

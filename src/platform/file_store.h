@@ -28,8 +28,9 @@ class FileStore : public DataStore {
  public:
   explicit FileStore(std::string directory = ".");
   FileRead read() override;
-  // Reads with pread(2) on the descriptor it opened, so that the file is
-  // never held whole; its identity is taken from that same descriptor.
+  // Reads with pread(2) on the descriptor it opened (or the one lockFile()
+  // locked), so that the file is never held whole; its identity is taken
+  // from that same descriptor.
   FileRead readWith(const std::function<void(ByteSource&)>& load) override;
   SaveResult replace(std::string_view bytes, bool overwriteChanged = false) override;
 
