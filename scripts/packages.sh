@@ -19,10 +19,12 @@ declare -A PACKAGE_PROBE=(
   [ninja-build]="command ninja"
   [g++]="command g++"
   [libncurses-dev]="file /usr/include/ncursesw/curses.h"
+  [libacl1-dev]="file /usr/include/sys/acl.h"
   [libgtest-dev]="file /usr/include/gtest/gtest.h"
   [libbenchmark-dev]="file /usr/include/benchmark/benchmark.h"
   [libvterm-dev]="file /usr/include/vterm.h"
   [tmux]="command tmux"
+  [acl]="command setfacl"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
   # Debian's interpreter, which the python3-* modules belong to; another
   # python3 may come first on PATH.
@@ -38,9 +40,9 @@ declare -A PACKAGE_PROBE=(
 )
 
 # What each command needs; README.md says why.
-RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev)
+RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev
-  tmux faketime python3 python3-icalendar)
+  tmux faketime python3 python3-icalendar acl)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)

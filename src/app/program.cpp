@@ -97,6 +97,7 @@ int runUnguarded(int argc, char** argv) {
   FileStore store(".");
   DirectoryLock lock(store.lockDirectory());
   if (!lock.held()) return fail(lock.error());
+  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
   store.removeStaleTemporaries();
 
   SystemClock clock;

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
-#include "platform/descriptor.h"
+#include "platform/access_list.h"
 
 namespace duemark {
 
@@ -27,9 +29,25 @@ std::string fitted(std::string message) {
   return message;
 }
 
+// Why the data file cannot be used, beside the errno values.
+constexpr int kForeignLink = -1;  // a link the protected-symlink rule does not follow
+constexpr int kNotRegular = -2;   // a FIFO, a socket or a device node
+
+std::string reason(int error) {
+  if (error == kForeignLink) return "another user's link in a shared directory";
+  if (error == kNotRegular) return "it is not a regular file";
+  return std::strerror(error);
+}
+
 SaveResult saveError(int error) {
   return {SaveResult::Status::Failed,
-          fitted(std::string("CANNOT SAVE ") + kDataFileName + ": " + std::strerror(error))};
+          fitted(std::string("CANNOT SAVE ") + kDataFileName + ": " + reason(error))};
+}
+
+// 0 for a regular file, the only kind that is read or replaced.
+int kindError(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : kNotRegular;
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
@@ -41,11 +59,6 @@ std::string directoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // ".DUEMARK.DTA.<pid>.<count>.tmp": the only names this program writes
@@ -71,36 +84,115 @@ bool isTemporaryName(std::string_view name) {
          digits(name.substr(dot + 1));
 }
 
-// The file a save replaces: the data file's path, or, through every link,
-// the file the last link leads to. That file need not exist yet (an editor
-// creates it too), but its directory must.
+// The file a save replaces and a read reads: the data file, or, through
+// every link, the file the last link leads to. That file need not exist yet
+// (an editor creates it too), but its directory must.
 struct Target {
   std::string path;
   int error = 0;
+  bool exists = false;
+  struct stat info {};  // lstat(2) of the file when it exists: no link
 };
 
-Target resolveTarget(std::string path) {
-  for (int links = 0; links < 40; ++links) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) != nullptr) return {resolved};
-    if (errno != ENOENT) return {{}, errno};
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0) {
-      if (!S_ISLNK(info.st_mode)) return {{}, ENOENT};
-      char link[PATH_MAX];
-      const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-      if (n < 0) return {{}, errno};
-      link[n] = '\0';
-      path = link[0] == '/' ? std::string(link) : joinPath(directoryOf(path), link);
+// The kernel's protected-symlink rule: a link in a sticky world-writable
+// directory, where anybody may have put it, is followed only when it is
+// this user's or the directory owner's.
+bool mayFollow(const struct stat& folder, const struct stat& link) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return (folder.st_mode & kShared) != kShared || link.st_uid == geteuid() ||
+         link.st_uid == folder.st_uid;
+}
+
+// Puts the names of `path` on the stack of names to walk, its first on top.
+void pushNames(std::vector<std::string>& names, std::string_view path) {
+  while (!path.empty()) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+      names.emplace_back(path);
+      return;
+    }
+    names.emplace_back(path.substr(slash + 1));
+    path = path.substr(0, slash);
+  }
+}
+
+// Walks a name at a time, as the kernel does, so that every link on the way
+// is checked where it lies.
+Target resolveTarget(const std::string& directory) {
+  char resolved[PATH_MAX];
+  if (realpath(directory.c_str(), resolved) == nullptr) return {{}, errno};
+  std::string at = resolved;  // a directory, no link on its path
+  std::vector<std::string> names{kDataFileName};
+  for (int links = 0; !names.empty();) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      at = directoryOf(at);
       continue;
     }
-    if (errno != ENOENT) return {{}, errno};
-    const std::string name = nameOf(path);
-    if (name.empty() || name == "." || name == "..") return {{}, ENOENT};
-    if (realpath(directoryOf(path).c_str(), resolved) == nullptr) return {{}, errno};
-    return {joinPath(resolved, name)};
+    Target target{joinPath(at, name)};
+    if (lstat(target.path.c_str(), &target.info) != 0) {
+      if (errno == ENOENT && names.empty()) return target;
+      return {{}, errno};
+    }
+    if (S_ISLNK(target.info.st_mode)) {
+      if (++links > 40) return {{}, ELOOP};
+      struct stat folder {};
+      if (stat(at.c_str(), &folder) != 0) return {{}, errno};
+      if (!mayFollow(folder, target.info)) return {{}, kForeignLink};
+      char link[PATH_MAX];
+      const ssize_t n = readlink(target.path.c_str(), link, sizeof link);
+      if (n < 0) return {{}, errno};
+      if (n == 0) return {{}, ENOENT};
+      if (n == sizeof link) return {{}, ENAMETOOLONG};
+      if (link[0] == '/') at = "/";
+      pushNames(names, std::string_view(link, static_cast<std::size_t>(n)));
+      continue;
+    }
+    target.exists = true;
+    if (names.empty()) return target;
+    if (!S_ISDIR(target.info.st_mode)) return {{}, ENOTDIR};
+    at = target.path;
   }
-  return {{}, ELOOP};
+  // The walk ended on a directory: a link to "." or "..", say.
+  Target target{at, 0, true};
+  if (lstat(at.c_str(), &target.info) != 0) return {{}, errno};
+  return target;
+}
+
+// The data file at the end of its links opened with `accessMode` (O_RDONLY
+// or O_RDWR), or why not (ENOENT: there is none). No FIFO or device is opened,
+// and none put there meanwhile blocks the start (O_NONBLOCK).
+int openTarget(const std::string& directory, int accessMode, Descriptor& file) {
+  const Target target = resolveTarget(directory);
+  if (target.error != 0) return target.error;
+  if (!target.exists) return ENOENT;
+  if (const int error = kindError(target.info.st_mode); error != 0) return error;
+  // O_NOFOLLOW: a link put there since the walk is not followed unchecked.
+  file.reset(
+      ::open(target.path.c_str(), accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (file.get() < 0) return errno;
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) return errno;
+  return kindError(info.st_mode);
+}
+
+// The lock of the data file: an open file description lock, which the
+// kernel drops when the last descriptor of that open file closes, however
+// the program ends. It covers one byte that no data file reaches (a bigger
+// file is refused), so that a file system whose byte-range locks are
+// mandatory (SMB) keeps no reader away from the bills.
+constexpr off_t kLockByte = off_t{1} << 30;
+static_assert(kLockByte > kDataFileLimit);
+
+int lockOpenFile(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockByte;
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 // The open data file read with pread(2), for a loader that reads it a block
@@ -135,6 +227,19 @@ class DescriptorBytes : public ByteSource {
 }  // namespace
 
 FileStore::FileStore(std::string directory) : directory_(std::move(directory)) {}
+
+FileStore::Identity FileStore::Identity::of(const struct stat& info) {
+  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool FileStore::Identity::operator==(const Identity& other) const {
+  auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (exists != other.exists) return false;
+  return !exists || (device == other.device && inode == other.inode && size == other.size &&
+                     same(modified, other.modified) && same(changed, other.changed));
+}
 
 ssize_t FileStore::writeSome(int fd, const char* data, std::size_t size) {
   return ::write(fd, data, size);
@@ -172,29 +277,28 @@ FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
                 std::to_string(size) + " bytes)");
   };
 
-  // Without O_NONBLOCK a FIFO of that name would block the start for good;
-  // it has no effect on the regular file that is read below.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.get() < 0) {
-    if (errno == ENOENT) {
-      result.status = FileRead::Status::Missing;
-      known_ = Identity{};
-      return result;
+  Descriptor opened;
+  if (locked_.get() < 0) {
+    if (const int error = openTarget(directory_, O_RDONLY, opened); error != 0) {
+      if (error == ENOENT) {
+        result.status = FileRead::Status::Missing;
+        known_ = Identity{};
+        return result;
+      }
+      return fail(error == EISDIR ? "it is a directory" : reason(error));
     }
-    return fail(std::strerror(errno));
   }
+  const int fd = locked_.get() >= 0 ? locked_.get() : opened.get();
   struct stat info {};
-  if (fstat(file.get(), &info) != 0) return fail(std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return fail("it is a directory");
-  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+  if (fstat(fd, &info) != 0) return fail(std::strerror(errno));
   if (info.st_size > kDataFileLimit) return tooBig(info.st_size);
 
-  DescriptorBytes bytes(file.get());
+  DescriptorBytes bytes(fd);
   load(bytes);
   if (bytes.grownTo > 0) return tooBig(bytes.grownTo);
   if (bytes.error != 0) return fail(std::strerror(bytes.error));
   result.status = FileRead::Status::Ok;
-  known_ = Identity{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  known_ = Identity::of(info);
   return result;
 }
 
@@ -202,9 +306,28 @@ std::string FileStore::lockDirectory() const {
   const std::string path = joinPath(directory_, kDataFileName);
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return directory_;
-  const Target target = resolveTarget(path);
-  // A link that leads nowhere is refused by read() or by the save.
+  const Target target = resolveTarget(directory_);
+  // A link that leads nowhere, or is not followed, is refused by read() or
+  // by the save.
   return target.error == 0 ? directoryOf(target.path) : directory_;
+}
+
+std::string FileStore::lockFile() {
+  locking_ = true;
+  // The lock needs the file open for writing. One that this user may only
+  // read, or that is missing or cannot be read (read() says why), goes
+  // without it.
+  Descriptor file;
+  if (openTarget(directory_, O_RDWR, file) != 0) return "";
+  if (lockOpenFile(file.get()) == 0) {
+    locked_ = std::move(file);
+    return "";
+  }
+  if (errno != EAGAIN && errno != EACCES) return "";  // no such locks on this file system
+  // The directory lock let this copy in, so the other one reached the file
+  // through another directory: a hard link of it.
+  return std::string("another copy of duemark is already using this file under another name; ") +
+         kDataFileName + " is in use";
 }
 
 void FileStore::removeStaleTemporaries() const {
@@ -223,25 +346,17 @@ void FileStore::removeStaleTemporaries() const {
 }
 
 SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
-  const Target target = resolveTarget(joinPath(directory_, kDataFileName));
+  const Target target = resolveTarget(directory_);
   if (target.error != 0) return saveError(target.error);
-  struct stat info {};
-  const bool exists = stat(target.path.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return saveError(errno);
-  if (exists && S_ISDIR(info.st_mode)) return saveError(EISDIR);
-
-  if (known_ && !overwriteChanged) {
-    const Identity& was = *known_;
-    const bool same =
-        was.exists == exists &&
-        (!exists || (was.device == info.st_dev && was.inode == info.st_ino &&
-                     was.size == info.st_size && was.modified.tv_sec == info.st_mtim.tv_sec &&
-                     was.modified.tv_nsec == info.st_mtim.tv_nsec));
-    if (!same) {
-      return {SaveResult::Status::Changed,
-              std::string("NOT SAVED: ") + kDataFileName +
-                  " was changed by another program; 0 again overwrites it"};
-    }
+  const struct stat& info = target.info;
+  if (target.exists) {
+    if (const int error = kindError(info.st_mode); error != 0) return saveError(error);
+  }
+  const Identity found = target.exists ? Identity::of(info) : Identity{};
+  if (known_ && !overwriteChanged && *known_ != found) {
+    return {SaveResult::Status::Changed,
+            std::string("NOT SAVED: ") + kDataFileName +
+                " was changed by another program; 0 again overwrites it"};
   }
   const std::string directory = directoryOf(target.path);
 
@@ -254,26 +369,34 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     Descriptor opened(::open(temporary.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
     if (opened.get() >= 0) {
-      file.reset(opened.release());
+      file = std::move(opened);
     } else if (errno != EEXIST) {
       return saveError(errno);
     }
   }
   if (file.get() < 0) return saveError(EEXIST);
+  // Locked before it has its name, so that the new file is never there
+  // unlocked. Should another process hold a lock on it already, or the file
+  // system have none, the directory lock still holds.
+  if (locking_) (void)lockOpenFile(file.get());
 
   auto abandon = [&](int error) {
     file.reset();
     ::unlink(temporary.c_str());
     return saveError(error);
   };
-  if (exists) {
+  if (target.exists) {
     // The old file's owner and group, where the system lets this user give
     // them (root saving a user's file); then its permissions, which a change
-    // of owner may have cut. A new file gets 0644 less the umask.
+    // of owner may have cut, and its ACL. A new file gets 0644 less the
+    // umask, and what a default ACL of its directory adds.
     if (fchown(file.get(), info.st_uid, info.st_gid) != 0 && errno != EPERM && errno != EINVAL) {
       return abandon(errno);
     }
     if (fchmod(file.get(), info.st_mode & 07777) != 0) return abandon(errno);
+    if (const int error = copyAccessList(target.path, file.get()); error != 0) {
+      return abandon(error);
+    }
   }
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -288,6 +411,11 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   if (fsync(file.get()) != 0) return abandon(errno);
   struct stat saved {};
   if (fstat(file.get(), &saved) != 0) return abandon(errno);
+  // A second descriptor of the same open file outlives the close, whose
+  // error is still seen: it keeps the lock, and tells the identity after
+  // the rename.
+  Descriptor kept(fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+  if (kept.get() < 0) return abandon(errno);
   if (::close(file.release()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
@@ -299,7 +427,11 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     return saveError(error);
   }
   // From here on the new file is in place; a later save compares with it.
-  known_ = Identity{true, saved.st_dev, saved.st_ino, saved.st_size, saved.st_mtim};
+  // The rename set its change time (should fstat fail, the next save at
+  // worst warns).
+  (void)fstat(kept.get(), &saved);
+  known_ = Identity::of(saved);
+  if (locking_) locked_ = std::move(kept);
 
   // The rename itself reaches the disk with the directory. Some file
   // systems cannot sync a directory (EINVAL); the file is in place then.

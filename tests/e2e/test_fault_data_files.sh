@@ -2,7 +2,8 @@
 # Data files that are big, garbage or hostile: a file of 100,000 lines, files
 # of random bytes, and name codes that hold escape sequences and other
 # control bytes (the terminal must receive none of them raw); and data files
-# that cannot be read, and a second copy in the same directory, which are
+# that cannot be read (a directory, a FIFO, a socket, another user's link in
+# a shared directory), and a second copy in the same directory, which are
 # refused before the terminal is touched.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
@@ -246,6 +247,27 @@ rmdir "$refusal_dir/DUEMARK.DTA"
 mkfifo "$refusal_dir/DUEMARK.DTA"
 (cd "$refusal_dir" && refused "a FIFO named DUEMARK.DTA" "cannot read DUEMARK.DTA: it is not a regular file")
 rm -f "$refusal_dir/DUEMARK.DTA"
+"$E2E_PYTHON" -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_ROOT/socket"
+ln -s ../socket "$refusal_dir/DUEMARK.DTA"
+(cd "$refusal_dir" && refused "a link to a socket" "cannot read DUEMARK.DTA: it is not a regular file")
+[[ -S $E2E_ROOT/socket ]] || e2e_fail "the socket is gone"
+rm -f "$refusal_dir/DUEMARK.DTA"
+if ((EUID == 0)); then
+  # Another user's link in a shared directory (mode 1777), to a file of
+  # root's or to none, is not followed; root's file stays as it was.
+  chmod o+x "$E2E_ROOT"
+  mkdir -m 1777 "$E2E_ROOT/shared"
+  printf 'RNT, 1 , 3 , 9 , 2005 \r\n\x1a' >"$E2E_ROOT/secret.dta"
+  cp "$E2E_ROOT/secret.dta" "$E2E_META/secret"
+  for to in secret.dta nothing.dta; do
+    setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s "../$to" "$E2E_ROOT/shared/DUEMARK.DTA"
+    (cd "$E2E_ROOT/shared" && refused "another user's link to $to" \
+      "cannot read DUEMARK.DTA: another user's link in a shared directory")
+    rm "$E2E_ROOT/shared/DUEMARK.DTA"
+  done
+  cmp -s "$E2E_ROOT/secret.dta" "$E2E_META/secret" || e2e_fail "root's file changed"
+  e2e_expect "files in the shared directory" "$(ls -A "$E2E_ROOT/shared")" ""
+fi
 if ((EUID != 0)); then
   # Root reads a file of mode 000 all the same.
   printf 'RNT, 1 , 3 , 9 , 2005 \r\n\x1a' >"$refusal_dir/DUEMARK.DTA"

@@ -19,7 +19,7 @@ owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 
 # The libraries the program links come from dpkg-shlibdeps, with versions.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libncursesw6 libstdc++6 libacl1; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -1,14 +1,23 @@
 #include "platform/file_store.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "platform_test_util.h"
 
@@ -29,6 +38,18 @@ std::string outcome(const SaveResult& result) {
   static const char* const kStatus[] = {"saved", "changed", "failed"};
   std::string text = kStatus[static_cast<int>(result.status)];
   return result.message.empty() ? text : text + ": " + result.message;
+}
+
+// File times come from a clock that moves a tick (a few milliseconds) at a
+// time: waits until a change made now gets a change time later than that of
+// `path`, as any change made by hand would.
+void waitForTheNextTick(const std::string& path) {
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  for (timespec now{};;) {
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec != info.st_ctim.tv_sec || now.tv_nsec != info.st_ctim.tv_nsec) return;
+  }
 }
 
 class FileStoreTest : public ::testing::Test {
@@ -216,6 +237,22 @@ const OtherChange kOtherChanges[] = {
        utimensat(AT_FDCWD, path.c_str(), times, 0);
      },
      true},
+    {"rewritten in place, same size, its times put back (touch -r)",
+     [](const std::string& path) {
+       struct stat info {};
+       stat(path.c_str(), &info);
+       waitForTheNextTick(path);
+       writeWhole(path, std::string(kOld.size(), 'x'));
+       timespec times[2] = {info.st_atim, info.st_mtim};
+       utimensat(AT_FDCWD, path.c_str(), times, 0);
+     },
+     true},
+    {"its permissions changed",
+     [](const std::string& path) {
+       waitForTheNextTick(path);
+       chmod(path.c_str(), 0600);
+     },
+     true},
     {"replaced by a rename",
      [](const std::string& path) {
        struct stat info {};
@@ -269,9 +306,8 @@ TEST_F(FileStoreTest, UnchangedFileIsSaved) {
   writeWhole(data(), kOld);
   FileStore store(dir.path());
   ASSERT_EQ(store.read().status, FileRead::Status::Ok);
-  // Read by another program, and its permissions changed: no change of the bills.
+  // Read by another program: no change.
   EXPECT_EQ(readWhole(data()), kOld);
-  chmod(data().c_str(), 0600);
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
   EXPECT_EQ(readWhole(data()), kNew);
 }
@@ -377,6 +413,8 @@ TEST_F(FileStoreTest, SaveByAnotherUserKeepsTheOwnerGroupAndPermissions) {
   EXPECT_EQ(info.st_gid, 4322u);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(readWhole(data()), kNew);
+  // Giving it its owner back is no change by another program.
+  EXPECT_EQ(outcome(store.replace(kOld)), "saved");
 }
 
 // A directory that cannot be flushed after the rename.
@@ -405,6 +443,296 @@ TEST_F(FileStoreTest, DirectoryThatCannotBeFlushedAfterTheRenameIsStillASave) {
   EXPECT_EQ(outcome(UnsyncedStore(dir.path(), EINVAL).replace(kOld)), "saved");
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
+}
+
+// --- Links and users.
+
+constexpr uid_t kOtherUser = 4321;
+const std::string kForeignLink =
+    "failed: CANNOT SAVE DUEMARK.DTA: another user's link in a shared directory";
+
+// Where a link lies in a directory others may write, and whose it is.
+struct SharedLink {
+  const char* name;
+  mode_t directoryMode;
+  uid_t directoryOwner, linkOwner;
+  bool followed;
+};
+
+// As the kernel's protected-symlink rule has it (the tests run as root).
+const SharedLink kSharedLinks[] = {
+    {"another user's link in a sticky world-writable directory", 01777, 0, kOtherUser, false},
+    {"this user's link there", 01777, 0, 0, true},
+    {"the link of the directory's owner there", 01777, kOtherUser, kOtherUser, true},
+    {"another user's link in a world-writable directory, not sticky", 0777, 0, kOtherUser, true},
+    {"another user's link in a sticky directory only its group may write", 01775, 0, kOtherUser,
+     true},
+};
+
+TEST_F(FileStoreTest, LinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  for (const SharedLink& shared : kSharedLinks) {
+    SCOPED_TRACE(shared.name);
+    TempDir folder, elsewhere;
+    ASSERT_EQ(chown(folder.path().c_str(), shared.directoryOwner, shared.directoryOwner), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), shared.directoryMode), 0);
+    const std::string target = elsewhere.file("root.dta"), link = folder.file(kDataFileName);
+    writeWhole(target, kOld);
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), shared.linkOwner, shared.linkOwner), 0);
+
+    FileStore store(folder.path());
+    const FileRead read = store.read();
+    if (shared.followed) {
+      EXPECT_EQ(read.status, FileRead::Status::Ok) << read.error;
+      EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+      EXPECT_EQ(readWhole(target), kNew);
+    } else {
+      EXPECT_EQ(read.status, FileRead::Status::Error);
+      EXPECT_EQ(read.error, "cannot read " + link + ": another user's link in a shared directory");
+      EXPECT_EQ(outcome(store.replace(kNew)), kForeignLink);
+      EXPECT_EQ(outcome(store.replace(kNew, true)), kForeignLink);
+      EXPECT_EQ(readWhole(target), kOld);
+      EXPECT_EQ(store.lockDirectory(), folder.path());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(listing(elsewhere.path()), "root.dta");
+  }
+}
+
+TEST_F(FileStoreTest, AnotherUsersLinkPutThereAfterTheStartIsNotFollowedAtTheSave) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  TempDir shared, elsewhere;
+  ASSERT_EQ(chmod(shared.path().c_str(), 01777), 0);
+  writeWhole(elsewhere.file("root.dta"), kOld);
+  const std::string link = shared.file(kDataFileName);
+  FileStore store(shared.path());
+  ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+  // To a file of root's, and to one not there yet.
+  for (const char* to : {"root.dta", "new.dta"}) {
+    SCOPED_TRACE(to);
+    std::filesystem::create_symlink(elsewhere.file(to), link);
+    ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(outcome(store.replace(kNew)), kForeignLink);
+    EXPECT_EQ(outcome(store.replace(kNew, true)), kForeignLink) << "0 again";
+    std::filesystem::remove(link);
+  }
+  EXPECT_EQ(readWhole(elsewhere.file("root.dta")), kOld);
+  EXPECT_EQ(listing(elsewhere.path()), "root.dta");
+  EXPECT_EQ(listing(shared.path()), "");
+  // The link gone, the save goes through.
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+  EXPECT_EQ(readWhole(link), kNew);
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+
+  // Further on the way: a link of this user's own that leads through
+  // another user's link in the shared directory.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(elsewhere.file("root.dta"), shared.file("hop"));
+  ASSERT_EQ(lchown(shared.file("hop").c_str(), kOtherUser, kOtherUser), 0);
+  std::filesystem::create_symlink(shared.file("hop"), data());
+  FileStore mine(dir.path());
+  EXPECT_EQ(mine.read().status, FileRead::Status::Error);
+  EXPECT_EQ(outcome(mine.replace(kNew, true)), kForeignLink);
+  EXPECT_EQ(readWhole(elsewhere.file("root.dta")), kOld);
+}
+
+// --- Files that are no regular files.
+
+struct SpecialFile {
+  const char* name;
+  int (*make)(const std::string& path);
+  mode_t kind;
+};
+
+const SpecialFile kSpecialFiles[] = {
+    {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0644); }, S_IFIFO},
+    {"a socket",
+     [](const std::string& path) {
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+       const int result = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+       close(fd);
+       return result;
+     },
+     S_IFSOCK},
+    {"a device node (as /dev/null)",
+     [](const std::string& path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+     S_IFCHR},
+};
+
+const std::string kNotRegular = "failed: CANNOT SAVE DUEMARK.DTA: it is not a regular file";
+
+// Named DUEMARK.DTA or reached through a link; there at the start (which
+// is refused, and a FIFO does not block it) or made after it.
+TEST_F(FileStoreTest, TargetThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  for (const SpecialFile& special : kSpecialFiles) {
+    for (bool throughLink : {false, true}) {
+      for (bool atStart : {true, false}) {
+        SCOPED_TRACE(std::string(special.name) + (throughLink ? ", through a link" : "") +
+                     (atStart ? ", there at the start" : ", made after the start"));
+        TempDir folder, elsewhere;
+        const std::string path =
+            throughLink ? elsewhere.file("special") : folder.file(kDataFileName);
+        if (throughLink) std::filesystem::create_symlink(path, folder.file(kDataFileName));
+        FileStore store(folder.path());
+        auto make = [&] {
+          if (special.make(path) == 0) return true;
+          EXPECT_TRUE(errno == EPERM && geteuid() != 0) << std::strerror(errno);
+          return false;
+        };
+        if (atStart) {
+          if (!make()) continue;
+          const FileRead read = store.read();
+          EXPECT_EQ(read.status, FileRead::Status::Error);
+          EXPECT_EQ(read.error,
+                    "cannot read " + folder.file(kDataFileName) + ": it is not a regular file");
+        } else {
+          ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+          if (!make()) continue;
+        }
+        EXPECT_EQ(outcome(store.replace(kNew)), kNotRegular);
+        EXPECT_EQ(outcome(store.replace(kNew, true)), kNotRegular) << "0 again";
+        struct stat info {};
+        ASSERT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, special.kind);
+        EXPECT_EQ(listing(folder.path()), "DUEMARK.DTA");
+      }
+    }
+  }
+}
+
+// --- The ACL.
+
+// "u::rw-,u:4321:rw-,g::r--,m::rw-,o::---", as setfacl takes it.
+std::string accessList(const std::string& path, acl_type_t type = ACL_TYPE_ACCESS) {
+  acl_t acl = acl_get_file(path.c_str(), type);
+  if (acl == nullptr) return std::string("no ACL: ") + std::strerror(errno);
+  char* text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+  std::string result = text;
+  acl_free(text);
+  acl_free(acl);
+  return result;
+}
+
+bool setAccessList(const std::string& path, const char* text,
+                   acl_type_t type = ACL_TYPE_ACCESS) {
+  acl_t acl = acl_from_text(text);
+  const bool done = acl != nullptr && acl_set_file(path.c_str(), type, acl) == 0;
+  acl_free(acl);
+  return done;
+}
+
+TEST_F(FileStoreTest, SaveKeepsTheOldFilesAccessList) {
+  const char* const kShared = "u::rw-,u:4321:rw-,g::r--,m::rw-,o::---";
+  writeWhole(data(), kOld);
+  if (!setAccessList(data(), kShared)) GTEST_SKIP() << "no ACLs here: " << std::strerror(errno);
+  FileStore store(dir.path());
+  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  EXPECT_EQ(outcome(store.replace(kNew)), "saved");
+  EXPECT_EQ(accessList(data()), kShared);
+  EXPECT_EQ(readWhole(data()), kNew);
+  // Its own ACL is no change by another program.
+  EXPECT_EQ(outcome(store.replace(kOld)), "saved");
+  EXPECT_EQ(accessList(data()), kShared);
+
+  // A file without one gets none from the directory's default ACL.
+  std::filesystem::remove(data());
+  writeWhole(data(), kOld);
+  chmod(data().c_str(), 0640);
+  ASSERT_TRUE(
+      setAccessList(dir.path(), "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT));
+  FileStore plain(dir.path());
+  ASSERT_EQ(plain.read().status, FileRead::Status::Ok);
+  EXPECT_EQ(outcome(plain.replace(kNew)), "saved");
+  EXPECT_EQ(accessList(data()), "u::rw-,g::r--,o::---");
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
+}
+
+// --- The lock of the data file.
+
+const std::string kFileInUse =
+    "another copy of duemark is already using this file under another name; DUEMARK.DTA is in use";
+
+// Two directories that hold one file under two hard links.
+class HardLinkTest : public FileStoreTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a", "b", "c"}) std::filesystem::create_directory(dir.file(name));
+    writeWhole(dir.file("a/DUEMARK.DTA"), kOld);
+    std::filesystem::create_hard_link(dir.file("a/DUEMARK.DTA"), dir.file("b/DUEMARK.DTA"));
+  }
+};
+
+TEST_F(HardLinkTest, SecondCopyOnAHardLinkIsRefusedAlsoAfterTheFirstOnesSave) {
+  auto first = std::make_unique<FileStore>(dir.file("a"));
+  EXPECT_EQ(first->lockFile(), "");
+  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), kFileInUse);
+  // The save puts a new file in place; the lock goes with it.
+  ASSERT_EQ(first->read().status, FileRead::Status::Ok);
+  EXPECT_EQ(outcome(first->replace(kNew)), "saved");
+  std::filesystem::create_hard_link(dir.file("a/DUEMARK.DTA"), dir.file("c/DUEMARK.DTA"));
+  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), kFileInUse);
+  first.reset();
+  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), "");
+
+  // A file that the first save creates is locked from the moment it is there.
+  std::filesystem::create_directory(dir.file("d"));
+  FileStore fresh(dir.file("d"));
+  EXPECT_EQ(fresh.lockFile(), "");
+  ASSERT_EQ(fresh.read().status, FileRead::Status::Missing);
+  EXPECT_EQ(outcome(fresh.replace(kNew)), "saved");
+  std::filesystem::create_hard_link(dir.file("d/DUEMARK.DTA"), dir.file("c/DUEMARK.DTA.d"));
+  std::filesystem::rename(dir.file("c/DUEMARK.DTA.d"), dir.file("c/DUEMARK.DTA"));
+  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), kFileInUse);
+}
+
+TEST_F(HardLinkTest, LockedFileIsTheOneRead) {
+  FileStore store(dir.file("a"));
+  ASSERT_EQ(store.lockFile(), "");
+  // Replaced between the lock and the read: the locked file is read, and
+  // the save sees the replacement.
+  writeWhole(dir.file("a/new"), kNew);
+  std::filesystem::rename(dir.file("a/new"), dir.file("a/DUEMARK.DTA"));
+  const FileRead read = store.read();
+  ASSERT_EQ(read.status, FileRead::Status::Ok) << read.error;
+  EXPECT_EQ(read.bytes, kOld);
+  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed);
+}
+
+TEST_F(HardLinkTest, LockOfAKilledCopyIsGone) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    FileStore store(dir.file("a"));
+    const char byte = store.lockFile().empty() ? 'y' : 'n';
+    ssize_t ignored = write(ready[1], &byte, 1);
+    (void)ignored;
+    for (;;) pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), kFileInUse);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), "");
+  for (int fd : ready) close(fd);
+}
+
+TEST_F(HardLinkTest, FileThisUserMayOnlyReadStartsWithoutItsLock) {
+  ASSERT_EQ(chmod(dir.file("a/DUEMARK.DTA").c_str(), 0444), 0);
+  const std::string result = test::unprivileged(dir.file("a"), [](const std::string& path) {
+    FileStore store(path);
+    const std::string lock = store.lockFile();
+    const FileRead read = store.read();
+    return lock + "|" + std::to_string(static_cast<int>(read.status)) + "|" + read.bytes;
+  });
+  EXPECT_EQ(result, "|" + std::to_string(static_cast<int>(FileRead::Status::Ok)) + "|" + kOld);
 }
 
 class DirectoryLockTest : public ::testing::Test {

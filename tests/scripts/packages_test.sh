@@ -76,7 +76,7 @@ expect "everything there: nothing run" "$ran" ""
 
 run_need 0 none "$empty" "$bin" "${RUN_PACKAGES[@]}"
 expect "root: status" "$status" 0
-expect "root: apt-get" "$ran" "$update"$'\n'"$install cmake ninja-build g++ libncurses-dev"
+expect "root: apt-get" "$ran" "$update"$'\n'"$install cmake ninja-build g++ libncurses-dev libacl1-dev"
 
 # Only the missing ones, a command and a file: no tmux on PATH, no gtest.h.
 rm "$tools/tmux" "$full_root/usr/include/gtest/gtest.h"
@@ -133,6 +133,8 @@ if command -v dpkg-query >/dev/null; then
     expect "$package installed: found" "$(missing_packages "$package")" ""
     read -r kind what <<<"${PACKAGE_PROBE[$package]}"
     if [[ $kind == command ]]; then path=/usr/bin/$what; else path=$(compgen -G "$what" | head -n 1); fi
+    # Under a merged /usr, dpkg knows a command by the /bin name its package gave it.
+    [[ $kind == command ]] && ! dpkg-query -S "$path" >/dev/null 2>&1 && path=/bin/$what
     owners=$(dpkg-query -S "$path" 2>/dev/null | sed 's/: .*//; s/:[a-z0-9]*//g; s/, /\n/g')
     depends=$(dpkg-query -W -f='${Pre-Depends}, ${Depends}' "$package" | sed 's/ *([^)]*)//g; s/:any//g; s/ *[,|] */\n/g')
     owned=no
