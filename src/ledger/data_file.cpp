@@ -46,8 +46,9 @@ std::string storedName(std::string_view name) {
   if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
       name.front() == '\t' || name.back() == ' ')
     return '"' + std::string(name) + '"';
-  if (name.front() == '"' || name.starts_with(kByteOrderMark))
-    return "\t" + std::string(name);  // leading tabs are dropped on reading
+  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
+  // Blanks before an item are passed over, and count in no name's 255 bytes.
+  if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
   return std::string(name);
 }
 

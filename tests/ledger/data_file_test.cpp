@@ -305,8 +305,9 @@ TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
 }
 
 TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
-  // The first name would start the file with a byte-order mark.
-  const std::string names[] = {std::string(kByteOrderMark) + "M", "A, B", " LEAD", "TRAIL ",
+  // The first name would start the file with a byte-order mark; it has
+  // 255 bytes, as many as a name keeps.
+  const std::string names[] = {std::string(kByteOrderMark) + std::string(252, 'M'), "A, B", " LEAD", "TRAIL ",
                                "TWO\r\nLINES", "\"Q", "A\"B", "\tT", "\r\n" + std::string(253, 'L')};
   BillTable table;
   table.rows.clear();
