@@ -43,10 +43,10 @@ bool readRecord(DataFileReader& reader, Bill& bill) {
 // typed at the prompt are letters and are written as they are.
 std::string storedName(std::string_view name) {
   if (name.empty()) return std::string();
+  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
   if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
       name.front() == '\t' || name.back() == ' ')
     return '"' + std::string(name) + '"';
-  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
   // Blanks before an item are passed over, and count in no name's 255 bytes.
   if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
   return std::string(name);
