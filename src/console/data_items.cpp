@@ -13,8 +13,8 @@ namespace duemark {
 namespace {
 bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
 
-// What may follow the Ctrl-Z that ends the data.
-constexpr std::string_view kFiller{"\0\x1a \t\r\n", 6};
+// The end of the 128-byte block that holds the byte at `offset`.
+std::uint64_t blockEnd(std::uint64_t offset) { return (offset / kFileBlock + 1) * kFileBlock; }
 
 // CR LF, CR and LF each count one (a CR LF split between two calls counts
 // two: the count is a bound, never short).
@@ -57,36 +57,40 @@ std::ptrdiff_t ByteView::readAt(std::uint64_t offset, char* to, std::size_t coun
 }
 
 void DataExtent::add(std::string_view block) {
-  // The data ends at the Ctrl-Z after which only filler follows. An earlier
-  // Ctrl-Z, such as the end of the first of two files joined with cat, is
-  // skipped like a zero byte; so is the filler it closed, once data follows.
-  std::string_view filler = block;
-  const std::size_t last = block.find_last_not_of(kFiller);
-  if (last != std::string_view::npos) {
-    linesToData_ += linesAfterData_ + lineEndsIn(block.substr(0, last + 1));
-    linesAfterData_ = linesToClosing_ = 0;
-    closing_ = kNone;
-    filler = block.substr(last + 1);
-  }
-  if (closing_ == kNone) {
-    const std::size_t mark = filler.find(kEndOfFileMark);
-    if (mark != std::string_view::npos) {
-      closing_ = seen_ + (block.size() - filler.size()) + mark;
-      linesToClosing_ = linesAfterData_ + lineEndsIn(filler.substr(0, mark));
-    }
-  }
-  linesAfterData_ += lineEndsIn(filler);
+  if (head_.size() < kByteOrderMark.size())
+    head_ += block.substr(0, kByteOrderMark.size() - head_.size());
+  lineEnds_ += lineEndsIn(block);
   seen_ += block.size();
 }
 
-std::size_t dropSkippedBytes(char* data, std::size_t size) {
+std::uint64_t DataExtent::begin() const {
+  return head_ == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+std::size_t SkippedBytes::drop(char* data, std::size_t size) {
+  const std::uint64_t from = at_;
+  at_ += size;
   // Most blocks hold none: two memchr passes are far quicker than a byte loop.
-  if (std::memchr(data, '\0', size) == nullptr &&
-      std::memchr(data, kEndOfFileMark, size) == nullptr)
+  if (fillerEnd_ <= from && std::memchr(data, '\0', size) == nullptr &&
+      std::memchr(data, kEndOfFileMark, size) == nullptr) {
+    if (size > 0) lineStart_ = isLineEndByte(data[size - 1]);
     return size;
-  char* const end = data + size;
-  const auto skipped = [](char ch) { return ch == '\0' || ch == kEndOfFileMark; };
-  return static_cast<std::size_t>(std::remove_if(data, end, skipped) - data);
+  }
+  char* kept = data;
+  for (std::size_t i = 0; i < size;) {
+    if (from + i < fillerEnd_) {
+      i = static_cast<std::size_t>(std::min<std::uint64_t>(size, fillerEnd_ - from));
+      continue;
+    }
+    const char ch = data[i];
+    if (ch == kEndOfFileMark && lineStart_) fillerEnd_ = blockEnd(from + i);
+    if (ch != '\0' && ch != kEndOfFileMark) {
+      *kept++ = ch;
+      lineStart_ = isLineEndByte(ch);
+    }
+    ++i;
+  }
+  return static_cast<std::size_t>(kept - data);
 }
 
 DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
@@ -96,18 +100,22 @@ DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes)
 DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
 
 void DataFileReader::start(std::string_view bytes) {
-  DataExtent extent;
-  extent.add(bytes);
-  bytes_ = bytes.substr(0, static_cast<std::size_t>(extent.end()));
-  findLinesEnd();
-  // Read in place; only a file holding bytes to skip is copied without them.
-  if (bytes_.find('\0') == std::string_view::npos &&
-      bytes_.find(kEndOfFileMark) == std::string_view::npos)
-    return;
-  std::string kept(bytes_);
-  kept.resize(dropSkippedBytes(kept.data(), kept.size()));
-  kept_ = std::move(kept);
-  bytes_ = kept_;
+  const std::size_t from = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  bytes.remove_prefix(from);
+  // Read in place when nothing is dropped but the closing Ctrl-Z in the last
+  // block and what follows it, as in every file the program writes.
+  const std::size_t zero = bytes.find('\0'), mark = bytes.find(kEndOfFileMark);
+  if (zero == std::string_view::npos && mark == std::string_view::npos) {
+    bytes_ = bytes;
+  } else if (mark < zero && (mark == 0 || isLineEndByte(bytes[mark - 1])) &&
+             blockEnd(from + mark) >= from + bytes.size()) {
+    bytes_ = bytes.substr(0, mark);
+  } else {
+    std::string kept(bytes);
+    kept.resize(SkippedBytes(from).drop(kept.data(), kept.size()));
+    kept_ = std::move(kept);
+    bytes_ = kept_;
+  }
   findLinesEnd();
 }
 
@@ -161,20 +169,7 @@ std::optional<std::string_view> DataFileReader::readTextView() {
   if (!beginItem()) return std::nullopt;
   // An item keeps at most 255 characters; the rest of a longer one is passed
   // over up to its end, so that the fields after it keep their places.
-  if (peek() == '"') {
-    std::size_t close = bytes_.find('"', pos_ + 1);
-    if (close == std::string_view::npos) {
-      // An unclosed quote runs to the end of the file.
-      const std::string_view item = bytes_.substr(pos_ + 1, kMaxTextItem);
-      pos_ = bytes_.size();
-      lineEnded_ = true;
-      return item;
-    }
-    const std::string_view item = bytes_.substr(pos_ + 1, std::min(close - pos_ - 1, kMaxTextItem));
-    pos_ = close + 1;
-    takeItemEnd();
-    return item;
-  }
+  if (peek() == '"') return readQuotedView();
 
   std::size_t end = pos_;
   while (end < bytes_.size() && bytes_[end] != ',' && !isLineEndByte(bytes_[end])) ++end;
@@ -186,6 +181,41 @@ std::optional<std::string_view> DataFileReader::readTextView() {
   if (first == std::string_view::npos) return std::string_view{};
   std::size_t last = item.find_last_not_of(' ');
   return item.substr(first, last - first + 1);
+}
+
+// A quote closes on its own line. A quote on a later line closes it only
+// where the writer could have put it: after a name of at most 255 bytes
+// (one with a line end in it), and before the comma. Else the quote is
+// unclosed and the item ends with its line, so that a stray quote costs no
+// more than the bill on its own line.
+std::string_view DataFileReader::readQuotedView() {
+  const std::size_t open = pos_;
+  std::size_t at = open + 1;
+  while (at < bytes_.size() && bytes_[at] != '"' && !isLineEndByte(bytes_[at])) ++at;
+  if (at < bytes_.size() && bytes_[at] == '"') {
+    pos_ = at + 1;
+    takeItemEnd();
+    return bytes_.substr(open + 1, std::min(at - open - 1, kMaxTextItem));
+  }
+  if (at < bytes_.size()) {
+    const std::size_t reach = open + 2 + kMaxTextItem;  // just past the last quote that may close
+    const std::size_t close = bytes_.substr(0, reach).find('"', at);
+    if (close != std::string_view::npos) {
+      const std::size_t after = bytes_.find_first_not_of(' ', close + 1);
+      if (after == std::string_view::npos) {
+        lookedAtEnd_ = true;  // a comma may follow
+      } else if (bytes_[after] == ',') {
+        pos_ = close + 1;
+        takeItemEnd();
+        return bytes_.substr(open + 1, close - open - 1);
+      }
+    } else if (bytes_.size() < reach) {
+      lookedAtEnd_ = true;  // a quote may follow
+    }
+  }
+  pos_ = at;
+  takeItemEnd();
+  return bytes_.substr(open + 1, std::min(at - open - 1, kMaxTextItem));
 }
 
 std::optional<float> DataFileReader::readNumberItem() {
@@ -260,6 +290,15 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
   }
   pos_ = static_cast<std::size_t>(at - bytes_.data());
   lineEnded_ = true;
+  return true;
+}
+
+bool DataFileReader::skipBlankLine() {
+  std::size_t at = pos_;
+  while (at < bytes_.size() && (bytes_[at] == ' ' || bytes_[at] == '\t')) ++at;
+  if (at < bytes_.size() && !isLineEndByte(bytes_[at])) return false;
+  pos_ = at;
+  skipRestOfLine();
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Byte-level reading and writing of the data file's items: a Ctrl-Z ends the
-// file when only filler follows it (else it is skipped), zero bytes are
-// skipped, text items end at a comma or CR (or run between double quotes)
-// and keep at most 255 characters, number items end at a space, comma or CR.
+// Byte-level reading and writing of the data file's items: zero bytes are
+// skipped; a Ctrl-Z at the start of a line closes its 128-byte block (the
+// rest of the block is filler and never read), one elsewhere is skipped;
+// text items end at a comma or CR (or run between double quotes) and keep
+// at most 255 characters, number items end at a space, comma or CR.
 //
 // A line feed that does not follow a carriage return also ends an item and
 // its line, so files edited with Unix line ends read the same bills.
@@ -18,6 +19,8 @@ namespace duemark {
 inline constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 inline constexpr std::size_t kFileBlock = 128;
 inline constexpr std::size_t kMaxTextItem = 255;
+// Skipped where a file starts with it, as some editors write it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A data file's bytes, read where they lie rather than all held at once.
 class ByteSource {
@@ -38,46 +41,56 @@ class ByteView : public ByteSource {
   std::string_view bytes_;
 };
 
-// Where the data ends, found from a file's bytes handed over in order a
-// block at a time: at the Ctrl-Z after which only filler follows (zero
-// bytes, blanks, tabs, line ends or more Ctrl-Zs), else at the file's end.
-// It also counts the line ends before that point, so that a loader knows
-// the most rows the data can hold.
+// What a loader's first pass learns from a file's bytes handed over in
+// order a block at a time: its size, where its data begins (past a
+// byte-order mark) and how many line ends it holds, so that the loader
+// knows the most rows the data can hold.
 class DataExtent {
  public:
   void add(std::string_view block);
-  std::uint64_t end() const { return closing_ != kNone ? closing_ : seen_; }
+  std::uint64_t begin() const;
+  std::uint64_t end() const { return seen_; }
   // CR LF, CR and LF each count one: no more rows than this and one.
-  std::uint64_t lineEnds() const {
-    return linesToData_ + (closing_ != kNone ? linesToClosing_ : linesAfterData_);
-  }
+  std::uint64_t lineEnds() const { return lineEnds_; }
 
  private:
-  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
   std::uint64_t seen_ = 0;
-  std::uint64_t closing_ = kNone;    // the first Ctrl-Z after the last data byte
-  std::uint64_t linesToData_ = 0;    // line ends up to the last data byte
-  std::uint64_t linesAfterData_ = 0;   // in the filler after it
-  std::uint64_t linesToClosing_ = 0;   // in that filler up to its first Ctrl-Z
+  std::uint64_t lineEnds_ = 0;
+  std::string head_;  // the first bytes, as many as a byte-order mark has
 };
 
-// Removes the bytes the data skips wherever they stand (zero bytes, and the
-// Ctrl-Zs before its end) from `size` bytes at `data`; the count left.
-std::size_t dropSkippedBytes(char* data, std::size_t size);
+// Drops the bytes the data skips from a file's bytes handed over in order:
+// zero bytes, a Ctrl-Z inside a line (a hand edit's), and a Ctrl-Z at the
+// start of a line with the rest of its 128-byte block. The writer ends the
+// last line before its Ctrl-Z, and the block after it may hold what an
+// earlier, longer save left there; a file that goes on past that block
+// (two files joined with cat) is read on from there.
+class SkippedBytes {
+ public:
+  // `offset`: where in the file the first byte handed over lies.
+  explicit SkippedBytes(std::uint64_t offset = 0) : at_(offset) {}
+  // Drops them from the next `size` bytes at `data`; the count left.
+  std::size_t drop(char* data, std::size_t size);
+
+ private:
+  std::uint64_t at_;             // the file offset of the next byte
+  std::uint64_t fillerEnd_ = 0;  // the end of the block the last closing Ctrl-Z began
+  bool lineStart_ = true;        // the last byte kept ended a line, or none was kept
+};
 
 class DataFileReader {
  public:
   // Reads `bytes` in place: they must outlive the reader.
   explicit DataFileReader(std::string_view bytes);
   explicit DataFileReader(std::string&& bytes);  // keeps them
-  // Bytes already cut where the data ends, with the skipped bytes dropped
-  // (a loader's block); read in place.
+  // Bytes with the skipped ones already dropped (a loader's block); read
+  // in place.
   struct Prepared {};
   DataFileReader(std::string_view bytes, Prepared);
   // Not copied: its view may point into its own kept_.
   DataFileReader(const DataFileReader&) = delete;
   DataFileReader& operator=(const DataFileReader&) = delete;
-  // True when the next byte is Ctrl-Z or there is none.
+  // True when no byte is left to read.
   bool atEndOfFile() const;
   // nullopt when the file ends before an item starts.
   std::optional<std::string> readTextItem();
@@ -90,6 +103,9 @@ class DataFileReader {
   bool lineEnded() const { return lineEnded_; }
   // Passes over the rest of the current line and its line end.
   void skipRestOfLine();
+  // At the start of a line: passes over it and its line end when it holds
+  // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
+  bool skipBlankLine();
 
   // The common line, "NAME, 495.95 , 12 , 8 , 2026 " and its line end, read
   // in one pass: a name without blanks, quotes, commas or line ends, then
@@ -101,13 +117,14 @@ class DataFileReader {
     float numbers[4];
   };
   bool readPlainRecord(PlainRecord& record);
-  // How many of the bytes have been read: all of them once the reader has
-  // looked at the end, so an item or line read up to here may go on in
-  // bytes that follow.
+  // How many of the bytes have been read.
   std::size_t position() const { return pos_; }
+  // True once a read has looked at the end of the bytes, so that what it
+  // read may go on in, or be read otherwise with, bytes that follow them.
+  bool lookedAtEnd() const { return lookedAtEnd_ || atEnd(); }
 
  private:
-  // Cuts the data at the closing Ctrl-Z and drops the bytes skipped.
+  // Drops the bytes skipped, copying only where they lie before the end.
   void start(std::string_view bytes);
   void findLinesEnd();
   bool atEnd() const { return pos_ >= bytes_.size(); }
@@ -118,14 +135,16 @@ class DataFileReader {
   // Passes over spaces, then takes the comma or line end that closes an
   // item; any other byte is left to start the next item.
   void takeItemEnd();
+  std::string_view readQuotedView();
 
-  // The data, cut at the closing Ctrl-Z; the caller's bytes unless zero
-  // bytes or other Ctrl-Zs had to be dropped, then those of kept_.
+  // The data: the caller's bytes unless bytes before their end had to be
+  // dropped, then those of kept_.
   std::string_view bytes_;
   std::string kept_;
   std::size_t pos_ = 0;
   std::size_t linesEnd_ = 0;  // just past the last CR or LF, 0 without one
   bool lineEnded_ = false;
+  bool lookedAtEnd_ = false;  // beyond pos_, to see where a quote closes
 };
 
 // The bytes of a data file whose lines (each ended by CR LF) are `lines`:

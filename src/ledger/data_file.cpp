@@ -14,8 +14,9 @@ namespace {
 
 // One record is one line: the name, then up to four numbers. Fields the
 // line lacks read as 0; fields beyond the fifth are passed over, so a
-// hand-edited line never shifts the bills after it.
-void readRecord(DataFileReader& reader, Bill& bill) {
+// hand-edited line never shifts the bills after it. A line of nothing but
+// blanks holds no bill: false, with the line passed over.
+bool readRecord(DataFileReader& reader, Bill& bill) {
   DataFileReader::PlainRecord plain;
   if (reader.readPlainRecord(plain)) {
     bill.name = plain.name;
@@ -23,26 +24,31 @@ void readRecord(DataFileReader& reader, Bill& bill) {
     bill.month = plain.numbers[1];
     bill.day = plain.numbers[2];
     bill.year = plain.numbers[3];
-    return;
+    return true;
   }
+  if (reader.skipBlankLine()) return false;
   bill.name = reader.readTextView().value_or(std::string_view{});
   for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
     if (reader.lineEnded()) break;
     *field = reader.readNumberItem().value_or(0.0f);
   }
   if (!reader.lineEnded()) reader.skipRestOfLine();
+  return true;
 }
 
 // The name as the line holds it. A name from a hand-edited file may carry a
-// comma, a line end or outer blanks (it was read between quotes) or start
-// with a quote; written bare, it would read back as other fields or another
-// name. Names typed at the prompt are letters and are written as they are.
+// comma, a line end or outer blanks (it was read between quotes), or start
+// with a quote or a byte-order mark; written bare, it would read back as
+// other fields or another name, or lose the mark at the file's start. Names
+// typed at the prompt are letters and are written as they are.
 std::string storedName(std::string_view name) {
   if (name.empty()) return std::string();
   if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
   if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
       name.front() == '\t' || name.back() == ' ')
     return '"' + std::string(name) + '"';
+  // Blanks before an item are passed over, and count in no name's 255 bytes.
+  if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
   return std::string(name);
 }
 
@@ -74,8 +80,10 @@ BillTable loadBills(std::string_view fileBytes) {
     ++lines;
   table.rows.reserve(lines);
   do {
-    readRecord(reader, table.rows.emplace_back());  // in place: no Bill moved
+    // In place: no Bill moved.
+    if (!readRecord(reader, table.rows.emplace_back())) table.rows.pop_back();
   } while (!reader.atEndOfFile());
+  if (table.rows.empty()) table.rows.emplace_back();  // blank lines alone: the empty row 0
   return table;
 }
 
@@ -93,7 +101,8 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
   // The bytes of buffer [start, filled) are the data not yet parsed, with
   // the skipped bytes dropped; `next` is where the next read begins.
   const std::uint64_t end = extent.end();
-  std::uint64_t next = 0;
+  std::uint64_t next = extent.begin();
+  SkippedBytes skipped(next);
   std::size_t start = 0, filled = 0;
   // Keeps the bytes not parsed and reads more after them, until some are
   // kept or none come (the data's end, a file that shrank, a failed read).
@@ -110,8 +119,7 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
       const std::ptrdiff_t got = file.readAt(next, buffer.data() + filled, room);
       if (got <= 0) break;
       next += static_cast<std::uint64_t>(got);
-      const std::size_t kept =
-          dropSkippedBytes(buffer.data() + filled, static_cast<std::size_t>(got));
+      const std::size_t kept = skipped.drop(buffer.data() + filled, static_cast<std::size_t>(got));
       filled += kept;
       if (kept > 0) return;
     }
@@ -128,14 +136,19 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
     DataFileReader reader({buffer.data(), filled}, DataFileReader::Prepared{});
     for (;;) {
       const std::size_t mark = reader.position();
-      readRecord(reader, table.rows.emplace_back());
-      if (reader.position() < filled) continue;
-      if (!more) return table;
-      // The record may go on in the bytes not read yet: read it again
-      // once they are in.
-      table.rows.pop_back();
-      start = mark;
-      break;
+      const bool bill = readRecord(reader, table.rows.emplace_back());
+      if (more && reader.lookedAtEnd()) {
+        // The record may go on in the bytes not read yet: read it again
+        // once they are in.
+        table.rows.pop_back();
+        start = mark;
+        break;
+      }
+      if (!bill) table.rows.pop_back();
+      if (reader.atEndOfFile()) {
+        if (table.rows.empty()) table.rows.emplace_back();
+        return table;
+      }
     }
   }
 }

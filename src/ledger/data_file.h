@@ -14,11 +14,11 @@ inline constexpr std::size_t kLoadBlock = 64 * 1024;  // bytes read at a time
 
 // Each line is one row, also in a hand-edited file: fields a line lacks read
 // as empty text or 0, fields beyond the fifth are passed over, LF alone ends
-// a line as CR LF does, and a last line without a line end is a row. No
-// bytes (or Ctrl-Z first) give the empty row 0 alone.
+// a line as CR LF does, and a last line without a line end is a row. A line
+// of nothing but blanks is none; a file without rows gives the empty row 0.
 BillTable loadBills(std::string_view fileBytes);
 // The same table read from `file` a block at a time, so that the whole file
-// is never in memory: a first pass finds where the data ends and how many
+// is never in memory: a first pass finds the file's size and how many
 // lines it has, the second parses. Only a line longer than a block makes the
 // buffer grow. A read that fails ends the load early; the source knows why.
 BillTable loadBills(ByteSource& file, std::size_t blockSize = kLoadBlock);

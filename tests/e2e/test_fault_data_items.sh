@@ -2,18 +2,29 @@
 # Data files that once lost or corrupted bills, as a user meets them: names
 # of 255 bytes and more (the amount walked into the date at every save), a
 # negative amount written by hand (dropped at the next save), a Ctrl-Z in
-# the middle (two files joined with cat: the second one's bills were gone)
-# and 102 bills whose totals drifted off the cent.
+# the middle (two files joined with cat: the second one's bills were gone),
+# 102 bills whose totals drifted off the cent, a stray double quote (every
+# bill after it was read as one name), old bills in the filler after the
+# closing Ctrl-Z (shown, counted and saved), and lines of blanks and a
+# byte-order mark (empty rows printed and saved, the mark in a name).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 data=$E2E_WORK/DUEMARK.DTA
 
-# A fresh pane and program on 5 March 2026 (or the date given) on the data
-# file as it is now.
+# A fresh pane and program on 5 March 2026 (or the date given; more
+# e2e_start options may follow) on the data file as it is now.
 start_run() {
   e2e_tmux kill-server >/dev/null 2>&1
-  e2e_start --date "${1:-2026-03-05}"
+  e2e_start --date "${1:-2026-03-05}" "${@:2}"
   e2e_wait_for "SELECT: 2"
+}
+
+# The standard output of --due=3650 on 5 March 2026: every bill.
+due_all() {
+  local preload
+  preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
+  (cd "$E2E_WORK" && TZ=UTC LD_PRELOAD="$preload" FAKETIME="@2026-03-05 12:00:00" \
+    "$E2E_PROGRAM" --due=3650 </dev/null)
 }
 
 # Ends the run at the menu with 0; the program must be gone, status 0, the
@@ -134,4 +145,70 @@ snap
 e2e_expect "102 bills: total" "$(snap_text 25 2 20)" "TOTAL DUE: \$55810.63"
 e2e_expect "102 bills: past due" "$(snap_text 25 60 19)" "PAST DUE: \$55810.63"
 quit_from_menu "102 bills"
+
+# --- A stray double quote: the second line opens a quote that nothing
+# closes, and 40 bills of $10 follow. The quote ends with its line: that
+# line's text becomes its name (amount 0, no date), and every other bill
+# shows in the totals and in --due and is kept through a save and a load.
+letters=({A..Z}) bills=()
+for ((i = 0; i < 40; i++)); do
+  bills+=("B${letters[i / 26]}${letters[i % 26]}, 10 , 4 , $((i % 28 + 1)) , 2026 ")
+done
+write_dta "RNT, 450 , 3 , 1 , 2026 " '"GAS, 12.5 , 12 , 28 , 2026' "${bills[@]}" >"$data"
+due_all >"$E2E_META/due"
+e2e_expect "stray quote: --due totals" "$(tail -n 1 "$E2E_META/due")" \
+  "TOTAL DUE:   \$850.00  PAST DUE:   \$450.00"
+e2e_expect "stray quote: --due bills of \$10" "$(grep -c ' \$10\.00 in ' "$E2E_META/due")" 40
+start_run || e2e_finish
+e2e_expect "stray quote: total" "$(e2e_text_at 25 2 20)" "TOTAL DUE:   \$850.00"
+page_from_menu || e2e_finish
+keyboard_add NEW 5 "3-20-26" || e2e_finish
+quit_from_menu "stray quote"
+write_dta "RNT, 450 , 3 , 1 , 2026 " '"GAS, 12.5 , 12 , 28 , 2026", 0 , 0 , 0 , 0 ' "${bills[@]}" \
+  "NEW, 5 , 3 , 20 , 2026 " >"$E2E_META/expected"
+cmp "$data" "$E2E_META/expected" >&2 || e2e_fail "stray quote: data file: $(head -c 300 "$data" | od -c | head)"
+e2e_expect "stray quote: --due totals after the save" "$(due_all | tail -n 1)" \
+  "TOTAL DUE:   \$855.00  PAST DUE:   \$450.00"
+
+# --- Old bills in the filler: RNT and the Ctrl-Z, then what a longer save
+# left in the rest of the 128-byte block. The filler is never read: AS and
+# TEL show nowhere, count in no total and are not written back.
+{
+  printf 'RNT, 450 , 3 , 12 , 2026 \r\n\032'
+  printf 'AS, 12.5 , 3 , 12 , 2026 \r\nTEL, 30 , 3 , 13 , 2026 \r\nGAS, 12.5 , 3 , 13 , 2026 \r\n'
+  printf 'TEL, 30 , 3 , 20 , 2026 \r\n'
+} | head -c 128 >"$data"
+start_run || e2e_finish
+e2e_expect "filler: total" "$(e2e_text_at 25 2 20)" "TOTAL DUE:   \$450.00"
+page_from_menu || e2e_finish
+e2e_expect "filler: 12 March" "$(snap_text 10 3 10)|$(snap_text 11 3 10)" "RNT\$450.00|          "
+e2e_expect "filler: 13 March" "$(snap_text 10 14 10)" "          "
+keyboard_add NEW 5 "3-20-26" || e2e_finish
+quit_from_menu "filler"
+write_dta "RNT, 450 , 3 , 12 , 2026 " "NEW, 5 , 3 , 20 , 2026 " >"$E2E_META/expected"
+cmp "$data" "$E2E_META/expected" >&2 || e2e_fail "filler: data file: $(od -c "$data" | head)"
+
+# --- Lines of blanks and a byte-order mark, as an editor may leave them:
+# the blank lines are no bills (mode 9 printed and the save wrote each as
+# ", 0 , 0 , 0 , 0") and the mark is not part of the first name.
+mkdir -p "$E2E_ROOT/bin"
+printf '#!/bin/sh\ncat >"%s.part" && mv "%s.part" "%s"\n' "$E2E_META/printed" "$E2E_META/printed" \
+  "$E2E_META/printed" >"$E2E_ROOT/bin/lp"
+chmod +x "$E2E_ROOT/bin/lp"
+printf '\357\273\277RNT, 450 , 3 , 12 , 2026\n   \n\t\n\nGAS, 30 , 3 , 13 , 2026\n \n' >"$data"
+start_run 2026-03-05 --env "PATH=$E2E_ROOT/bin:$PATH" || e2e_finish
+e2e_expect "blank lines: total" "$(e2e_text_at 25 2 20)" "TOTAL DUE:   \$480.00"
+e2e_type 9
+for ((i = 0; i < 200; i++)); do [[ -e $E2E_META/printed ]] && break; sleep 0.05; done
+printf 'RNT, 450 , 3 , 12 , 2026 \r\nGAS, 30 , 3 , 13 , 2026 \r\n' >"$E2E_META/expected"
+cmp "$E2E_META/printed" "$E2E_META/expected" >&2 ||
+  e2e_fail "blank lines: printed: $(od -c "$E2E_META/printed" | head)"
+e2e_wait_for "SELECT: " || e2e_finish
+page_from_menu || e2e_finish
+e2e_expect "byte-order mark: 12 March" "$(snap_text 10 3 10)" "RNT\$450.00"
+keyboard_add NEW 5 "3-20-26" || e2e_finish
+quit_from_menu "blank lines"
+write_dta "RNT, 450 , 3 , 12 , 2026 " "GAS, 30 , 3 , 13 , 2026 " "NEW, 5 , 3 , 20 , 2026 " \
+  >"$E2E_META/expected"
+cmp "$data" "$E2E_META/expected" >&2 || e2e_fail "blank lines: data file: $(od -c "$data" | head)"
 e2e_finish

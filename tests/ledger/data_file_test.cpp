@@ -79,17 +79,37 @@ TEST(DataFile, TheEndOfFileMarkIsOptional) {
   expectRows(loadBills(lines + "\x1a"), {kThreeBills[0], kThreeBills[1]});
 }
 
-TEST(DataFile, ACtrlZEndsTheDataOnlyWhenNothingButFillerFollows) {
+TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
   const std::string rnt = "RNT, 450 , 3 , 1 , 1985 \r\n", ele = "ELE, 12.5 , 3 , 15 , 1985 \r\n";
-  const std::string cases[] = {
-      asDataFile(rnt) + asDataFile(ele),          // two files joined with cat
-      rnt + "\x1a" + ele + "\x1a",                // a stray Ctrl-Z between lines
-      "RNT, 4\x1a" "50 , 3 , 1 , 1985 \r\nE\x1aLE, 12.5 , 3 , 15 , 1985 \r\n",  // inside items
-      rnt + ele + "\x1a\r\n \t\0\x1a\n",         // filler after the end: no third row
+  // What an earlier, longer save left in the block after the Ctrl-Z.
+  const std::string old = "AS, 12.5 , 3 , 12 , 1985 \r\nTEL, 30 , 2 , 1 , 1985 \r\nRNT, 450 , 3 , 19 ";
+  const std::string block = (rnt + "\x1a" + old + std::string(128, 'X')).substr(0, 128);
+  const std::vector<Bill> rntEle = {kThreeBills[0], kThreeBills[1]}, rntOnly = {kThreeBills[0]};
+  const std::string padded = (rnt + std::string(128, ' ')).substr(0, 125);  // a line of blanks after RNT
+  struct Case {
+    std::string bytes;
+    std::vector<Bill> rows;
   };
-  for (const std::string& bytes : cases) {
-    SCOPED_TRACE(::testing::PrintToString(bytes));
-    expectRows(loadBills(bytes), {kThreeBills[0], kThreeBills[1]});
+  const Case cases[] = {
+      {asDataFile(rnt) + asDataFile(ele), rntEle},  // two files joined with cat
+      {block, rntOnly},
+      {block + asDataFile(ele), rntEle},
+      {block + ele, rntEle},  // a line added after the last block
+      {rnt + "\x1a" + ele + "\x1a", rntOnly},  // ELE lies in the filler of the Ctrl-Z
+      {rnt + "\0\x1a"s + ele, rntOnly},         // a zero byte is no more than absent
+      {"\x1a" + ele, {Bill{}}},
+      // inside items, where no save puts one
+      {"RNT, 4\x1a" "50 , 3 , 1 , 1985 \r\nE\x1aLE, 12.5 , 3 , 15 , 1985 \r\n", rntEle},
+      {"RNT, 450 , 3 , 1 , 1985 \x1a\r\n" + ele + "\x1a", rntEle},
+      {rnt + ele + "\x1a\r\n \t\0\x1a\n"s, rntEle},  // filler after the end: no third row
+      // the Ctrl-Z at the last byte of a block, and at the first of the next
+      {padded + "\r\n\x1a" + ele, rntEle},
+      {padded + " \r\n\x1a" + ele, rntOnly},
+      {padded + " \r\n" + (("\x1a" + old + std::string(128, 'X')).substr(0, 128)) + ele, rntEle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    expectRows(loadBills(c.bytes), c.rows);
   }
 }
 
@@ -162,6 +182,7 @@ TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
 }
 
 TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
+  const std::string bom(kByteOrderMark);
   struct Case {
     std::string bytes;
     std::vector<Bill> rows;
@@ -171,8 +192,22 @@ TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
       {"AB, 5\r\nCD\r\nEF, 1 , 2 , 3 , 1985 \r\n",
        {{"AB", 5, 0, 0, 0}, {"CD", 0, 0, 0, 0}, {"EF", 1, 2, 3, 1985}}},
       {"AB, 5 , 3\nCD, 7\n", {{"AB", 5, 3, 0, 0}, {"CD", 7, 0, 0, 0}}},
-      {"AB, 5 , 3 , 1 , 1985 \r\n\r\nCD, 7 , 3 , 1 , 1985", {{"AB", 5, 3, 1, 1985}, {"", 0, 0, 0, 0},
+      // lines of nothing but blanks hold no bill; a line with a comma does
+      {"AB, 5 , 3 , 1 , 1985 \r\n\r\nCD, 7 , 3 , 1 , 1985", {{"AB", 5, 3, 1, 1985},
                                                           {"CD", 7, 3, 1, 1985}}},
+      {" \t \r\n\n \rAB, 5 , 3 , 1 , 1985 \n \t\r\n  \r\nCD, 7\r\n \t ",
+       {{"AB", 5, 3, 1, 1985}, {"CD", 7, 0, 0, 0}}},
+      {"\r\n , 0 , 0 , 0 , 0 \r\n\r\nAB, 5\r\n", {{"", 0, 0, 0, 0}, {"AB", 5, 0, 0, 0}}},
+      {" \0 \r\n\t\x1a\nAB, 5\r\n"s, {{"AB", 5, 0, 0, 0}}},
+      {"\r\n\t\r\n \n", {{"", 0, 0, 0, 0}}},
+      // a byte-order mark at the very start, and only there
+      {bom + "AB, 5 , 3 , 1 , 1985 \r\n", {{"AB", 5, 3, 1, 1985}}},
+      {bom + "\r\nAB, 5\r\n" + bom + "CD, 7\r\n", {{"AB", 5, 0, 0, 0}, {bom + "CD", 7, 0, 0, 0}}},
+      {bom + bom + "AB, 5\r\n", {{bom + "AB", 5, 0, 0, 0}}},
+      {bom, {{"", 0, 0, 0, 0}}},
+      {bom + "\x1a" + "AB, 5\r\n", {{"", 0, 0, 0, 0}}},
+      {bom.substr(0, 2) + "AB, 5\r\n", {{bom.substr(0, 2) + "AB", 5, 0, 0, 0}}},
+      {"\0"s + bom + "AB, 5\r\n", {{bom + "AB", 5, 0, 0, 0}}},
       // fields without a number
       {"AB, ten , x , 2 , 1985 \r\n", {{"AB", 0, 0, 2, 1985}}},
       {"AB,,,,\r\n", {{"AB", 0, 0, 0, 0}}},
@@ -190,6 +225,63 @@ TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     expectRows(loadBills(c.bytes), c.rows);
+  }
+}
+
+TEST(DataFile, AStrayQuoteCostsNoMoreThanTheBillOnItsOwnLine) {
+  // A quote that no quote closes on its line ends with the line; so does
+  // one whose next quote, on a later line, is not where the writer puts
+  // it: after a name of up to 255 bytes, before the comma.
+  std::string bills;
+  std::vector<Bill> rows;
+  for (int i = 0; i < 40; ++i) {
+    bills += "B" + std::to_string(i) + ", 10 , 4 , " + std::to_string(i % 28 + 1) + " , 2026 \r\n";
+    rows.push_back({"B" + std::to_string(i), 10, 4, static_cast<float>(i % 28 + 1), 2026});
+  }
+  const Bill rnt = {"RNT", 450, 3, 1, 2026};
+  struct Case {
+    std::string stray;  // the second line
+    Bill read;
+  };
+  const Case cases[] = {
+      {"\"GAS, 12.5 , 12 , 28 , 2026", {"GAS, 12.5 , 12 , 28 , 2026", 0, 0, 0, 0}},
+      {"  \"GAS, 12.5 , 12 , 28 , 2026 ", {"GAS, 12.5 , 12 , 28 , 2026 ", 0, 0, 0, 0}},
+      {"\"", {"", 0, 0, 0, 0}},
+      {"\"GAS\t", {"GAS\t", 0, 0, 0, 0}},
+      {"GAS, \"12.5 , 12 , 28 , 2026", {"GAS", 0, 12, 28, 2026}},  // a number item holds it
+  };
+  // A later line with a quote that does not close it either: none, one
+  // that opens a name, one that is not before a comma, one out of reach.
+  struct Later {
+    std::string line;
+    std::size_t before;  // the bill it stands before
+    Bill read;
+  };
+  const Later laters[] = {
+      {"", 0, {}},
+      {"\"Q, R\", 1 , 4 , 1 , 2026 \r\n", 3, {"Q, R", 1, 4, 1, 2026}},
+      {"B\"X , 1 , 4 , 1 , 2026 \r\n", 2, {"B\"X", 1, 4, 1, 2026}},
+      {"B\", 1 , 4 , 1 , 2026 \r\n", 12, {"B\"", 1, 4, 1, 2026}},
+  };
+  for (const Case& c : cases) {
+    for (const Later& l : laters) {
+      for (const char* lineEnd : {"\r\n", "\n"}) {
+        SCOPED_TRACE(c.stray + lineEnd + l.line);
+        std::string later = bills;
+        std::vector<Bill> expected = {rnt, c.read};
+        expected.insert(expected.end(), rows.begin(), rows.end());
+        if (!l.line.empty()) {
+          later.insert(later.find("B" + std::to_string(l.before) + ","), l.line);
+          expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(l.before), l.read);
+        }
+        const std::string bytes = "RNT, 450 , 3 , 1 , 2026 \r\n" + c.stray + lineEnd + later;
+        BillTable table = loadBills(asDataFile(bytes));
+        expectRows(table, expected);
+        const std::string saved = saveBills(table);
+        expectRows(loadBills(saved), expected);
+        EXPECT_EQ(saveBills(loadBills(saved)), saved);
+      }
+    }
   }
 }
 
@@ -213,7 +305,10 @@ TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
 }
 
 TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
-  const std::string names[] = {"A, B", " LEAD", "TRAIL ", "TWO\r\nLINES", "\"Q", "A\"B", "\tT"};
+  // The first name would start the file with a byte-order mark; it has
+  // 255 bytes, as many as a name keeps.
+  const std::string names[] = {std::string(kByteOrderMark) + std::string(252, 'M'), "A, B", " LEAD", "TRAIL ",
+                               "TWO\r\nLINES", "\"Q", "A\"B", "\tT", "\r\n" + std::string(253, 'L')};
   BillTable table;
   table.rows.clear();
   for (const std::string& name : names) table.rows.push_back(Bill{name, 5, 3, 1, 1985});
@@ -259,7 +354,23 @@ TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
       "R\0N\x1aT, 4\x1a" "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n"s,
       "A, 1 \r\n\x1a \r\n\r\nB, 2 \r\n\x1a\r\n\r\n",
       "\"TWO\r\nLINES\", 5 , 3 , 1 , 1985 \r\n\" A , B \" , 6 \r\n",
-      "X, 1 \r\n\"" + a300 + "\r\n" + a300,  // an unclosed quote runs to the end
+      "X, 1 \r\n\"" + a300 + "\r\n" + a300,  // an unclosed quote ends with its line
+      // quotes closed on a later line, within reach or not, or left open
+      "\"A\r\n" + std::string(252, 'B') + "\", 5 \r\nC, 6\r\n",
+      "\"A\r\n" + std::string(253, 'B') + "\", 5 \r\nC, 6\r\n",
+      "\"A\r\n" + std::string(252, 'B') + "\"   ",
+      "\"GAS, 12.5 , 12 , 28 , 2026\r\nELE, 1 , 2 , 3 , 1985 \r\n\"Q\", 5 \r\nB\", 6\r\n",
+      "\"A\r\nB\"", "\"A\r\nB\" ", "\"A\r\nB\" ,", "\"A\r\nBB", "\"A\r", "\"A\n\"",
+      // Ctrl-Zs that close their blocks, old bills in the filler
+      asDataFile("A, 1 , 2 , 3 , 1985 \r\n\x1a" "OLD, 5 , 6 , 7 , 1985 \r\nOLD, 8") + "B, 4 \r\n",
+      std::string(125, ' ') + "\r\n\x1a" "B, 4 \r\n\x1a" + std::string(200, 'C') + "\r\nD, 5",
+      std::string(126, ' ') + "\r\n\x1a" "B, 4 \r\n" + std::string(200, 'C') + "\r\nD, 5",
+      "A, 1\x1a , 2\r\n\x1a\x1a\0B" + std::string(130, '\0') + "\x1a" "C\r\n"s,
+      // byte-order marks and lines of blanks
+      std::string(kByteOrderMark) + "A, 1\r\n",
+      std::string(kByteOrderMark) + "\x1a" + std::string(124, 'X') + "B, 2",
+      std::string(kByteOrderMark) + std::string(kByteOrderMark) + " \t\r\n",
+      "A, 1\r\n   ", "A, 1\r\n \t \r", " \r\n\t\n\r\r\n \t", "  \t\0\x1a\r\nA, 1"s,
       a300 + ", 7 , 3 , 13 , 1985 \r\n\"" + a300 + "\", 9 \r\n",
       "AB, 5 , 3 , 1 , 1985 , 9 , 9\r\n\r\nCD,,,,\n   \n, ten , x , 2 ,",
       "F, 1E+28 , 1E-38 , 16777217 , 9.999999E+27 \r\n",

@@ -63,11 +63,11 @@ TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack)
   EXPECT_EQ(DataFileReader("16777217"s).readNumberItem(), 16777216.0f) << "kept as read";
 }
 
-TEST(DataItems, CtrlZEndsTheFileOnlyBeforeFillerAndZeroBytesAreAbsent) {
+TEST(DataItems, ACtrlZInsideALineIsSkippedAndZeroBytesAreAbsent) {
   DataFileReader reader("R\0N\0T,4\0" "5,\x1a" "6,7,\x1a\0\x1a" "8"s);
   EXPECT_EQ(reader.readTextItem(), "RNT");
   EXPECT_EQ(reader.readNumberItem(), 45.0f);
-  EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z before more data is skipped";
+  EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z inside a line is skipped";
   EXPECT_EQ(reader.readNumberItem(), 7.0f);
   EXPECT_FALSE(reader.atEndOfFile());
   EXPECT_EQ(reader.readNumberItem(), 8.0f);
@@ -81,12 +81,49 @@ TEST(DataItems, CtrlZEndsTheFileOnlyBeforeFillerAndZeroBytesAreAbsent) {
   EXPECT_EQ(closed.readTextItem(), std::nullopt);
 }
 
+TEST(DataItems, ACtrlZAtALineStartDropsTheRestOfItsBlock) {
+  const std::string old = "AS, 12.5 , 3 , 12 , 1985 \r\nTEL, 30 , 2 , 1 , 1985 \r\n";
+  // 128 bytes: RNT, Ctrl-Z, and old bills to the end of the block.
+  const std::string block = ("RNT, 450 , 3 , 1 , 1985 \r\n\x1a" + old + old + old).substr(0, 128);
+  struct Case {
+    std::uint64_t offset;  // of the first byte in the file
+    std::string bytes, kept;
+  };
+  const Case cases[] = {
+      {0, "A\0B\x1a" "C\r\n\0"s, "ABC\r\n"},
+      {0, block, "RNT, 450 , 3 , 1 , 1985 \r\n"},
+      {0, block + block + "B", "RNT, 450 , 3 , 1 , 1985 \r\nRNT, 450 , 3 , 1 , 1985 \r\nB"},
+      {0, ("\x1a" + old + old + old).substr(0, 128) + "B", "B"},
+      {0, "A\r\n\0\x1a"s + old, "A\r\n"},
+      {0, "A\r\x1a" + old, "A\r"},
+      {0, "A\x1a\n\x1a" + old, "A\n"},
+      {0, std::string(127, '\n') + "\x1a" "B", std::string(127, '\n') + "B"},
+      {0, std::string(128, '\n') + "\x1a" "B", std::string(128, '\n')},
+      {3, "\x1a" + std::string(124, 'X') + "B", "B"},
+      {130, "\x1a" + std::string(125, 'X') + "B", "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{7}}) {
+      SkippedBytes skipped(c.offset);
+      std::string kept;
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        std::string part = c.bytes.substr(at, piece);
+        part.resize(skipped.drop(part.data(), part.size()));
+        kept += part;
+      }
+      EXPECT_EQ(kept, c.kept) << "in pieces of " << piece;
+    }
+  }
+}
+
 TEST(DataItems, AtEndOfFile) {
   struct Case {
     std::string bytes;
     bool atEnd;
   };
-  const Case cases[] = {{""s, true},          {"\x1a"s, true},  {"\x1a" "A,1\r\n"s, false},
+  const Case cases[] = {{""s, true},          {"\x1a"s, true},  {"\x1a" "A,1\r\n"s, true},
+                        {closeDataFile("") + "A,1\r\n", false},  {"\xEF\xBB\xBF"s, true},
                         {"\0\0\x1a"s, true},  {" "s, false},    {"\r\n"s, false},
                         {"A"s, false},        {"\x1a\r\n \t\0\x1a"s, true}};
   for (const Case& c : cases) EXPECT_EQ(DataFileReader(c.bytes).atEndOfFile(), c.atEnd);
@@ -132,6 +169,37 @@ TEST(DataItems, QuotedTextKeepsCommasAndLineEnds) {
   EXPECT_TRUE(reader.lineEnded());
   EXPECT_EQ(reader.readTextItem(), "open") << "an unclosed quote runs to the end";
   EXPECT_TRUE(reader.atEndOfFile());
+}
+
+TEST(DataItems, AQuoteNotClosedWhereTheWriterClosesOneEndsWithItsLine) {
+  const std::string b252(252, 'B');
+  struct Case {
+    std::string bytes;
+    std::string name, next;  // the text item and the one after it
+  };
+  const Case cases[] = {
+      {"\"GAS, 12.5 , 12 , 28 , 2026\r\nELE, 1", "GAS, 12.5 , 12 , 28 , 2026", "ELE"},
+      {"\"GAS, 12.5 \nELE, 1", "GAS, 12.5 ", "ELE"},
+      {"\"GAS\rELE, 1", "GAS", "ELE"},
+      {"\"\r\nELE, 1", "", "ELE"},
+      {"\"A\r\nB\"X, 1", "A", "B\"X"},
+      {"\"A\r\n\"B\", 1", "A", "B"},
+      {"\"A\r\nB\"\r\nC, 1", "A", "B\""},
+      {"\"A\r\n" + b252 + "B\", 1\r\nC", "A", b252 + "B\""},
+      {"\"" + std::string(300, 'A') + "\r\nB, 1", std::string(255, 'A'), "B"},
+      // closed where the writer closes a name with a line end in it
+      {"\"A\r\nB\", 1", "A\r\nB", "1"},
+      {"\"A\r\nB\"  , 1", "A\r\nB", "1"},
+      {"\"A\r\n" + b252 + "\", 1", "A\r\n" + b252, "1"},
+      {"\"A\nB\rC\", 1", "A\nB\rC", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    DataFileReader reader(c.bytes);
+    EXPECT_EQ(reader.readTextItem(), c.name);
+    EXPECT_EQ(reader.lineEnded(), c.next != "1") << "the line ends with the unclosed quote";
+    EXPECT_EQ(reader.readTextItem(), c.next);
+  }
 }
 
 TEST(DataItems, ClosingPadsToWholeBlocksAfterOneCtrlZ) {
