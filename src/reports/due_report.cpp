@@ -30,10 +30,12 @@ Listed listed(const Bill& bill, std::uint32_t, DaySlot slot) {
   return item;
 }
 
-std::string whenText(bool pastDay, int daysAhead) {
-  if (pastDay) return "past due";
+// How far off a day is; a bill the calendar shows as past due says so instead.
+std::string whenText(int daysAhead) {
   if (daysAhead == 0) return "due today";
   if (daysAhead == 1) return "in 1 day";
+  if (daysAhead == -1) return "1 day ago";
+  if (daysAhead < 0) return std::to_string(-daysAhead) + " days ago";
   return "in " + std::to_string(daysAhead) + " days";
 }
 
@@ -49,10 +51,18 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   DueReport report;
   std::string& out = report.text;
   out.reserve((dated.size() + undated.size()) * 48 + 64);
-  // Walks forward a day at a time with the sorted bills: days ahead of
-  // today, and the date's texts made once per day.
+  // Walks forward a day at a time with the sorted bills, from the first
+  // listed day if it lies before today: days ahead of today (below 0 for
+  // days gone by), and the date's texts made once per day.
   CalendarDate day = today;
   int daysAhead = 0;
+  if (!dated.empty()) {
+    const CalendarDate first = dateOfSlot(dated.front().slot);
+    for (CalendarDate earlier = first; earlier < today; earlier = nextDay(earlier)) --daysAhead;
+    if (daysAhead < 0) day = first;
+  }
+  const std::string lineEnd = std::string(colors.reset) + "\n";
+  const std::string pastDueWhen = " past due" + lineEnd;
   CalendarDate due;
   DaySlot shown = 0;
   std::string shownDate, when;
@@ -69,9 +79,10 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
       shownDate += ' ';
       shownDate += weekdayLetters(due);
       shownDate += ' ';
-      when = " " + whenText(due < today, daysAhead) + std::string(colors.reset) + "\n";
+      when = " " + whenText(daysAhead) + lineEnd;
     }
-    // The calendar's colours: red once due (today included) with an amount, else brown.
+    // The calendar's colours and its word: red once due (today included)
+    // with an amount, else brown, so a $0.00 bill of last week is not past due.
     const bool pastDue = isPastDue(item.amount, due, today);
     report.pastDue = report.pastDue || pastDue;
     out += pastDue ? colors.pastDue : colors.outstanding;
@@ -79,7 +90,7 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
     appendCellName(out, item.shownName(), utf8);
     out += ' ';
     appendCellAmount(out, item.amount);
-    out += when;
+    out += pastDue && daysAhead < 0 ? pastDueWhen : when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";
