@@ -44,10 +44,6 @@ bool isPastDue(const Bill& bill, const CalendarDate& today) {
   return bill.amount > 0 && storedDateKey(bill) <= static_cast<double>(dateKey(today));
 }
 
-bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today) {
-  return amount > 0 && due <= today;
-}
-
 void markPaid(Bill& bill) {
   if (!(bill.amount > 0)) return;
   bill.amount = -bill.amount;

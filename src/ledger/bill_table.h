@@ -85,8 +85,6 @@ double storedDateKey(const Bill& bill);
 // today already counts as past due, and so does a stored date that is no
 // real date but orders before today.
 bool isPastDue(const Bill& bill, const CalendarDate& today);
-// The same rule for an amount whose real due date is known.
-bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today);
 
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.

@@ -19,16 +19,11 @@ namespace {
 struct Listed {
   float amount;
   DaySlot slot;
+  bool pastDue;  // red on the calendar
   std::uint8_t nameLength;
   std::array<char, 3> name;  // as much of the name code as a cell shows
   std::string_view shownName() const { return {name.data(), nameLength}; }
 };
-
-Listed listed(const Bill& bill, std::uint32_t, DaySlot slot) {
-  Listed item{bill.amount, slot, 0, {}};
-  item.nameLength = static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
-  return item;
-}
 
 // How far off a day is; a bill the calendar shows as past due says so instead.
 std::string whenText(int daysAhead) {
@@ -45,8 +40,15 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
                     const ReportColors& colors) {
   // The horizon may lie past 2079; it still orders after every bill.
   std::vector<std::uint32_t> undated;
-  const std::vector<Listed> dated =
-      billsByDate<Listed>(table, addDays(today, days), listed, undated);
+  const std::vector<Listed> dated = billsByDate<Listed>(
+      table, addDays(today, days),
+      [&today](const Bill& bill, std::uint32_t, DaySlot slot) {
+        Listed item{bill.amount, slot, isPastDue(bill, today), 0, {}};
+        item.nameLength =
+            static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
+        return item;
+      },
+      undated);
 
   DueReport report;
   std::string& out = report.text;
@@ -83,14 +85,13 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
     }
     // The calendar's colours and its word: red once due (today included)
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
-    const bool pastDue = isPastDue(item.amount, due, today);
-    report.pastDue = report.pastDue || pastDue;
-    out += pastDue ? colors.pastDue : colors.outstanding;
+    report.pastDue = report.pastDue || item.pastDue;
+    out += item.pastDue ? colors.pastDue : colors.outstanding;
     out += shownDate;
     appendCellName(out, item.shownName(), utf8);
     out += ' ';
     appendCellAmount(out, item.amount);
-    out += pastDue && daysAhead < 0 ? pastDueWhen : when;
+    out += item.pastDue && daysAhead < 0 ? pastDueWhen : when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";
