@@ -23,13 +23,27 @@ std::string typedOption(const char* argument) {
   return text;
 }
 
-bool parseDays(const char* text, int& days) {
-  if (*text == '\0' || std::strlen(text) > 4) return false;
-  int value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
+// The long options whose names begin with `name`, each as "'--due'".
+std::string optionsBeginningWith(const std::string& name) {
+  std::string matches;
+  for (const option& known : kOptions) {
+    if (known.name != nullptr && std::strncmp(known.name, name.c_str(), name.size()) == 0)
+      matches += std::string(matches.empty() ? "" : " ") + "'--" + known.name + "'";
   }
+  return matches;
+}
+
+bool isDigits(const char* text) {
+  if (*text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+bool parseDays(const char* text, int& days) {
+  if (!isDigits(text) || std::strlen(text) > 4) return false;
+  int value = 0;
+  for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
   if (value > kMaxDueDays) return false;
   days = value;
   return true;
@@ -65,6 +79,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         break;
       case kDue:
         due = true;
+        // An optional argument is only ever attached; a number after a
+        // space was still meant as the days.
+        if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
+          return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
         if (optarg != nullptr && !parseDays(optarg, line.dueDays))
           return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
                        ", not '" + optarg + "'");
@@ -86,7 +104,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // getopt names a known option given a value it does not take.
         if ((optopt == 'h' || optopt == 'V') && std::strncmp(argv[optind - 1], "--", 2) == 0)
           return error("option '" + named() + "' takes no argument");
-        if (optopt == 0) return error("unknown option '" + typedOption(argv[optind - 1]) + "'");
+        if (optopt == 0) {
+          const std::string typed = typedOption(argv[optind - 1]);
+          // getopt refuses an abbreviation of several options as it refuses
+          // an unknown one; say which it could be, as getopt itself would.
+          const std::string matches =
+              typed.rfind("--", 0) == 0 ? optionsBeginningWith(typed.substr(2)) : "";
+          if (matches.find(' ') != std::string::npos)
+            return error("option '" + typed + "' is ambiguous; possibilities: " + matches);
+          return error("unknown option '" + typed + "'");
+        }
         return error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
     }
   }

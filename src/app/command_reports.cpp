@@ -19,6 +19,7 @@
 #include "platform/file_store.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_mapping.h"
+#include "platform/terminfo.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 
@@ -78,11 +79,13 @@ bool writeAll(std::string_view text) {
   return true;
 }
 
-// The calendar's red and brown, on a terminal that is standard output and
-// has not been asked for plain text (https://no-color.org).
+// The calendar's red and brown, on a terminal that is standard output, whose
+// description has colours, and that has not been asked for plain text
+// (https://no-color.org).
 bool wantsColor() {
   const char* noColor = std::getenv("NO_COLOR");
-  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0');
+  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0') &&
+         describedColors(STDOUT_FILENO) >= 8;
 }
 
 std::string foregroundOf(int pcColor) {

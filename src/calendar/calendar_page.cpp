@@ -66,9 +66,9 @@ std::array<std::vector<const Bill*>, kCells> billsByCell(const BillTable& table,
   // The key computed on the stored numbers is exact for every real date, so
   // a bill outside the page's keys is passed over before the dearer test
   // that its numbers form a real date (a NaN fails the range test too).
-  const auto first = static_cast<float>(keys.front()), last = static_cast<float>(keys.back());
+  const auto first = static_cast<double>(keys.front()), last = static_cast<double>(keys.back());
   for (const Bill& bill : table.rows) {
-    const float storedKey = bill.year * 400.0f + bill.month * 32.0f + bill.day;
+    const double storedKey = storedDateKey(bill);
     if (!(storedKey >= first && storedKey <= last) || !bill.hasRealDate()) continue;
     const long key = dateKey(bill.dueDate());
     const auto at = std::lower_bound(keys.begin(), keys.end(), key);

@@ -35,14 +35,13 @@ CalendarDate Bill::dueDate() const {
   return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
 }
 
-bool isPastDue(const Bill& bill, const CalendarDate& today) {
-  if (!(bill.amount > 0)) return false;
-  const CalendarDate due = bill.dueDate();  // all zeros for no real date
-  return due.month != 0 && isPastDue(bill.amount, due, today);
+double storedDateKey(const Bill& bill) {
+  return static_cast<double>(bill.year) * 400 + static_cast<double>(bill.month) * 32 + bill.day;
 }
 
-bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today) {
-  return amount > 0 && due <= today;
+bool isPastDue(const Bill& bill, const CalendarDate& today) {
+  // A NaN among the numbers orders nowhere, so it is never past due.
+  return bill.amount > 0 && storedDateKey(bill) <= static_cast<double>(dateKey(today));
 }
 
 void markPaid(Bill& bill) {

@@ -76,11 +76,15 @@ struct BillTable {
   int lastBillIndex() const { return static_cast<int>(rows.size()) - 1; }
 };
 
-// Unpaid, with a real due date on or before `today`: a bill due today
-// already counts as past due.
+// year * 400 + month * 32 + day of the stored numbers, the key that orders
+// every date (dateKey): a real date's own key, and a place in that order
+// for stored numbers that form no real date.
+double storedDateKey(const Bill& bill);
+
+// Unpaid, and due on or before `today` by the stored date's key: a bill due
+// today already counts as past due, and so does a stored date that is no
+// real date but orders before today.
 bool isPastDue(const Bill& bill, const CalendarDate& today);
-// The same rule for an amount whose real due date is known.
-bool isPastDue(float amount, const CalendarDate& due, const CalendarDate& today);
 
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.

@@ -1,7 +1,6 @@
 #include "ledger/totals.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "console/number_format.h"
@@ -16,11 +15,6 @@ constexpr int kLastTotalColumn = 29;  // the mode's status text starts in column
 constexpr int kFirstPastDueColumn = 52;  // the status text ends in column 51
 constexpr int kPastDueColumn = 60;
 constexpr int kLastPastDueColumn = 79;  // column 80 would scroll the screen
-
-// The amount in whole cents, halves up as the day cell rounds it: a float
-// times 100 is exact in a double. Sums of such whole numbers stay exact in a
-// double up to 2^53 cents.
-double wholeCents(float amount) { return std::round(static_cast<double>(amount) * 100); }
 
 void blank(TextConsole& console, int first, int last) {
   if (first > last) return;
@@ -46,17 +40,13 @@ void writeWithin(TextConsole& console, const std::string& text, int column, int 
 }  // namespace
 
 Totals computeTotals(const BillTable& table, const CalendarDate& today) {
-  double totalCents = 0, pastDueCents = 0;
+  Totals totals;
   for (const Bill& bill : table.rows) {
     if (!(bill.amount > 0)) continue;  // paid, zero or the empty row
-    const double cents = wholeCents(bill.amount);
-    totalCents += cents;
-    // A bill whose stored date is no real date (only a hand-edited file
-    // gives one) is still money owed, so it counts in the total; having no
-    // usable due date, it is never past due.
-    if (isPastDue(bill, today)) pastDueCents += cents;
+    totals.totalDue += bill.amount;
+    if (isPastDue(bill, today)) totals.pastDue += bill.amount;
   }
-  return Totals{totalCents / 100, pastDueCents / 100};
+  return totals;
 }
 
 void showTotals(TextConsole& console, const BillTable& table, const CalendarDate& today) {

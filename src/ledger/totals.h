@@ -8,8 +8,9 @@
 
 namespace duemark {
 
-// Sums of whole cents, each amount taken to the cent as its day cell shows
-// it, so that the figures are right to the cent however many bills there are.
+// The stored amounts added in double precision: exact while each is a cent
+// or more and the sum stays below 2^23 dollars. The figure shown rounds the
+// sum once, so two bills of 12.345 are $24.69, not twice $12.35.
 struct Totals {
   double totalDue = 0;
   double pastDue = 0;

@@ -25,24 +25,36 @@ extern "C" int appendTputsByte(int ch) {
 
 extern "C" int putTputsByte(int ch) { return std::putchar(ch); }
 
+// Loads the description of the type in TERM, lets `look` read it (tigetstr,
+// tigetnum) and lets it go again; false when the type is unknown. Only the
+// description is read: nothing is sent, and the terminal's modes stay.
+template <class Look>
+bool readDescription(int fd, Look look) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
+  look();
+  del_curterm(cur_term);
+  return true;
+}
+
 }  // namespace
 
 std::string terminalTypeProblem(int fd) {
   const char* name = std::getenv("TERM");
   const std::string type = "\"" + std::string(name != nullptr ? name : "") + "\"";
+  bool addressable = false;
+  int height = -1, width = -1;
   // The size the description gives, not the window's: a window that is too
   // small for now gets its message later and may still be made larger.
   use_env(FALSE);
-  int status = 0;
-  const bool known = setupterm(nullptr, fd, &status) == OK;
+  const bool known = readDescription(fd, [&] {
+    const char* cursorAddress = tigetstr("cup");
+    addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    height = tigetnum("lines");
+    width = tigetnum("cols");
+  });
   use_env(TRUE);
   if (!known) return "cannot use the terminal type " + type;
-
-  const char* cursorAddress = tigetstr("cup");
-  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
-  const int height = tigetnum("lines");
-  const int width = tigetnum("cols");
-  del_curterm(cur_term);
 
   if (!addressable) {
     return "the terminal type " + type +
@@ -56,6 +68,12 @@ std::string terminalTypeProblem(int fd) {
            "x" + std::to_string(kLeastRows);
   }
   return {};
+}
+
+int describedColors(int fd) {
+  int colors = 0;
+  readDescription(fd, [&colors] { colors = tigetnum("colors"); });
+  return colors > 0 ? colors : 0;  // below 0: the description has no number
 }
 
 std::string tputsBytes(const std::string& sequence) {

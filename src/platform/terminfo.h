@@ -14,6 +14,11 @@ namespace duemark {
 // nothing is sent to the terminal. Call it before curses starts.
 std::string terminalTypeProblem(int fd);
 
+// The number of colours the description of the type in TERM gives; 0 when
+// the type is unknown (or TERM unset) or has none, as "dumb" has. Reads the
+// description alone, as terminalTypeProblem does.
+int describedColors(int fd);
+
 // What tputs sends for `sequence` (a capability string or one made from it
 // by tiparm), for a crash handler that may not call tputs itself.
 std::string tputsBytes(const std::string& sequence);

@@ -19,21 +19,18 @@ namespace {
 struct Listed {
   float amount;
   DaySlot slot;
+  bool pastDue;  // red on the calendar
   std::uint8_t nameLength;
   std::array<char, 3> name;  // as much of the name code as a cell shows
   std::string_view shownName() const { return {name.data(), nameLength}; }
 };
 
-Listed listed(const Bill& bill, std::uint32_t, DaySlot slot) {
-  Listed item{bill.amount, slot, 0, {}};
-  item.nameLength = static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
-  return item;
-}
-
-std::string whenText(bool pastDay, int daysAhead) {
-  if (pastDay) return "past due";
+// How far off a day is; a bill the calendar shows as past due says so instead.
+std::string whenText(int daysAhead) {
   if (daysAhead == 0) return "due today";
   if (daysAhead == 1) return "in 1 day";
+  if (daysAhead == -1) return "1 day ago";
+  if (daysAhead < 0) return std::to_string(-daysAhead) + " days ago";
   return "in " + std::to_string(daysAhead) + " days";
 }
 
@@ -43,16 +40,31 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
                     const ReportColors& colors) {
   // The horizon may lie past 2079; it still orders after every bill.
   std::vector<std::uint32_t> undated;
-  const std::vector<Listed> dated =
-      billsByDate<Listed>(table, addDays(today, days), listed, undated);
+  const std::vector<Listed> dated = billsByDate<Listed>(
+      table, addDays(today, days),
+      [&today](const Bill& bill, std::uint32_t, DaySlot slot) {
+        Listed item{bill.amount, slot, isPastDue(bill, today), 0, {}};
+        item.nameLength =
+            static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
+        return item;
+      },
+      undated);
 
   DueReport report;
   std::string& out = report.text;
   out.reserve((dated.size() + undated.size()) * 48 + 64);
-  // Walks forward a day at a time with the sorted bills: days ahead of
-  // today, and the date's texts made once per day.
+  // Walks forward a day at a time with the sorted bills, from the first
+  // listed day if it lies before today: days ahead of today (below 0 for
+  // days gone by), and the date's texts made once per day.
   CalendarDate day = today;
   int daysAhead = 0;
+  if (!dated.empty()) {
+    const CalendarDate first = dateOfSlot(dated.front().slot);
+    for (CalendarDate earlier = first; earlier < today; earlier = nextDay(earlier)) --daysAhead;
+    if (daysAhead < 0) day = first;
+  }
+  const std::string lineEnd = std::string(colors.reset) + "\n";
+  const std::string pastDueWhen = " past due" + lineEnd;
   CalendarDate due;
   DaySlot shown = 0;
   std::string shownDate, when;
@@ -69,17 +81,17 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
       shownDate += ' ';
       shownDate += weekdayLetters(due);
       shownDate += ' ';
-      when = " " + whenText(due < today, daysAhead) + std::string(colors.reset) + "\n";
+      when = " " + whenText(daysAhead) + lineEnd;
     }
-    // The calendar's colours: red once due (today included) with an amount, else brown.
-    const bool pastDue = isPastDue(item.amount, due, today);
-    report.pastDue = report.pastDue || pastDue;
-    out += pastDue ? colors.pastDue : colors.outstanding;
+    // The calendar's colours and its word: red once due (today included)
+    // with an amount, else brown, so a $0.00 bill of last week is not past due.
+    report.pastDue = report.pastDue || item.pastDue;
+    out += item.pastDue ? colors.pastDue : colors.outstanding;
     out += shownDate;
     appendCellName(out, item.shownName(), utf8);
     out += ' ';
     appendCellAmount(out, item.amount);
-    out += when;
+    out += item.pastDue && daysAhead < 0 ? pastDueWhen : when;
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";

@@ -57,7 +57,17 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"-x"}, "unknown option '-x'"},
       {{"-Vx"}, "unknown option '-x'"},
       {{"stray"}, "unexpected argument 'stray'"},
-      {{"--due", "5"}, "unexpected argument '5'"},
+      {{"--due", "x5"}, "unexpected argument 'x5'"},
+      // The days after a space: meant as the days, but only "=" attaches them.
+      {{"--due", "5"}, "--due takes its DAYS as --due=5"},
+      {{"--du", "30"}, "--due takes its DAYS as --due=30"},
+      {{"stray", "--due", "5"}, "--due takes its DAYS as --due=5"},
+      {{"-C", "x", "--due", "0"}, "--due takes its DAYS as --due=0"},
+      // An abbreviation of more than one option.
+      {{"--d"}, "option '--d' is ambiguous; possibilities: '--directory' '--due'"},
+      {{"--d=3"}, "option '--d' is ambiguous; possibilities: '--directory' '--due'"},
+      {{"--due", "--d"}, "option '--d' is ambiguous; possibilities: '--directory' '--due'"},
+      {{"--di"}, "option '--di' needs an argument"},  // one option only
       {{"--help=yes"}, "option '--help' takes no argument"},
       {{"-C"}, "option '-C' needs an argument"},
       {{"--directory"}, "option '--directory' needs an argument"},

@@ -27,12 +27,20 @@ class SoakPort : public ConsolePort {
     if (timeoutMs == 0 || !keys.empty() || remaining_ <= 0) return false;
     check();
     --remaining_;
-    keys.push_back(nextKey());
+    if (typing_.empty() && rng_() % 64 == 0) typing_ = dateText();
+    if (!typing_.empty()) {
+      keys.push_back(Keystroke{static_cast<std::uint8_t>(typing_.front()), 0});
+      typing_.erase(0, 1);
+    } else {
+      keys.push_back(nextKey());
+    }
     return false;
   }
 
   std::string failure;
   long checks = 0;
+  // What the commands did: bills added, marked paid, amounts changed.
+  long added = 0, paid = 0, amountsChanged = 0;
 
  private:
   Keystroke nextKey() {
@@ -41,6 +49,14 @@ class SoakPort : public ConsolePort {
     std::uint32_t r = rng_();
     if (r % 3 == 0) return Keystroke{0, kScans[(r / 3) % sizeof kScans]};
     return Keystroke{static_cast<std::uint8_t>(kKeys[(r / 3) % kKeys.size()]), 0};
+  }
+
+  // Now and then a whole date and Enter: the only way out of a date field,
+  // where the keys one at a time would stay for good. Days around today's
+  // page, some of them not real.
+  std::string dateText() {
+    const std::uint32_t r = rng_();
+    return std::to_string(2 + r % 3) + "-" + std::to_string(1 + (r / 3) % 31) + "-85\r";
   }
 
   void fail(const std::string& what) {
@@ -60,23 +76,28 @@ class SoakPort : public ConsolePort {
     }
     std::string row1 = rowText(c, 1);
     bool title = row1.rfind("DUEMARK V2.3", 0) == 0 || row1.rfind(">END DUEMARK", 0) == 0;
-    bool page = row1.rfind(" \xC9\xCD", 0) == 0 && rowText(c, 23).rfind(" \xC8\xCD", 0) == 0;
+    // An amount of $1000 or more in the last column runs on into the first
+    // columns of the next row, as a line written past column 80 does; the
+    // bottom row's right-hand end stays.
+    bool page = row1.rfind(" \xC9\xCD", 0) == 0 && rowText(c, 23).substr(77) == "\xCD\xBC ";
     if (!title && !page) fail("rows 1-23 are neither the title screen nor a page");
 
+    // Rows are only ever added: the table has no way to remove one.
     const std::vector<Bill>& now = session_->bills.rows;
-    if (now.size() < previous_.size() || now.size() > previous_.size() + 1) {
-      fail("the table changed size by more than one bill");
-    }
+    if (now.size() > previous_.size() + 1) fail("one command added several bills");
     int changed = 0;
-    for (std::size_t i = 0; i < previous_.size() && i < now.size(); ++i) {
+    for (std::size_t i = 0; i < previous_.size(); ++i) {
       const Bill &a = previous_[i], &b = now[i];
       if (a.name != b.name || a.month != b.month || a.day != b.day || a.year != b.year) {
         fail("a bill's name or date changed");
       }
-      changed += a.amount != b.amount ? 1 : 0;
+      if (a.amount == b.amount) continue;
+      ++changed;
+      ++(b.amount == -a.amount && b.paidThisRun ? paid : amountsChanged);
     }
+    added += static_cast<long>(now.size() - previous_.size());
     if (changed + (now.size() - previous_.size()) > 1) fail("one command changed several bills");
-    previous_ = now;
+    if (changed > 0 || now.size() != previous_.size()) previous_ = now;
   }
 
   FakeClock& clock_;
@@ -85,6 +106,7 @@ class SoakPort : public ConsolePort {
   std::vector<Bill> previous_;
   std::uintptr_t top_ = 0;
   std::mt19937 rng_{20261222};
+  std::string typing_;  // the rest of a date being typed
 };
 
 std::string billsFile(int count) {
@@ -113,7 +135,10 @@ TEST(Soak, AMillionRandomKeysKeepTheProgramWhole) {
   }
   EXPECT_EQ(port.failure, "");
   EXPECT_EQ(port.checks, keys);  // every key was taken at a wait, and checked there
-  EXPECT_GE(session.bills.rows.size(), 300u);
+  // The random keys reached every command that changes the table.
+  EXPECT_GT(port.added, 0);
+  EXPECT_GT(port.paid, 0);
+  EXPECT_GT(port.amountsChanged, 0);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ BillTable billsOf2026() {
       due("BIG", 1000, {2, 28, 2026}),  // last column, last row: wraps onto row 23
       due("OLD", 9, {2, 10, 1985}),     // same day, another year
       Bill{"FRC", 9, 2, 10.5f, 2026},   // no real day
-      Bill{"TWO", 9, 2, 10, 26},        // two-digit year in the file
+      Bill{"TWO", 9, 2, 10, 26},        // two-digit year in the file: past due by its key
   });
 }
 

@@ -93,16 +93,24 @@ e2e_wait_ended() {
 # Ends the tmux server and waits until it has gone: only then is the
 # terminal closed for the program. A server that lingers is said on stderr
 # and killed, so that the program's grace below counts from the hangup.
+# The server leaves its socket behind, so that goes too.
 e2e_end_server() {
   e2e_tmux kill-server >/dev/null 2>&1
-  [[ -s $E2E_META/server ]] || return 0
-  local server
-  read -r -a server <"$E2E_META/server"
-  rm -f "$E2E_META/server"
-  e2e_wait_ended "${server[0]}" "${server[1]}" 10 && return 0
-  echo "e2e: the tmux server (pid ${server[0]}) still ran 10 s after kill-server: killed" >&2
-  kill -KILL "${server[0]}" 2>/dev/null
-  e2e_wait_ended "${server[0]}" "${server[1]}" 5
+  if [[ -s $E2E_META/server ]]; then
+    local server
+    read -r -a server <"$E2E_META/server"
+    rm -f "$E2E_META/server"
+    if ! e2e_wait_ended "${server[0]}" "${server[1]}" 10; then
+      echo "e2e: the tmux server (pid ${server[0]}) still ran 10 s after kill-server: killed" >&2
+      kill -KILL "${server[0]}" 2>/dev/null
+      e2e_wait_ended "${server[0]}" "${server[1]}" 5
+    fi
+  fi
+  if [[ -s $E2E_META/socket ]]; then
+    rm -f -- "$(cat "$E2E_META/socket")"
+    rm -f "$E2E_META/socket"
+  fi
+  return 0
 }
 
 e2e_stop() {
@@ -236,6 +244,7 @@ HANGUP
   e2e_tmux -f "$E2E_META/tmux.conf" new-session -d -s "$E2E_TARGET" -x "$width" -y "$height" \
     "$E2E_META/run.sh" || { echo "e2e: tmux did not start" >&2; exit 2; }
   local i proc server
+  e2e_tmux display -p '#{socket_path}' >"$E2E_META/socket"
   server=$(e2e_tmux display -p '#{pid}') && proc=$(e2e_proc "$server") &&
     echo "$server ${proc#* }" >"$E2E_META/server"
   for ((i = 0; i < 200; i++)); do
@@ -370,7 +379,7 @@ e2e_finish() {
 
 # One capture of the screen, read many times: checks that look at the same
 # moment cost one capture. snap_cell ROW COL and snap_text ROW COL LEN read it.
-snap() { e2e_screen_sgr | python3 "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
+snap() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
 snap_cell() {
   awk -v r="$1" -v c="$2" '$1 == r && $2 == c { sub(/^[0-9]+ [0-9]+ /, ""); print; found = 1; exit }
     END { if (!found) print "ch= fg=missing bg=missing bold=0 blink=0" }' "$E2E_META/snap"

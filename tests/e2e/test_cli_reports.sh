@@ -52,6 +52,8 @@ check() {
 : >"$E2E_META/want_err"
 
 # Due today, tomorrow, past due, a zero amount, an unreal date, one too far.
+# The zero amount is not past due (the calendar shows it brown); the unreal
+# date orders before today, so it counts in PAST DUE too.
 small=$E2E_ROOT/small
 data_file "$small" "RNT, 450 , 12 , 22 , 2026" "GAS, 12.5 , 12 , 23 , 2026" \
   "OLD, 30 , 12 , 1 , 2026" "ZRO, 0 , 12 , 20 , 2026" "BAD, 5 , 2 , 30 , 2026" \
@@ -60,42 +62,53 @@ cp "$small/DUEMARK.DTA" "$E2E_META/small.before"
 
 want_out <<'TEXT'
 2026-12-01 Tue OLD  $30.00 past due
-2026-12-20 Sun ZRO   $0.00 past due
+2026-12-20 Sun ZRO   $0.00 2 days ago
 2026-12-22 Tue RNT $450.00 due today
 2026-12-23 Wed GAS  $12.50 in 1 day
 Not on the calendar (the stored date is not a real date):
   BAD   $5.00 stored date 2-30-2026
-TOTAL DUE:   $596.50  PAST DUE:   $480.00
+TOTAL DUE:   $596.50  PAST DUE:   $485.00
 TEXT
 check "--due" 1 "$small" $today --due
 
 want_out <<'TEXT'
 2026-12-01 Tue OLD  $30.00 past due
-2026-12-20 Sun ZRO   $0.00 past due
+2026-12-20 Sun ZRO   $0.00 2 days ago
 2026-12-22 Tue RNT $450.00 due today
 2026-12-23 Wed GAS  $12.50 in 1 day
 2027-01-30 Sat FAR  $99.00 in 39 days
 Not on the calendar (the stored date is not a real date):
   BAD   $5.00 stored date 2-30-2026
-TOTAL DUE:   $596.50  PAST DUE:   $480.00
+TOTAL DUE:   $596.50  PAST DUE:   $485.00
 TEXT
 check "--due=39" 1 "$small" $today --due=39
 
-# Nothing past due: status 0, also with a zero amount of last week listed.
+# Nothing past due: status 0, also with a zero amount of yesterday listed.
 # -C from another directory reads DIR's file.
 later=$E2E_ROOT/later
 data_file "$later" "RNT, 450 , 12 , 22 , 2026" "ZRO, 0 , 12 , 20 , 2026" "GAS, 12.5 , 12 , 23 , 2026"
 want_out <<'TEXT'
-2026-12-20 Sun ZRO   $0.00 past due
+2026-12-20 Sun ZRO   $0.00 1 day ago
 2026-12-22 Tue RNT $450.00 in 1 day
 TOTAL DUE:   $462.50  PAST DUE:     $0.00
 TEXT
 check "-C DIR --due=1, nothing past due" 0 "$small" 2026-12-21 -C "$later" --due=1
 want_out <<'TEXT'
-2026-12-20 Sun ZRO   $0.00 past due
+2026-12-20 Sun ZRO   $0.00 1 day ago
 TOTAL DUE:   $462.50  PAST DUE:     $0.00
 TEXT
 check "--directory=DIR --due=0" 0 "$small" 2026-12-21 --due=0 --directory="$later"
+
+# The stored amounts are added as they are and the sum rounded once: two
+# bills of 12.345 are $24.69, not twice $12.35.
+cents=$E2E_ROOT/cents
+data_file "$cents" "GAS, 12.345 , 12 , 1 , 2026" "GAS, 12.345 , 12 , 22 , 2026"
+want_out <<'TEXT'
+2026-12-01 Tue GAS  $12.35 past due
+2026-12-22 Tue GAS  $12.35 due today
+TOTAL DUE:    $24.69  PAST DUE:    $24.69
+TEXT
+check "--due, two bills of 12.345" 1 "$cents" $today --due
 
 # An empty file and a missing one hold no bills.
 data_file "$E2E_ROOT/empty"
@@ -240,6 +253,8 @@ bad_option "unknown option '--bogus'" --bogus
 bad_option "unknown option '--bogus'" --due --bogus=3
 bad_option "unknown option '-x'" -x
 bad_option "unexpected argument 'extra'" --due extra
+bad_option "--due takes its DAYS as --due=3" --due 3
+bad_option "option '--d' is ambiguous; possibilities: '--directory' '--due'" --d
 bad_option "unexpected argument 'extra'" extra
 bad_option "option '--version' takes no argument" --version=2
 bad_option "option '-C' needs an argument" -C
@@ -284,24 +299,30 @@ e2e_expect "100,000 bills --export: lines over 75 octets" \
 e2e_expect "100,000 bills --export: last line" "$(tail -c 15 "$out" | od -An -c | tr -s ' ')" \
   " E N D : V C A L E N D A R \r \n"
 
-# Colour only on a terminal, only the calendar's red and brown, and not
-# with NO_COLOR. `script` gives the report a terminal; the modes it finds
-# must be the modes it leaves.
+# Colour only on a terminal whose type has colours, only the calendar's red
+# and brown, and not with NO_COLOR. `script` gives the report a terminal;
+# the modes it finds must be the modes it leaves.
 on_terminal() {
   (cd "$small" && TZ=UTC LANG=C.UTF-8 LD_PRELOAD="$preload" FAKETIME="@$today 12:00:00" \
     script -qec "stty -g; $*; stty -g" /dev/null </dev/null)
 }
-colored=$(unset NO_COLOR; on_terminal "$program --due=1")
+colored=$(unset NO_COLOR; export TERM=xterm-256color; on_terminal "$program --due=1")
 [[ $colored == *$'\e[31m2026-12-01 Tue OLD  $30.00 past due\e[0m'* ]] || e2e_fail "no red past due line: $colored"
-[[ $colored == *$'\e[33m2026-12-20 Sun ZRO   $0.00 past due\e[0m'* ]] || e2e_fail "no brown zero line: $colored"
+[[ $colored == *$'\e[33m2026-12-20 Sun ZRO   $0.00 2 days ago\e[0m'* ]] || e2e_fail "no brown zero line: $colored"
 [[ $colored == *$'\e[31m2026-12-22 Tue RNT $450.00 due today\e[0m'* ]] || e2e_fail "no red due today line"
 [[ $colored == *$'\e[33m2026-12-23 Wed GAS  $12.50 in 1 day\e[0m'* ]] || e2e_fail "no brown tomorrow line"
-[[ $colored == *$'\r\nTOTAL DUE:   $596.50  PAST DUE:   $480.00\r\n'* ]] || e2e_fail "the totals are coloured: $colored"
+[[ $colored == *$'\r\nTOTAL DUE:   $596.50  PAST DUE:   $485.00\r\n'* ]] || e2e_fail "the totals are coloured: $colored"
 modes=$(grep -E '^[0-9a-f]+(:[0-9a-f]+)+' <<<"${colored//$'\r'/}")
 [[ $(sort -u <<<"$modes" | wc -l) == 1 && $(wc -l <<<"$modes") == 2 ]] ||
   e2e_fail "the terminal modes changed: $modes"
-plain=$(export NO_COLOR=1; on_terminal "$program --due=1")
+plain=$(export NO_COLOR=1 TERM=xterm-256color; on_terminal "$program --due=1")
 [[ $plain != *$'\e'* && $plain == *"2026-12-01 Tue OLD"* ]] || e2e_fail "NO_COLOR still coloured: $plain"
+for term in dumb ""; do
+  plain=$(unset NO_COLOR; if [[ -n $term ]]; then export TERM=$term; else unset TERM; fi
+    on_terminal "$program --due=1")
+  [[ $plain != *$'\e'* && $plain == *"2026-12-01 Tue OLD"* ]] ||
+    e2e_fail "coloured on a terminal of type '${term:-(TERM unset)}': $plain"
+done
 run "$small" $today --due
 [[ $(cat "$out") != *$'\e'* ]] || e2e_fail "colour codes into a file"
 

@@ -14,7 +14,7 @@ data=$E2E_WORK/DUEMARK.DTA
 # A fresh pane and program on 5 March 2026 (or the date given; more
 # e2e_start options may follow) on the data file as it is now.
 start_run() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
   e2e_start --date "${1:-2026-03-05}" "${@:2}"
   e2e_wait_for "SELECT: 2"
 }

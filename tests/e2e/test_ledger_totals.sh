@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The ledger as a user's terminal shows it: the totals on row 25, today's
 # box for a one-digit and a two-digit day, printing through a fake `lp`
-# (good and failing), and a quit without changes that leaves the data file
-# alone.
+# (good and failing), a quit without changes that leaves the data file
+# alone, and amounts of more than two decimals added up.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -149,4 +149,18 @@ e2e_wait_exit
 e2e_expect "run 2 exit status" "$E2E_STATUS" 0
 check_file_untouched
 [[ ! -e $E2E_META/printed ]] || e2e_fail "lp ran though menu 9 was not chosen"
+
+# --- Run 3: the stored amounts are added as they are and the sum rounded
+# once: two bills of 12.345 are $24.69, not twice the $12.35 their cells show.
+e2e_stop
+write_dta "GAS, 12.345 , 3 , 1 , 2026 " "GAS, 12.345 , 3 , 9 , 2026 " >"$data"
+e2e_start --date 2026-03-05
+e2e_wait_for "SELECT: 2" || e2e_finish
+snap
+e2e_expect "total of two 12.345" "$(snap_text 25 2 20)" "TOTAL DUE:    \$24.69"
+e2e_expect "past due of one 12.345" "$(snap_text 25 60 19)" "PAST DUE:    \$12.35"
+e2e_type 0
+e2e_wait_for ">END DUEMARK"
+e2e_wait_exit
+e2e_expect "run 3 exit status" "$E2E_STATUS" 0
 e2e_finish

@@ -94,7 +94,7 @@ for term in xterm-256color screen; do
   e2e_wait_exit
   e2e_expect "$term: exit status" "$E2E_STATUS" 0
   e2e_check_modes
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
 done
 e2e_expect "the data file" "$(head -c 24 "$E2E_WORK/DUEMARK.DTA")" "RNT, 450 , 3 , 1 , 2026 "
 e2e_finish

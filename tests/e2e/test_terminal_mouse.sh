@@ -86,7 +86,7 @@ for term in xterm-256color screen; do
   e2e_expect "$term: exit status" "$E2E_STATUS" 0
   e2e_expect "$term: reporting after the exit" "$(mouse_flags)" "standard=0 sgr=0 any=0"
   e2e_check_modes
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop
 done
 
 # A 24-row window shows the screen from its second row: a click on the
@@ -104,7 +104,7 @@ e2e_wait_for "SELECT: 2" || e2e_finish
 e2e_type 0
 e2e_wait_exit
 e2e_expect "80x24: exit status" "$E2E_STATUS" 0
-e2e_tmux kill-server >/dev/null 2>&1
+e2e_stop
 
 # A stop from outside turns reporting off too.
 e2e_start --date 2026-03-05

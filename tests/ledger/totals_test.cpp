@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,7 +35,13 @@ TEST(Totals, PastDueMeansOnOrBeforeToday) {
       {"due next year", {{"A", 10, 1, 1, 1986}}, 10, 0},
       {"paid and zero", {{"A", -10, 3, 1, 1985}, {"B", 0, 3, 1, 1985}, {"C", 2.5f, 3, 1, 1985}},
        2.5f, 2.5f},
-      {"no real date", {{"A", 10, 13, 1, 1985}, {"B", 4, 2, 29, 1985}, {"C", 1, 3, 1, 1979}}, 15, 0},
+      // No real date: ordered by its key, year * 400 + month * 32 + day, as
+      // every date is; 2-37-1985 has the key of today.
+      {"no real date", {{"A", 10, 13, 1, 1985}, {"B", 4, 2, 29, 1985}, {"C", 1, 3, 1, 1979}}, 15, 5},
+      {"no real date, today's key", {{"A", 2, 2, 37, 1985}, {"B", 3, 2, 38, 1985}}, 5, 2},
+      {"no real date, two-digit year", {{"A", 6, 3, 6, 85}}, 6, 6},
+      {"no real date, a fraction", {{"A", 1, 3, 5.5f, 1985}, {"B", 2, 3, 4.5f, 1985}}, 3, 2},
+      {"no real date, not a number", {{"A", 7, NAN, 1, 1985}, {"B", 1, 3, 1, NAN}}, 8, 0},
       {"mixed", {{"A", 10, 3, 4, 1985}, {"B", 20, 3, 6, 1985}, {"C", 0.25f, 3, 5, 1985}}, 30.25f,
        10.25f},
   };
@@ -53,13 +60,29 @@ TEST(Totals, AreRightToTheCentHoweverManyBills) {
   EXPECT_EQ(totals.totalDue, 16777218.0);
   EXPECT_EQ(totals.pastDue, 16777218.0);
 
-  // Each amount counts as its cell shows it: 1.005 (stored a little below)
-  // as $1.00, 0.125 as $0.13, 0.004 as $0.00.
-  totals = computeTotals(tableOf({{"A", 1.005f, 3, 1, 1985}, {"B", 0.125f, 3, 1, 1985},
-                                  {"C", 0.125f, 3, 9, 1985}, {"D", 0.004f, 3, 1, 1985}}),
-                         kToday);
-  EXPECT_EQ(formatUsing(totals.totalDue, kTotalPicture), "    $1.26");
-  EXPECT_EQ(formatUsing(totals.pastDue, kTotalPicture), "    $1.13");
+}
+
+TEST(Totals, AddTheStoredAmountsAndRoundTheSumOnce) {
+  struct Case {
+    float amount;
+    int count;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {12.345f, 2, "   $24.69"},   // not twice $12.35
+      {0.333f, 3, "    $1.00"},    // not three times $0.33
+      {999.99f, 100, "$99999.00"},
+      {0.125f, 1, "    $0.13"},    // an exact half rounds up
+      {0.004f, 3, "    $0.01"},    // not three times $0.00
+      {0.01f, 1000, "   $10.00"},  // stored a little below, a thousand times
+  };
+  for (const Case& c : cases) {
+    BillTable table;
+    for (int i = 0; i < c.count; ++i) table.rows.push_back(Bill{"A", c.amount, 3, 1, 1985});
+    const Totals totals = computeTotals(table, kToday);
+    EXPECT_EQ(formatUsing(totals.totalDue, kTotalPicture), c.shown) << c.count << " x " << c.amount;
+    EXPECT_EQ(formatUsing(totals.pastDue, kTotalPicture), c.shown) << c.count << " x " << c.amount;
+  }
 }
 
 TEST(ShowTotals, AHundredAndTwoBillsAddUpToTheCent) {

@@ -4,6 +4,12 @@
 
 #include "calendar/cell_bills.h"
 
+#define NCURSES_NOMACROS 1  // the colour numbers only
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
 namespace duemark {
 
 void PrintTo(const CellStyle& s, std::ostream* out) {
@@ -14,10 +20,26 @@ void PrintTo(const CellStyle& s, std::ostream* out) {
 namespace {
 
 TEST(TerminalColor, PcColoursMapByName) {
-  // Terminal numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
-  // 6 cyan, 7 white.
-  const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(terminalColorOf(pc), expected[pc]) << "PC colour " << pc;
+  // Each PC colour number by its name, and the curses colour of that name.
+  struct Case {
+    int pc;
+    const char* name;
+    int curses;
+  };
+  const Case cases[] = {
+      {0, "black", COLOR_BLACK},
+      {1, "blue", COLOR_BLUE},
+      {2, "green", COLOR_GREEN},
+      {3, "cyan", COLOR_CYAN},
+      {4, "red", COLOR_RED},
+      {5, "magenta", COLOR_MAGENTA},
+      {6, "brown", COLOR_YELLOW},
+      {7, "white", COLOR_WHITE},
+      // The bright half maps as its dark colour; the bright bit is the caller's.
+      {9, "light blue", COLOR_BLUE},
+      {14, "yellow", COLOR_YELLOW},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminalColorOf(c.pc), c.curses) << c.pc << " " << c.name;
 }
 
 struct StyleCase {

@@ -29,33 +29,58 @@ TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
   const DueReport report = dueReport(table, kToday, 7, true);
   EXPECT_EQ(report.text,
             "2026-12-01 Tue OLD  $30.00 past due\n"
-            "2026-12-20 Sun ZRO   $0.00 past due\n"
+            "2026-12-20 Sun ZRO   $0.00 2 days ago\n"
             "2026-12-22 Tue RNT $450.00 due today\n"
             "2026-12-22 Tue AB    $1.00 due today\n"
             "2026-12-23 Wed GAS  $12.50 in 1 day\n"
             "2026-12-29 Tue TEL   $7.00 in 7 days\n"
             "Not on the calendar (the stored date is not a real date):\n"
-            "  BAD   $5.00 stored date 2-30-2026\n"
-            "TOTAL DUE:   $604.50  PAST DUE:   $481.00\n");
+            "  BAD   $5.00 stored date 2-30-2026\n"  // orders before today: past due too
+            "TOTAL DUE:   $604.50  PAST DUE:   $486.00\n");
   EXPECT_TRUE(report.pastDue);
 }
 
-TEST(DueReport, PastDueStatusFollowsTheCalendarsRed) {
+// The word, the colour and the status follow the calendar's red: an amount
+// above 0 due today or earlier.
+TEST(DueReport, PastDueFollowsTheCalendarsRed) {
   struct Case {
     const char* what;
     Bill bill;
+    const char* line;  // "" when not listed
     bool pastDue;
   };
   const Case cases[] = {
-      {"due yesterday", {"A", 1, 12, 21, 2026}, true},
-      {"due today", {"A", 1, 12, 22, 2026}, true},
-      {"due tomorrow", {"A", 1, 12, 23, 2026}, false},
-      {"zero amount last year", {"A", 0, 1, 1, 2025}, false},
-      {"no real date", {"A", 1, 13, 1, 2026}, false},
+      {"due yesterday", {"A", 1, 12, 21, 2026}, "<red>2026-12-21 Mon A     $1.00 past due", true},
+      {"due today", {"A", 1, 12, 22, 2026}, "<red>2026-12-22 Tue A     $1.00 due today", true},
+      {"due tomorrow", {"A", 1, 12, 23, 2026}, "<brown>2026-12-23 Wed A     $1.00 in 1 day", false},
+      {"zero amount yesterday", {"Z", 0, 12, 21, 2026}, "<brown>2026-12-21 Mon Z     $0.00 1 day ago",
+       false},
+      {"zero amount today", {"Z", 0, 12, 22, 2026}, "<brown>2026-12-22 Tue Z     $0.00 due today",
+       false},
+      {"zero amount last year", {"Z", 0, 12, 22, 2025},
+       "<brown>2025-12-22 Mon Z     $0.00 365 days ago", false},
+      {"no real date", {"A", 1, 13, 1, 2026}, "", false},
   };
+  const ReportColors colors{"<red>", "<brown>", ""};
   for (const Case& c : cases) {
-    EXPECT_EQ(dueReport(tableOf({c.bill}), kToday, 7, true).pastDue, c.pastDue) << c.what;
+    const DueReport report = dueReport(tableOf({c.bill}), kToday, 7, true, colors);
+    const std::string firstLine = report.text.substr(0, report.text.find('\n'));
+    if (*c.line != '\0') {
+      EXPECT_EQ(firstLine, c.line) << c.what;
+    }
+    EXPECT_EQ(report.pastDue, c.pastDue) << c.what;
   }
+}
+
+TEST(DueReport, DaysAgoCountFromTheEarliestListedDay) {
+  const BillTable table = tableOf({{"Z", 0, 2, 27, 2024}, {"Y", 0, 3, 1, 2024},
+                                   {"X", 5, 2, 28, 2024}, {"W", 0, 12, 21, 2026}});
+  EXPECT_EQ(dueReport(table, kToday, 0, true).text,
+            "2024-02-27 Tue Z     $0.00 1029 days ago\n"
+            "2024-02-28 Wed X     $5.00 past due\n"
+            "2024-03-01 Fri Y     $0.00 1026 days ago\n"
+            "2026-12-21 Mon W     $0.00 1 day ago\n"
+            "TOTAL DUE:     $5.00  PAST DUE:     $5.00\n");
 }
 
 TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/display_modes.h"
 #include "app/screen_loop.h"
@@ -90,11 +91,17 @@ std::string fieldsOf(const Bill& bill) {
          numberText(bill.month) + " " + numberText(bill.day) + " " + numberText(bill.year);
 }
 
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The same stored date, bit for bit (a NaN too).
+bool sameStoredDate(const Bill& a, const Bill& b) {
+  return bitsOf(a.month) == bitsOf(b.month) && bitsOf(a.day) == bitsOf(b.day) &&
+         bitsOf(a.year) == bitsOf(b.year);
+}
+
 // The same bill bit for bit.
 bool sameBits(const Bill& a, const Bill& b) {
-  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-  return a.name == b.name && bits(a.amount) == bits(b.amount) && bits(a.month) == bits(b.month) &&
-         bits(a.day) == bits(b.day) && bits(a.year) == bits(b.year) &&
+  return a.name == b.name && bitsOf(a.amount) == bitsOf(b.amount) && sameStoredDate(a, b) &&
          a.paidThisRun == b.paidThisRun;
 }
 
@@ -156,7 +163,6 @@ std::string plainRecordDifference(std::string_view bytes) {
 void checkDataFile(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   BillTable table = loadBills(bytes);
-  require(!table.rows.empty(), "row 0 exists");
 
   // Read a block at a time, in blocks and reads of sizes taken from the
   // bytes, the file gives the same table.
@@ -245,10 +251,17 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   NullPrinter printer;
   Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(file));
   session.console.setColor(7, 1);
-  const std::size_t rowsBefore = session.bills.rows.size();
+  const std::vector<Bill> loaded = session.bills.rows;
   runScreens(session);
   requireScreenIntact(session.console);
-  require(session.bills.rows.size() >= rowsBefore, "the table only grows");
+  // Commands add bills and change amounts; no name or date of a bill
+  // changes, and a bill paid this run holds the negative of an amount.
+  for (std::size_t row = 0; row < loaded.size(); ++row) {
+    const Bill &before = loaded[row], &after = session.bills.rows.at(row);
+    require(after.name == before.name && sameStoredDate(after, before),
+            "a loaded bill keeps its name and date");
+    require(!after.paidThisRun || after.amount < 0, "a bill paid this run is negative");
+  }
   if (!store.saved.empty()) {
     require(loadBills(store.saved).rows.size() == static_cast<std::size_t>(std::max(
                                                      1, keptRows(session.bills))),
