@@ -48,6 +48,10 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
       {"an amount of 0", "ZZ\r\r3-9-85\rY", 3, true, 15, 47, "ZZ   $0.00", 6,
        Bill{"ZZ", 0, 3, 9, 1985}},
       {"off the page", "ABC25\r4-20-85\rY", 4, false, 0, 0, "", 0, Bill{"ABC", 25, 4, 20, 1985}},
+      {"a date longer than its field", "ABC25\rMARCH 7, 1985\rY", 3, true, 15, 25, "ABC $25.00",
+       6, Bill{"ABC", 25, 3, 7, 1985}},
+      {"the same off the page", "ABC25\rDECEMBER 25, 1984\rY", 4, false, 0, 0, "", 0,
+       Bill{"ABC", 25, 12, 25, 1984}},
   };
   for (const AddCase& c : cases) {
     PageRig page;
