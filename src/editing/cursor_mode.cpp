@@ -65,10 +65,16 @@ bool placeCursor(EditSession& s, const MouseEvent& mouse) {
   return true;
 }
 
-// The wheel turns the page a week back or forward; false when it cannot.
+// The wheel turns the page a week back or forward, or at the first or last
+// page it can reach rings the bell as for a refused key. True when the page
+// turned.
 bool turnPageByWheel(EditSession& s, const MouseEvent& mouse) {
-  if (mouse.action == MouseAction::WheelBack) return turnPage(s, -1);
-  if (mouse.action == MouseAction::WheelForward) return turnPage(s, +1);
+  int weeks = 0;
+  if (mouse.action == MouseAction::WheelBack) weeks = -1;
+  if (mouse.action == MouseAction::WheelForward) weeks = +1;
+  if (weeks == 0) return false;
+  if (turnPage(s, weeks)) return true;
+  s.console.beep();
   return false;
 }
 
