@@ -42,22 +42,19 @@ add_by_keys() {
 add_by_keys XYZ 5 "DECEMBER 25, 1984" "R 25, 1984" "12 / 25 / 1984"
 add_by_keys ABC 7 "march 17, 2026" "H 17, 2026" "3 / 17 / 2026"
 add_by_keys DEF 8 "15 mar 2026" "5 MAR 2026" "3 / 15 / 2026"
+
+# Back at the first-key prompt, the page shows the two bills in its cells.
+e2e_type Q
+e2e_wait_for "PRESS 'K' for keyboard" || e2e_finish
 snap
 e2e_expect "on 17 March" "$(snap_text 20 58 10)" "ABC  \$7.00"
 e2e_expect "on 15 March" "$(snap_text 20 36 10)" "DEF  \$8.00"
-
-e2e_type Q
-e2e_wait_for "PRESS 'K' for keyboard" || e2e_finish
 e2e_type Q
 e2e_wait_for "SELECT: 2" || e2e_finish
-e2e_type 0
-e2e_wait_for ">END DUEMARK"
-e2e_wait_exit
-e2e_expect "exit status" "$E2E_STATUS" 0
-write_dta \
+e2e_quit_from_menu
+e2e_expect_data "$data" \
   "RNT, 450 , 3 , 1 , 2026 " \
   "XYZ, 5 , 12 , 25 , 1984 " \
   "ABC, 7 , 3 , 17 , 2026 " \
-  "DEF, 8 , 3 , 15 , 2026 " >"$E2E_META/data.expected"
-cmp "$data" "$E2E_META/data.expected" >&2 || e2e_fail "data file: $(od -c "$data" | head -20)"
+  "DEF, 8 , 3 , 15 , 2026 "
 e2e_finish

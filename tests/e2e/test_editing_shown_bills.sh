@@ -106,14 +106,10 @@ e2e_type Q
 e2e_wait_for "PRESS 'K' for keyboard" || e2e_finish
 e2e_type Q
 e2e_wait_for "SELECT: 2" || e2e_finish
-e2e_type 0
-e2e_wait_for ">END DUEMARK"
-e2e_wait_exit
-e2e_expect "exit status" "$E2E_STATUS" 0
+e2e_quit_from_menu
 
-write_dta \
+e2e_expect_data "$data" \
   "ODC, 5 , 3 , 16 , 2026 " \
   "GASY, 6 , 3 , 17 , 2026 " \
-  "W4T, 7 , 3 , 18 , 2026 " >"$E2E_META/data.expected"
-cmp "$data" "$E2E_META/data.expected" >&2 || e2e_fail "data file: $(od -c "$data" | head -20)"
+  "W4T, 7 , 3 , 18 , 2026 "
 e2e_finish

@@ -41,13 +41,13 @@ e2e_type a
 one_bell "euro in the name" e2e_type "€"
 one_bell "Ctrl-@ in the name" e2e_keys C-@
 e2e_type b
-e2e_keys Enter
-e2e_wait_for "ENTER AMOUNT: \$" || e2e_finish
+e2e_wait_for "NAME CODE:ab" || e2e_finish
 e2e_expect "the name as typed" "$(e2e_text_at 24 27 4)" "ab  "
+# Emptied, and then left with nothing typed: back to the first-key prompt.
+e2e_keys BSpace
+e2e_wait_gone "NAME CODE:ab" || e2e_finish
 e2e_keys Enter
-e2e_wait_for "(Y/N)?" || e2e_finish
-e2e_type N
-e2e_wait_for "   CURSOR EDIT MODE   " || e2e_finish
+e2e_wait_for "PRESS 'K' for keyboard" || e2e_finish
 
 # Mode 4 from the last day of 2079: no page begins later.
 e2e_type Q
@@ -66,7 +66,5 @@ e2e_wait_for " 24 DEC'79" || e2e_finish
 
 e2e_type Q
 e2e_wait_for "SELECT: 4" || e2e_finish
-e2e_type 0
-e2e_wait_exit
-e2e_expect "exit status" "$E2E_STATUS" 0
+e2e_quit_from_menu
 e2e_finish
