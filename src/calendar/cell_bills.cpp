@@ -25,6 +25,10 @@ int freeRow(const TextConsole& console, int labelRow, int labelColumn) {
 
 }  // namespace
 
+std::string billLineText(const Bill& bill) {
+  return formatUsing(bill.name, kNamePicture) + formatUsing(std::fabs(bill.amount), kCellAmountPicture);
+}
+
 void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, int labelRow,
                   int labelColumn, const CalendarDate& today) {
   int slotRow = labelRow;
@@ -43,8 +47,7 @@ void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, i
     }
     console.moveTo(target, labelColumn);
     console.setColor(billColor(*bill, today));
-    console.write(formatUsing(bill->name, kNamePicture));
-    console.writeLine(formatUsing(std::fabs(bill->amount), kCellAmountPicture));
+    console.writeLine(billLineText(*bill));
   }
   console.setColor(kColorPlain);
 }

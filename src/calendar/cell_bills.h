@@ -3,6 +3,7 @@
 // coloured by state, with "*" left of the label when they do not fit.
 
 #include <span>
+#include <string>
 
 #include "calendar/page_layout.h"
 #include "console/text_console.h"
@@ -10,6 +11,12 @@
 #include "ledger/bill_table.h"
 
 namespace duemark {
+
+// A bill's line as its cell writes it: the name code in three columns (a
+// longer one cut, a shorter one padded), then the amount without its sign
+// (the colour tells a paid bill) in seven, or more for an amount of 1000 or
+// more, which runs on past the cell.
+std::string billLineText(const Bill& bill);
 
 // Lists `dayBills`, in table order, all due on the cell's day (so all with a
 // real stored date). The page finds every cell's bills in one pass and

@@ -16,6 +16,10 @@ inline constexpr int kLabelColumns[7] = {3, 14, 25, 36, 47, 58, 69};
 inline constexpr int kCellWidth = 11;  // label column to label column
 inline constexpr int kWeekHeight = 5;  // label row to label row
 inline constexpr int kBillRows = 3;    // below each label
+// A bill line: the name code in its first three columns, the amount in the
+// next seven.
+inline constexpr int kLineNameColumns = 3;
+inline constexpr int kLineAmountColumns = 7;
 inline constexpr int kFirstCellRow = kLabelRows[0];
 inline constexpr int kLastCellRow = kLabelRows[3] + kBillRows;
 

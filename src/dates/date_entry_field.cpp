@@ -1,6 +1,7 @@
 #include "dates/date_entry_field.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/number_format.h"
 #include "dates/date_parser.h"
@@ -8,6 +9,11 @@
 namespace duemark {
 
 namespace {
+
+// Where typing starts: right after the label's ": ".
+int typingColumn(const DateEntryField& field) {
+  return field.labelColumn + static_cast<int>(field.fieldLabel.size()) + 2;
+}
 
 // Beep, label and ": ", blanks up to column 79, cursor after ": ", nothing
 // typed. Also the restart after Backspace, an extended key or a refused date.
@@ -18,16 +24,28 @@ void startField(TextConsole& console, DateEntryField& field) {
   console.write(": ");
   const int firstBlank = static_cast<int>(field.fieldLabel.size()) + field.labelColumn;
   for (int k = firstBlank; k <= 77; ++k) console.write(" ");
-  console.moveTo(field.labelRow, field.labelColumn + static_cast<int>(field.fieldLabel.size()) + 2);
+  console.moveTo(field.labelRow, typingColumn(field));
   field.entryText.clear();
   field.dayFirstOrder = false;
 }
 
-// The characters that fit between the end of ": " and column 79, so that the
-// echo never reaches column 80, where it would scroll the screen.
+// The columns from the end of ": " to column 79: the echo never reaches
+// column 80, where it would scroll the screen.
 std::size_t roomInField(const DateEntryField& field) {
-  const int typingColumn = field.labelColumn + static_cast<int>(field.fieldLabel.size()) + 2;
-  return static_cast<std::size_t>(std::max(0, 80 - typingColumn));
+  return static_cast<std::size_t>(std::max(0, 80 - typingColumn(field)));
+}
+
+// The key just added to the text, at the cursor; a text longer than the
+// room shows its end, scrolled along, so any length is taken.
+void echo(TextConsole& console, const DateEntryField& field, const std::string& key) {
+  const std::size_t room = roomInField(field);
+  const std::string& text = field.entryText;
+  if (text.size() <= room) {
+    console.write(key);
+  } else if (room > 0) {
+    console.moveTo(field.labelRow, typingColumn(field));
+    console.write(std::string_view(text).substr(text.size() - room));
+  }
 }
 
 }  // namespace
@@ -59,15 +77,14 @@ bool enterDate(TextConsole& console, DateEntryField& field, CalendarDate& workDa
       startField(console, field);
       continue;
     }
-    if (compareText(key, " ") < 0 || compareText(key, "z") > 0 ||
-        field.entryText.size() >= roomInField(field)) {
+    if (compareText(key, " ") < 0 || compareText(key, "z") > 0) {
       console.beep();
       continue;
     }
     if (compareText(key, "a") >= 0) key[0] = static_cast<char>(key[0] - 32);
     if (key == ".") field.dayFirstOrder = true;
-    console.write(key);
     field.entryText += key;
+    echo(console, field, key);
   }
 }
 

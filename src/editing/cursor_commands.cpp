@@ -4,6 +4,7 @@
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
+#include "editing/shown_bill.h"
 #include "ledger/totals.h"
 
 namespace duemark {
@@ -50,7 +51,7 @@ Screen cursorMarkPaid(EditSession& s) {
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "N") {
     // The bill pointed at: its cell's date must match too, not only name and amount.
-    s.foundIndex = findBillOn(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+    s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
     if (s.foundIndex < 0) {
       s.console.beep();
     } else {
@@ -66,7 +67,7 @@ Screen cursorChangeAmount(EditSession& s) {
   if (!onBillAmount(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
-  s.foundIndex = findBillOn(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
   if (s.foundIndex < 0) {
     s.console.beep();
     return finishCursorCommand(s);

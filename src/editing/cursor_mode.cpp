@@ -1,6 +1,7 @@
 #include "editing/cursor_mode.h"
 
 #include <string>
+#include <utility>
 
 #include "calendar/page_layout.h"
 #include "console/number_format.h"
@@ -8,6 +9,7 @@
 #include "editing/cursor_commands.h"
 #include "editing/edit_keys.h"
 #include "editing/page_view.h"
+#include "editing/shown_bill.h"
 
 namespace duemark {
 
@@ -63,10 +65,16 @@ bool placeCursor(EditSession& s, const MouseEvent& mouse) {
   return true;
 }
 
-// The wheel turns the page a week back or forward; false when it cannot.
+// The wheel turns the page a week back or forward, or at the first or last
+// page it can reach rings the bell as for a refused key. True when the page
+// turned.
 bool turnPageByWheel(EditSession& s, const MouseEvent& mouse) {
-  if (mouse.action == MouseAction::WheelBack) return turnPage(s, -1);
-  if (mouse.action == MouseAction::WheelForward) return turnPage(s, +1);
+  int weeks = 0;
+  if (mouse.action == MouseAction::WheelBack) weeks = -1;
+  if (mouse.action == MouseAction::WheelForward) weeks = +1;
+  if (weeks == 0) return false;
+  if (turnPage(s, weeks)) return true;
+  s.console.beep();
   return false;
 }
 
@@ -203,18 +211,12 @@ bool readCellDate(EditSession& s) {
 }
 
 void readBillLine(EditSession& s) {
-  const int row = s.cursor.cursorRow;
-  s.enteredName.clear();
-  for (int column = s.labelColumn; column < s.labelColumn + 3; ++column) {
-    unsigned char ch = s.console.charAt(row, column);
-    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) s.enteredName += static_cast<char>(ch);
-  }
-  std::string amount;
-  for (int column = s.labelColumn + 3; column <= s.labelColumn + 9; ++column) {
-    unsigned char ch = s.console.charAt(row, column);
-    if ((ch >= '0' && ch <= '9') || ch == '.') amount += static_cast<char>(ch);
-  }
-  s.enteredAmount = parseNumber(amount);
+  std::string columns;
+  for (int i = 0; i < kLineNameColumns + kLineAmountColumns; ++i)
+    columns += static_cast<char>(s.console.charAt(s.cursor.cursorRow, s.labelColumn + i));
+  ShownBill shown = readShownBill(columns);
+  s.enteredName = std::move(shown.name);
+  s.enteredAmount = shown.amount;
 }
 
 }  // namespace duemark

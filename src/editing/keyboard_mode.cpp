@@ -8,6 +8,7 @@
 #include "dates/date_rules.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
+#include "editing/shown_bill.h"
 #include "ledger/totals.h"
 
 namespace duemark {
@@ -49,7 +50,9 @@ bool askForExistingBill(EditSession& s, std::string_view status) {
     writeStatus(s, status);
     if (enterNameCode(s) == FieldResult::Abandon) return false;
     if (enterAmount(s) == FieldResult::Abandon) return false;
-    s.foundIndex = findBill(s.bills, s.enteredName, s.enteredAmount);
+    // No date to go by: the first bill in the table with this code and
+    // amount, or else the first that a cell would show so.
+    s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, std::nullopt);
     if (s.foundIndex >= 0) break;
     s.console.beep();
     if (s.console.stopped()) return false;

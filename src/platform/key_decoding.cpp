@@ -249,8 +249,8 @@ bool queueCharacter(char32_t ch, std::deque<Keystroke>& keys) {
   Keystroke key;
   switch (decodeCharacter(ch, key)) {
     case KeyAction::Queue: keys.push_back(key); return false;
+    case KeyAction::Refuse: keys.push_back(unknownKey()); return false;
     case KeyAction::Break: return true;
-    case KeyAction::Ignore: return false;
   }
   return false;
 }

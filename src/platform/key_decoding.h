@@ -14,9 +14,9 @@
 //
 // Keys that a PC keyboard has a scan code for get that code (F11 133, F12
 // 134, Shift-Tab 15, Ctrl-Left 115, Alt-X 45, ...); the others
-// (Shift-cursor keys, two modifiers at once, an unknown sequence) get
-// kUnknownScan. The program refuses all of them as it refuses any extended
-// key it does not use.
+// (Shift-cursor keys, two modifiers at once, an unknown sequence, Ctrl-@ and
+// a character without a code page 437 glyph) get kUnknownScan. The program
+// refuses all of them as it refuses any extended key it does not use.
 
 #include <cstdint>
 #include <deque>

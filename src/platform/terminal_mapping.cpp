@@ -101,7 +101,7 @@ KeyAction decodeCharacter(char32_t ch, Keystroke& key) {
       key.code = 8;
       return KeyAction::Queue;
     case 0:
-      return KeyAction::Ignore;  // Ctrl-@ would read as an extended key
+      return KeyAction::Refuse;  // Ctrl-@
     default:
       break;
   }
@@ -116,7 +116,7 @@ KeyAction decodeCharacter(char32_t ch, Keystroke& key) {
     return KeyAction::Queue;
   }
   const int code = unicodeToCp437(ch);
-  if (code <= 0) return KeyAction::Ignore;  // no glyph of code page 437
+  if (code <= 0) return KeyAction::Refuse;  // no glyph of code page 437
   key.code = static_cast<std::uint8_t>(code);
   return KeyAction::Queue;
 }

@@ -37,11 +37,13 @@ wchar_t glyphFor(std::uint8_t code, bool utf8);
 // character set letter standing in for a code page 437 glyph, or 0.
 char lineDrawingLetter(std::uint8_t code);
 
-enum class KeyAction { Ignore, Queue, Break };
+enum class KeyAction { Queue, Refuse, Break };
 
 // Decodes one typed character (not a curses key code): the break key, the
 // control keys the program knows, and printable characters through code
-// page 437. Fills `key` when the result is Queue.
+// page 437. Fills `key` when the result is Queue. Refuse: a character that
+// is no key of the program (one without a code page 437 glyph, or Ctrl-@,
+// whose code 0 would read as an extended key), to be refused as one.
 KeyAction decodeCharacter(char32_t ch, Keystroke& key);
 
 // The break key: Ctrl-\ (FS).

@@ -122,31 +122,56 @@ TEST(DateEntryField, BlanksUpToColumn79AndLeavesColumn80) {
   EXPECT_EQ(f.rig.console.cursorColumn(), 70);
 }
 
-TEST(DateEntryField, TakesNoMoreThanFitsBeforeColumn80) {
-  AddField f;
-  f.rig.port.type("12/25/1984XYZ").press(keys::Enter);
-  ASSERT_TRUE(f.run());
-  EXPECT_EQ(f.date, (CalendarDate{12, 25, 1984}));
-  EXPECT_EQ(f.field.entryText, "12/25/1984");
-  EXPECT_EQ(f.rig.port.bellTimes.size(), 4u);  // the opening one and three refusals
-  EXPECT_EQ(textAt(f.rig.console, 1, 1, 13), "top row stays") << "nothing scrolled";
-  EXPECT_EQ(f.rig.console.attributeAt(24, 80), 7);
+TEST(DateEntryField, ALongerTextScrollsItsEchoAndNeverReachesColumn80) {
+  struct Case {
+    std::string keys;
+    CalendarDate date;
+    std::string echo;  // columns 70-79: the text's last ten characters
+  };
+  const Case cases[] = {
+      {"15 mar 1985", {3, 15, 1985}, "5 MAR 1985"},
+      {"25 DEC 1984", {12, 25, 1984}, "5 DEC 1984"},
+      {"DECEMBER 25, 1984", {12, 25, 1984}, "R 25, 1984"},
+      {"september 30, 2079", {9, 30, 2079}, "R 30, 2079"},
+      {"0000000000000025 DEC 1984", {12, 25, 1984}, "5 DEC 1984"},
+  };
+  for (const Case& c : cases) {
+    AddField f;
+    f.rig.port.type(c.keys).press(keys::Enter);
+    ASSERT_TRUE(f.run()) << c.keys;
+    EXPECT_EQ(f.date, c.date) << c.keys;
+    EXPECT_EQ(f.field.entryText.size(), c.keys.size()) << c.keys;
+    EXPECT_EQ(textAt(f.rig.console, 24, 54, 79), "ENTER DUE DATE: " + c.echo) << c.keys;
+    EXPECT_EQ(f.rig.console.attributeAt(24, 80), 7) << c.keys << ": column 80 never written";
+    EXPECT_EQ(textAt(f.rig.console, 1, 1, 13), "top row stays") << c.keys << ": nothing scrolled";
+    EXPECT_EQ(f.rig.port.bellTimes.size(), 1u) << c.keys << ": no key refused";
+  }
 }
 
-TEST(DateEntryField, LongFieldFromColumnOneStopsAtColumn79) {
+TEST(DateEntryField, ARefusedLongTextGivesAFreshField) {
+  AddField f;
+  f.rig.port.type("DECEMBER 32, 1984").press(keys::Enter).type("3-5-84").press(keys::Enter);
+  ASSERT_TRUE(f.run());
+  EXPECT_EQ(f.date, (CalendarDate{3, 5, 1984}));
+  EXPECT_EQ(textAt(f.rig.console, 24, 54, 79), "ENTER DUE DATE: 3-5-84    ");
+  EXPECT_EQ(f.rig.port.bellTimes.size(), 2u);
+}
+
+TEST(DateEntryField, LongFieldFromColumnOneScrollsWithinColumn79) {
   Rig rig;
   rig.console.moveTo(1, 1);
   rig.console.write("top row stays");
   DateEntryField field{"ENTER DATE", 24, 1, "", false};
-  // Typing starts in column 13: 67 characters fit, the last in column 79.
-  const std::string fits = "DEC" + std::string(58, 'R') + " 25 84";
-  rig.port.type(fits + "XY").press(keys::Enter);
+  // Typing starts in column 13: 67 characters show, the last in column 79.
+  const std::string typed = "DEC" + std::string(61, 'R') + " 25 84";
+  rig.port.type(typed).press(keys::Enter);
   CalendarDate date;
   ASSERT_TRUE(enterDate(rig.console, field, date));
   EXPECT_EQ(date, (CalendarDate{12, 25, 1984}));
-  EXPECT_EQ(field.entryText, fits);
-  EXPECT_EQ(textAt(rig.console, 24, 1, 79), "ENTER DATE: " + fits);
-  EXPECT_EQ(rig.port.bellTimes.size(), 3u);
+  EXPECT_EQ(field.entryText, typed);
+  EXPECT_EQ(textAt(rig.console, 24, 1, 80), "ENTER DATE: " + typed.substr(typed.size() - 67) + " ");
+  EXPECT_EQ(rig.console.attributeAt(24, 80), 7);
+  EXPECT_EQ(rig.port.bellTimes.size(), 1u);
   EXPECT_EQ(textAt(rig.console, 1, 1, 13), "top row stays") << "nothing scrolled";
 }
 

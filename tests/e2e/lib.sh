@@ -20,6 +20,8 @@
 #   e2e_cell ROW COL              "ch=X fg=NAME bg=NAME bold=0|1 blink=0|1"
 #   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
 #   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
+#   e2e_quit_from_menu            menu choice 0, ">END DUEMARK", exit status 0
+#   e2e_expect_data FILE LINE...  the data file holds these bills (as write_dta)
 #   e2e_signal SIG / e2e_resize W H
 #   e2e_stop                      close the terminal (end the tmux server); the
 #                                 program must then end by itself, else it is
@@ -323,6 +325,22 @@ e2e_wait_exit() {
   done
   e2e_fail "the program did not end within $limit seconds"
   return 1
+}
+
+# Menu choice 0: the end screen, then the exit with status 0.
+e2e_quit_from_menu() {
+  e2e_type 0
+  e2e_wait_for ">END DUEMARK"
+  e2e_wait_exit
+  e2e_expect "exit status" "$E2E_STATUS" 0
+}
+
+# The data file FILE holds exactly these lines, laid out as write_dta does.
+e2e_expect_data() {
+  local file=$1
+  shift
+  write_dta "$@" >"$E2E_META/data.expected"
+  cmp "$file" "$E2E_META/data.expected" >&2 || e2e_fail "data file: $(od -c "$file" | head -20)"
 }
 
 e2e_signal() { kill -s "$1" "$(e2e_pid)"; }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "console/number_format.h"
 #include "editing/cursor_commands.h"
 #include "page_rig.h"
 
@@ -276,12 +275,14 @@ TEST(CursorCommands, ActOnTheBillUnderTheCursorWhenTwoShareCodeAndAmount) {
     int row;
     float column;
     float firstAmount, secondAmount;
+    std::string line;  // the cell's line afterwards
+    int color;
   };
   const Case cases[] = {
-      {"C25\rY", 20, rightOf(14), 20, 25},  // the second WAT, on 13 March
-      {"DY", 20, leftOf(14), 20, -20},
-      {"DY", 10, leftOf(3), -20, 20},       // the first, on 26 February
-      {"C7\ry", 10, rightOf(3), 7, 20},
+      {"C25\rY", 20, rightOf(14), 20, 25, "WAT $25.00", 6},  // the second WAT, on 13 March
+      {"DY", 20, leftOf(14), 20, -20, "WAT $20.00", 3},
+      {"DY", 10, leftOf(3), -20, 20, "WAT $20.00", 3},  // the first, on 26 February
+      {"C7\ry", 10, rightOf(3), 7, 20, "WAT  $7.00", 4},
   };
   for (const Case& c : cases) {
     PageRig page;
@@ -290,26 +291,115 @@ TEST(CursorCommands, ActOnTheBillUnderTheCursorWhenTwoShareCodeAndAmount) {
     EXPECT_EQ(page.bills.rows[3].amount, c.firstAmount) << c.keys;
     EXPECT_EQ(page.bills.rows[4].amount, c.secondAmount) << c.keys;
     const int labelColumn = c.row == 20 ? 14 : 3;
-    const float shown = c.row == 20 ? c.secondAmount : c.firstAmount;
-    EXPECT_EQ(textAt(page.console(), c.row, labelColumn + 3, labelColumn + 9),
-              formatUsing(shown < 0 ? -shown : shown, kCellAmountPicture))
-        << c.keys;
-    EXPECT_EQ(foregroundAt(page.console(), c.row, labelColumn), shown < 0 ? 3 : c.row == 20 ? 6 : 4)
-        << c.keys;
+    EXPECT_EQ(textAt(page.console(), c.row, labelColumn, labelColumn + 9), c.line) << c.keys;
+    EXPECT_EQ(foregroundAt(page.console(), c.row, labelColumn), c.color) << c.keys;
   }
 }
 
-TEST(CursorChange, ABillTheCellShowsOtherThanStoredIsNotFoundAndNothingIsAsked) {
-  BillTable table;
-  table.rows = {Bill{"BIG", 1234.56f, 3, 12, 1985}, Bill{"ODD", 1.125f, 3, 13, 1985}};
-  for (float column : {rightOf(3), rightOf(14)}) {
+// Bills that their cell (12 March, row 20 from column 3) shows other than
+// the table holds them, and what the line reads back as.
+struct ShownOtherwise {
+  Bill bill;
+  std::string line;
+  std::string readName, readAmount;  // as the confirmation shows them
+};
+const ShownOtherwise kShownOtherwise[] = {
+    {Bill{"ODD", 12.345f, 3, 12, 1985}, "ODD $12.35", "ODD", " $12.35"},
+    {Bill{"ODD", 1.125f, 3, 12, 1985}, "ODD  $1.13", "ODD", "  $1.13"},
+    {Bill{"GASX", 30, 3, 12, 1985}, "GAS $30.00", "GAS", " $30.00"},
+    {Bill{"G4S", 40, 3, 12, 1985}, "G4S $40.00", "GS", " $40.00"},
+    {Bill{"g.s", 40, 3, 12, 1985}, "g.s $40.00", "gs", " $40.00"},
+    // Wider than its seven columns: they hold "%$1234.", read back as 1234.
+    {Bill{"BIG", 1234.56f, 3, 12, 1985}, "BIG%$1234.", "BIG", "%$1234.00"},
+};
+
+TEST(CursorMarkPaid, PaysABillThatItsCellShowsOtherThanStored) {
+  for (const ShownOtherwise& c : kShownOtherwise) {
+    BillTable table;
+    table.rows = {Bill{"RNT", 450, 3, 13, 1985}, c.bill};
     PageRig page(table);
-    page.startAt(20, column).type("C").type("Q");
-    EXPECT_EQ(page.run(), Screen::Title);
-    EXPECT_EQ(page.beeps(), 1);
-    EXPECT_EQ(rowsOf(page.bills), rowsOf(table));
-    EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kCommandPrompt, kChangeHint));
+    EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.line;
+    page.startAt(20, leftOf(3)).type("D");
+    EXPECT_EQ(page.run(), Screen::End) << c.line;
+    EXPECT_EQ(textAt(page.console(), 24, 1, 79),
+              confirmation(c.readName, c.readAmount, " 3 / 12 / 1985 "))
+        << c.line;
+
+    PageRig whole(table);
+    whole.startAt(20, leftOf(3)).type("DYQ");
+    EXPECT_EQ(whole.run(), Screen::Title) << c.line;
+    EXPECT_EQ(whole.beeps(), 0) << c.line;
+    EXPECT_EQ(whole.bills.rows[1].amount, -c.bill.amount) << c.line;
+    EXPECT_TRUE(whole.bills.rows[1].paidThisRun) << c.line;
+    EXPECT_EQ(whole.bills.rows[0].amount, 450) << c.line;
+    EXPECT_EQ(textAt(whole.console(), 20, 3, 12), c.line) << c.line;
+    EXPECT_EQ(foregroundAt(whole.console(), 20, 3), 3) << c.line;
+    EXPECT_EQ(textAt(whole.console(), 24, 44, 59), kAddHint) << c.line;
   }
+}
+
+TEST(CursorChange, ChangesABillThatItsCellShowsOtherThanStored) {
+  for (const ShownOtherwise& c : kShownOtherwise) {
+    BillTable table;
+    table.rows = {Bill{"RNT", 450, 3, 13, 1985}, c.bill};
+    PageRig page(table);
+    page.startAt(20, rightOf(3)).type("C").type("5\r");
+    EXPECT_EQ(page.run(), Screen::End) << c.line;
+    EXPECT_EQ(textAt(page.console(), 24, 1, 79),
+              confirmation(c.readName, "  $5.00", " 3 / 12 / 1985 "))
+        << c.line;
+
+    PageRig whole(table);
+    whole.startAt(20, rightOf(3)).type("C").type("5\rYQ");
+    EXPECT_EQ(whole.run(), Screen::Title) << c.line;
+    EXPECT_EQ(whole.bills.rows[1].amount, 5.0f) << c.line;
+    EXPECT_EQ(whole.bills.rows[1].name, c.bill.name) << c.line;
+    EXPECT_EQ(whole.bills.rows[0].amount, 450) << c.line;
+    EXPECT_EQ(textAt(whole.console(), 20, 3, 12), c.line.substr(0, 3) + "  $5.00") << c.line;
+    EXPECT_EQ(foregroundAt(whole.console(), 20, 3), 6) << c.line;
+  }
+}
+
+TEST(CursorCommands, AnExactMatchOnTheDayGoesBeforeOneThatOnlyShowsSo) {
+  // GASY and GAS both show GAS $12.35 on 12 March, GASX too on 13 March.
+  // Pointing at either line pays GAS, stored so, when the day has it;
+  // without it, the first of the day's bills that shows so, GASY.
+  const Bill gasx{"GASX", 12.35f, 3, 13, 1985}, gasy{"GASY", 12.345f, 3, 12, 1985},
+      gas{"GAS", 12.35f, 3, 12, 1985};
+  struct Case {
+    std::vector<Bill> rows;
+    int row;
+    std::size_t paid;
+  };
+  const Case cases[] = {{{gasx, gasy, gas}, 20, 2}, {{gasx, gasy, gas}, 21, 2},
+                        {{gasx, gasy}, 20, 1},      {{gasx, gas, gasy}, 21, 1}};
+  for (const Case& c : cases) {
+    BillTable table;
+    table.rows = c.rows;
+    PageRig page(table);
+    page.startAt(c.row, leftOf(3)).type("DYQ");
+    EXPECT_EQ(page.run(), Screen::Title) << c.rows.size() << " " << c.row;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(page.bills.rows[i].amount, i == c.paid ? -c.rows[i].amount : c.rows[i].amount)
+          << c.rows.size() << " " << c.row << " " << i;
+    }
+  }
+}
+
+TEST(CursorCommands, APaidBillThatShowsTheSameIsPassedOver) {
+  // The paid GASX shows GAS $30.00 in cyan on the first row, GASY the same
+  // in brown on the second: "D" there pays GASY.
+  BillTable table;
+  table.rows = {Bill{"GASX", -30, 3, 12, 1985}, Bill{"GASY", 30, 3, 12, 1985}};
+  PageRig page(table);
+  EXPECT_EQ(textAt(page.console(), 20, 3, 12), "GAS $30.00");
+  EXPECT_EQ(textAt(page.console(), 21, 3, 12), "GAS $30.00");
+  page.startAt(21, leftOf(3)).type("DYQ");
+  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.bills.rows[0].amount, -30);
+  EXPECT_EQ(page.bills.rows[1].amount, -30);
+  EXPECT_TRUE(page.bills.rows[1].paidThisRun);
+  EXPECT_EQ(foregroundAt(page.console(), 21, 3), 3);
 }
 
 TEST(CursorChange, AsksForTheNewAmountAtTheStartOfTheClearedLine) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "console/number_format.h"
 #include "editing/keyboard_mode.h"
 #include "page_rig.h"
 
@@ -49,6 +48,10 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
       {"an amount of 0", "ZZ\r\r3-9-85\rY", 3, true, 15, 47, "ZZ   $0.00", 6,
        Bill{"ZZ", 0, 3, 9, 1985}},
       {"off the page", "ABC25\r4-20-85\rY", 4, false, 0, 0, "", 0, Bill{"ABC", 25, 4, 20, 1985}},
+      {"a date longer than its field", "ABC25\rMARCH 7, 1985\rY", 3, true, 15, 25, "ABC $25.00",
+       6, Bill{"ABC", 25, 3, 7, 1985}},
+      {"the same off the page", "ABC25\rDECEMBER 25, 1984\rY", 4, false, 0, 0, "", 0,
+       Bill{"ABC", 25, 12, 25, 1984}},
   };
   for (const AddCase& c : cases) {
     PageRig page;
@@ -126,6 +129,72 @@ TEST(KeyboardMarkPaid, RepeatsUntilABillIsFoundThenMarksTheFirstMatch) {
   EXPECT_TRUE(page.bills.billsModified);
 }
 
+// A bill's code and amount typed as its cell shows them, where the table
+// holds them otherwise; each bill on 12 March (row 20, column 3).
+struct TypedAsShown {
+  Bill bill;
+  const char* typed;  // name code and amount
+  std::string line;
+};
+const TypedAsShown kTypedAsShown[] = {
+    {Bill{"ODD", 12.345f, 3, 12, 1985}, "ODD12.35\r", "ODD $12.35"},
+    {Bill{"ODD", 8.125f, 3, 12, 1985}, "ODD8.13\r", "ODD  $8.13"},
+    {Bill{"GASX", 30, 3, 12, 1985}, "GAS30\r", "GAS $30.00"},
+    {Bill{"G4S", 40, 3, 12, 1985}, "GS\r40\r", "G4S $40.00"},
+};
+
+TEST(KeyboardMarkPaid, FindsABillByTheCodeAndAmountItsCellShows) {
+  for (const TypedAsShown& c : kTypedAsShown) {
+    BillTable table;
+    table.rows = {c.bill};
+    PageRig page(table);
+    EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.typed;
+    page.type("KD").type(c.typed).type("YQQ");
+    EXPECT_EQ(page.run(), Screen::Title) << c.typed;
+    EXPECT_EQ(page.bills.rows[0].amount, -c.bill.amount) << c.typed;
+    EXPECT_TRUE(page.bills.rows[0].paidThisRun) << c.typed;
+    EXPECT_EQ(page.beeps(), 2) << c.typed;  // the name and amount fields' own: found at once
+    EXPECT_EQ(foregroundAt(page.console(), 20, 3), 3) << c.typed;
+  }
+}
+
+TEST(KeyboardChange, FindsABillByTheCodeAndAmountItsCellShows) {
+  for (const TypedAsShown& c : kTypedAsShown) {
+    BillTable table;
+    table.rows = {c.bill};
+    PageRig page(table);
+    page.type("KC").type(c.typed).type("Y7\rYQQ");
+    EXPECT_EQ(page.run(), Screen::Title) << c.typed;
+    EXPECT_EQ(page.bills.rows[0].amount, 7.0f) << c.typed;
+    EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line.substr(0, 3) + "  $7.00") << c.typed;
+  }
+}
+
+TEST(KeyboardMarkPaid, TakesAnExactMatchFirstThenTheFirstThatShowsSoInTableOrder) {
+  // Typed GAS and 12.35 three times: GAS 12.35 itself first, though later
+  // in the table; then GASX and GASY, which both show GAS $12.35, in table
+  // order; the fourth search finds nothing left unpaid.
+  BillTable table;
+  table.rows = {Bill{"GASX", 12.345f, 3, 13, 1985}, Bill{"GASY", 12.35f, 3, 12, 1985},
+                Bill{"GAS", 12.35f, 3, 14, 1985}};
+  const std::vector<float> paidAfter[] = {
+      {12.345f, 12.35f, -12.35f}, {-12.345f, 12.35f, -12.35f}, {-12.345f, -12.35f, -12.35f}};
+  for (std::size_t searches = 1; searches <= 3; ++searches) {
+    PageRig page(table);
+    page.type("K");
+    for (std::size_t i = 0; i < searches; ++i) page.type("DGAS12.35\rY");
+    page.type("QQ");
+    EXPECT_EQ(page.run(), Screen::Title) << searches;
+    for (std::size_t row = 0; row < 3; ++row)
+      EXPECT_EQ(page.bills.rows[row].amount, paidAfter[searches - 1][row]) << searches << " " << row;
+  }
+  PageRig none(table);
+  none.type("K").type("DGAS12.35\rY").type("DGAS12.35\rY").type("DGAS12.35\rY");
+  none.type("DGAS12.35\r").press(keys::Enter).type("Q");
+  EXPECT_EQ(none.run(), Screen::Title);
+  EXPECT_EQ(none.beeps(), 4 * 2 + 1 + 1);  // four searches, one not found, then the name field
+}
+
 TEST(KeyboardMarkPaid, ShowsTheBillsDueDateAndGoesBackUnlessY) {
   PageRig page;
   page.type("KD").type("WAT20\r");
@@ -167,14 +236,15 @@ TEST(KeyboardChange, ChangesOnlyWhenBothConfirmationsAreY) {
   struct Case {
     const char* typed;
     float amount;
+    std::string line;  // GAS's line on 12 March afterwards
   };
   const Case cases[] = {
-      {"GAS12.5\rY20\rY", 20},
-      {"GAS12.5\ry20\ry", 20},
-      {"GAS12.5\rN", 12.5f},
-      {"GAS12.5\rY20\rN", 12.5f},
-      {"GAS12.5\rY20\rx", 12.5f},
-      {"XX\r1\rGAS12.5\rY9\rY", 9},  // not found first: the command starts over
+      {"GAS12.5\rY20\rY", 20, "GAS $20.00"},
+      {"GAS12.5\ry20\ry", 20, "GAS $20.00"},
+      {"GAS12.5\rN", 12.5f, "GAS $12.50"},
+      {"GAS12.5\rY20\rN", 12.5f, "GAS $12.50"},
+      {"GAS12.5\rY20\rx", 12.5f, "GAS $12.50"},
+      {"XX\r1\rGAS12.5\rY9\rY", 9, "GAS  $9.00"},  // not found first: the command starts over
   };
   for (const Case& c : cases) {
     PageRig page;
@@ -182,8 +252,7 @@ TEST(KeyboardChange, ChangesOnlyWhenBothConfirmationsAreY) {
     EXPECT_EQ(page.run(), Screen::Title) << c.typed;
     EXPECT_EQ(page.bills.rows[1].amount, c.amount) << c.typed;
     EXPECT_EQ(page.bills.billsModified, c.amount != 12.5f) << c.typed;
-    EXPECT_EQ(textAt(page.console(), 20, 3, 12), "GAS" + formatUsing(c.amount, kCellAmountPicture))
-        << c.typed;
+    EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.typed;
     EXPECT_EQ(page.visits(Screen::Keyboard), 2) << c.typed;
   }
 }

@@ -141,7 +141,7 @@ TEST(PageMouse, TheWheelTurnsThePageAWeekAndShowsItsFirstKeyPrompt) {
   }
 }
 
-TEST(PageMouse, TheWheelStopsWhereNoDisplayModeReaches) {
+TEST(PageMouse, TheWheelStopsWithTheBellWhereNoDisplayModeReaches) {
   const CalendarDate earliest = addDays(CalendarDate{1, 1, 1980}, -27);  // mode 3 from 1 Jan 1980
   const CalendarDate latest{12, 31, 2079};                                // mode 1 from 31 Dec 2079
   const std::pair<CalendarDate, ScriptKey> cases[] = {{earliest, keys::WheelBack},
@@ -153,7 +153,17 @@ TEST(PageMouse, TheWheelStopsWhereNoDisplayModeReaches) {
     still.run();
     EXPECT_EQ(page.session.firstShownDate, first);
     EXPECT_EQ(screenText(page.console()), screenText(still.console()));
-    EXPECT_EQ(page.beeps(), 0);
+    EXPECT_EQ(page.beeps(), 1);
+  }
+  // The same in cursor mode, which goes on where it was.
+  for (const auto& [first, wheel] : cases) {
+    PageRig page(fixtureBills(), first);
+    page.press(keys::Right, keys::Right, wheel, keys::Down);
+    page.run();
+    EXPECT_EQ(page.session.firstShownDate, first);
+    EXPECT_EQ(page.beeps(), 1);
+    EXPECT_EQ(page.session.cursor.cursorRow, 5);
+    EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
   }
   PageRig back(fixtureBills(), addDays(earliest, 7));
   back.press(keys::WheelBack);

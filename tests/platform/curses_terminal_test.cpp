@@ -206,7 +206,7 @@ TEST(CursesTerminal, DecodesEveryKeyOfTheTable) {
       {"Tab", "\t", "9,0 "},
       {"Ctrl-C is a key", "\x03", "3,0 "},
       {"UTF-8 letter of code page 437", "\xc3\xa9", "130,0 "},
-      {"character code page 437 lacks", "\xe2\x82\xac", ""},
+      {"character code page 437 lacks: a refused key", "\xe2\x82\xac", "0,255 "},
       {"Up, application mode", "\x1bOA", "0,72 "},
       {"Up, normal mode", "\x1b[A", "0,72 "},
       {"Down", "\x1b[B", "0,80 "},

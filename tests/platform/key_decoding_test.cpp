@@ -98,6 +98,17 @@ TEST(KeyDecoder, ByteSequencesCurseLeavesUndecoded) {
   for (const ByteCase& c : cases) EXPECT_EQ(decodeBytes(c.bytes), c.keys) << c.name;
 }
 
+TEST(KeyDecoder, CharactersWithoutAGlyphAndCtrlAtAreOneRefusedKeyEach) {
+  // The letters around them arrive as typed; after an Escape one is Alt on
+  // a key the program does not know.
+  const std::u32string typed = {U'a', U'€', U'中', U'\U0001F600', 0, U'é', 27, U'€', U'b'};
+  KeyDecoder decoder;
+  std::deque<Keystroke> keys;
+  for (char32_t ch : typed) EXPECT_FALSE(decoder.character(ch, keys));
+  decoder.end(keys);
+  EXPECT_EQ(describe(keys), "97,0 0,255 0,255 0,255 0,255 130,0 0,255 98,0 ");
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfASequenceButNotAfterALoneEscape) {
   KeyDecoder decoder;
   std::deque<Keystroke> keys;

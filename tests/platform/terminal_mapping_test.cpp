@@ -103,9 +103,10 @@ TEST(KeyDecoding, TypedCharacters) {
       {127, KeyAction::Queue, 8},        {8, KeyAction::Queue, 8},
       {9, KeyAction::Queue, 9},          {27, KeyAction::Queue, 27},
       {3, KeyAction::Queue, 3},          {1, KeyAction::Queue, 1},
-      {28, KeyAction::Break, 0},         {0, KeyAction::Ignore, 0},
+      {28, KeyAction::Break, 0},         {0, KeyAction::Refuse, 0},
       {U'é', KeyAction::Queue, 130},     {U'½', KeyAction::Queue, 171},
-      {U'€', KeyAction::Ignore, 0},      {0x85, KeyAction::Ignore, 0},
+      {U'€', KeyAction::Refuse, 0},      {0x85, KeyAction::Refuse, 0},
+      {U'中', KeyAction::Refuse, 0},     {U'\U0001F600', KeyAction::Refuse, 0},
       {U'\u2554', KeyAction::Queue, 201},
   };
   for (const CharacterCase& c : cases) {

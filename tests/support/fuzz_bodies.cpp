@@ -315,6 +315,7 @@ void checkKeyDecoder(const std::uint8_t* data, std::size_t size) {
     Keystroke key;
     const KeyAction action = decodeCharacter(data[i], key);
     if (action == KeyAction::Queue) plain.push_back(key);
+    if (action == KeyAction::Refuse) plain.push_back(Keystroke{0, kUnknownScan});
     if (action == KeyAction::Break) plain.push_back(Keystroke{kBreakCharacter, 0});
   }
   require(plain.size() == keys.size(), "plain input: one key per character");
