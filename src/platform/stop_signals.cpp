@@ -24,7 +24,7 @@ volatile std::sig_atomic_t g_discarded = 0;
 
 void discardNow() {
   const int fd = g_discardFd;
-  if (fd >= 0 && g_nullFd >= 0 && ::dup2(g_nullFd, fd) == fd) g_discarded = 1;
+  if (fd >= 0 && g_nullFd >= 0 && ::dup3(g_nullFd, fd, O_CLOEXEC) == fd) g_discarded = 1;
 }
 
 // A SIGPIPE or SIGXFSZ that the kernel sends for one of the program's own
@@ -57,7 +57,7 @@ void noteStop(int signal) {
 void discardOnStop(int fd) {
   if (g_nullFd < 0) g_nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   g_discardFd = fd;
-  if (g_stopSignal != 0) discardNow();  // also when the stop comes meanwhile: dup2 twice
+  if (g_stopSignal != 0) discardNow();  // also when the stop comes meanwhile: twice
 }
 
 bool outputDiscarded() { return g_discarded != 0; }
