@@ -138,10 +138,10 @@ void CursesScreen::showTooSmall() {
   refresh();
 }
 
-int CursesScreen::rowAfterExit() {
+int CursesScreen::rowAfterExit(bool redraw) {
   if (tooSmall_) return tooSmallRows_;
   const WindowView last = viewAtExit({true, hiddenRows_}, shown_);
-  if (last.hiddenRows != hiddenRows_) {
+  if (redraw && last.hiddenRows != hiddenRows_) {
     hiddenRows_ = last.hiddenRows;
     erase();
     drawAll();

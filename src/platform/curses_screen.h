@@ -20,8 +20,9 @@ class CursesScreen {
   void checkSize();
   // The terminal row where the shell's prompt goes after the exit: below
   // the last row with text. A 24-row window first shows row 1 again when
-  // row 25 holds nothing (">END DUEMARK" must be seen after the exit).
-  int rowAfterExit();
+  // row 25 holds nothing (">END DUEMARK" must be seen after the exit),
+  // unless `redraw` is false: the output no longer reaches the terminal.
+  int rowAfterExit(bool redraw);
 
   bool tooSmall() const { return tooSmall_; }
   int hiddenRows() const { return hiddenRows_; }  // model rows above the window's top

@@ -1,9 +1,11 @@
 #include "platform/curses_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -29,19 +31,36 @@ namespace {
   std::exit(1);
 }
 
-// A new curses screen on standard input and output, in the modes the
+// Curses writes with write() on its stream's descriptor (not through the
+// stream) and writes again when a signal interrupts it: on a terminal that
+// has stopped reading (a pseudo-terminal nobody reads, a stuck ssh) a stop
+// would wait behind that write for ever. So curses draws on a descriptor of
+// its own, which a stop turns into /dev/null; on standard output as before
+// when none is left.
+std::FILE* openDrawingStream() {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  std::FILE* stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    return stdout;
+  }
+  discardOnStop(fd);
+  return stream;
+}
+
+// A new curses screen on standard input and `output`, in the modes the
 // program reads and draws in; ends the process when the type is unusable.
-SCREEN* startCurses() {
+SCREEN* startCurses(std::FILE* output) {
   if (const std::string problem = terminalTypeProblem(STDOUT_FILENO); !problem.empty()) {
     refuse(problem);
   }
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = newterm(nullptr, output, stdin);
   if (screen == nullptr) {
     const char* type = std::getenv("TERM");
     refuse("cannot use the terminal type \"" + std::string(type ? type : "") + "\"");
   }
   set_term(screen);
-  keepNormalScreen();
+  keepNormalScreen(output);
   raw();  // Ctrl-C is an ordinary key; Ctrl-\ is read as the break key
   noecho();
   nonl();
@@ -63,15 +82,27 @@ SCREEN* startCurses() {
 
 struct CursesTerminal::Impl {
   SCREEN* screen = nullptr;
+  std::FILE* output = stdout;  // curses' (see openDrawingStream)
   bool active = false;
+  bool haveModes = false;
+  struct termios modes {};  // from before curses
+  std::string reset;        // attributes off, cursor shown, keypad and mouse off
   CursesScreen cells;
   CursesKeys keys;
 
-  // For std::exit and std::terminate: curses' own restore, once.
+  // Curses' own restore, then `tail`. After a stop both went nowhere: the
+  // modes and the reset then go back without waiting for the terminal.
+  void leaveCurses(const std::string& tail) {
+    endwin();
+    sendSequence(output, tail);
+    if (outputDiscarded()) restoreWithoutWaiting(haveModes ? &modes : nullptr, reset + tail);
+  }
+
+  // For std::exit and std::terminate, once.
   static void leave(void* terminal) {
     Impl& t = *static_cast<Impl*>(terminal);
     if (t.active) {
-      endwin();
+      t.leaveCurses("");
       t.active = false;
     }
   }
@@ -85,16 +116,16 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     refuse("needs a terminal on its standard input and output");
   }
-  struct termios original {};
-  const bool haveModes = tcgetattr(STDIN_FILENO, &original) == 0;
-
   Impl& t = *impl_;
-  t.screen = startCurses();
+  t.haveModes = tcgetattr(STDIN_FILENO, &t.modes) == 0;
+  t.output = openDrawingStream();
+  t.screen = startCurses(t.output);
   t.active = true;
   t.cells.start(utf8);
   t.keys.start();
+  t.reset = faultResetSequence();
   armExitRestore(Impl::leave, impl_.get());
-  if (haveModes) armFaultRestore(STDIN_FILENO, original, faultResetSequence());
+  if (t.haveModes) armFaultRestore(STDIN_FILENO, t.modes, t.reset);
   t.cells.checkSize();
 }
 
@@ -108,27 +139,29 @@ void CursesTerminal::restore() {
 
   // The shell's prompt comes on the line below the last row with text, so
   // the last screen stays on view above it.
-  const int nextRow = t.cells.rowAfterExit();
+  const int nextRow = t.cells.rowAfterExit(!outputDiscarded());
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   (void)columns;
-  const std::string cursorAddress = capability("cup");
   std::string tail;
-  if (nextRow < rows && !cursorAddress.empty()) {
-    if (const char* move = tiparm(cursorAddress.c_str(), nextRow, 0)) tail = move;
-  } else {
-    tail = "\r\n";  // endwin leaves the cursor on the bottom line: open a new one
+  const std::string cursorAddress = capability("cup");
+  if (const char* move = tiparm(cursorAddress.c_str(), std::min(nextRow, rows - 1), 0)) {
+    tail = move;
   }
+  if (nextRow >= rows) tail += "\r\n";  // the bottom line holds text: open a new one
 
-  endwin();  // the modes from before, cursor shown, keypad mode off
-  std::fflush(stdout);
-  sendSequence(tail);
+  t.leaveCurses(tail);  // the modes from before, cursor shown, keypad mode off
   delscreen(t.screen);
   t.screen = nullptr;
+  if (t.output != stdout) {
+    discardOnStop(-1);  // before its descriptor closes
+    std::fclose(t.output);
+  }
 }
 
+// After a stop nothing is drawn: it would reach no terminal.
 void CursesTerminal::present(const ScreenCells& cells) {
-  if (impl_->active) impl_->cells.present(cells);
+  if (impl_->active && !outputDiscarded()) impl_->cells.present(cells);
 }
 
 bool CursesTerminal::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
@@ -138,7 +171,7 @@ bool CursesTerminal::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
 }
 
 void CursesTerminal::ringBell() {
-  if (impl_->active) beep();
+  if (impl_->active && !outputDiscarded()) beep();
 }
 
 bool CursesTerminal::stopRequested() const { return stopSignal() != 0; }

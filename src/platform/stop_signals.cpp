@@ -16,6 +16,16 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 // a stop is never read, so the read end stays readable and no wait that
 // starts later can miss the stop.
 int g_stopPipe[2] = {-1, -1};
+// What discardOnStop holds: the descriptor, /dev/null, and whether the one
+// became the other.
+volatile std::sig_atomic_t g_discardFd = -1;
+int g_nullFd = -1;
+volatile std::sig_atomic_t g_discarded = 0;
+
+void discardNow() {
+  const int fd = g_discardFd;
+  if (fd >= 0 && g_nullFd >= 0 && ::dup3(g_nullFd, fd, O_CLOEXEC) == fd) g_discarded = 1;
+}
 
 // A SIGPIPE or SIGXFSZ that the kernel sends for one of the program's own
 // writes (to a pipe whose reader is gone, or past the file size limit)
@@ -35,13 +45,22 @@ extern "C" void onStopSignal(int signal, siginfo_t* info, void*) {
 
 void noteStop(int signal) {
   if (g_stopSignal == 0) g_stopSignal = signal;
+  const int savedErrno = errno;
+  discardNow();
   if (g_stopPipe[1] >= 0) {
-    const int savedErrno = errno;
     ssize_t ignored = ::write(g_stopPipe[1], "", 1);
     (void)ignored;
-    errno = savedErrno;
   }
+  errno = savedErrno;
 }
+
+void discardOnStop(int fd) {
+  if (g_nullFd < 0) g_nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  g_discardFd = fd;
+  if (g_stopSignal != 0) discardNow();  // also when the stop comes meanwhile: twice
+}
+
+bool outputDiscarded() { return g_discarded != 0; }
 
 void installStopSignals() {
   if (g_stopPipe[0] < 0 && pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {

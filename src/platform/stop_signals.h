@@ -26,4 +26,13 @@ int stopSignalFd();
 // Async-signal-safe.
 void noteStop(int signal);
 
+// From the first stop on (at once when one came already), `fd` writes to
+// /dev/null: a write to a terminal that has stopped reading, which the
+// stop's signal interrupts and its writer (curses) tries again, then ends,
+// and so does every later one. -1 lets go of the descriptor, before it is
+// closed.
+void discardOnStop(int fd);
+// True once a stop has turned that descriptor into /dev/null.
+bool outputDiscarded();
+
 }  // namespace duemark

@@ -1,9 +1,13 @@
 #include "platform/terminal_restore.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,39 @@ extern "C" void onFatalSignal(int signal) {
 
 bool isDefault(const struct sigaction& action) {
   return action.sa_handler == SIG_DFL && (action.sa_flags & SA_SIGINFO) == 0;
+}
+
+// One write to standard output that does not wait. O_NONBLOCK belongs to
+// the open terminal, which the shell shares: it is set for this write only.
+ssize_t writeNow(const char* bytes, std::size_t length) {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0) return -1;
+  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+  const int error = errno;
+  fcntl(STDOUT_FILENO, F_SETFL, flags);
+  errno = error;
+  return written;
+}
+
+// As much of `bytes` as the terminal takes within `patience`: true when all.
+bool sendWithin(const std::string& bytes, std::chrono::milliseconds patience) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + patience;
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = writeNow(bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) return false;  // gone
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd output {STDOUT_FILENO, POLLOUT, 0};
+    poll(&output, 1, static_cast<int>(left.count()));
+  }
+  return true;
 }
 
 }  // namespace
@@ -103,6 +140,15 @@ void disarmRestore(void* terminal) {
   if (g_liveTerminal == terminal) {
     g_liveTerminal = nullptr;
     std::set_terminate(g_previousTerminate);
+  }
+}
+
+void restoreWithoutWaiting(const struct termios* modes, const std::string& reset) {
+  // TCSADRAIN, as curses has it, would wait for the output.
+  if (modes != nullptr) tcsetattr(STDIN_FILENO, TCSANOW, modes);
+  if (!sendWithin(reset, std::chrono::seconds(1))) {
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    sendWithin(reset, std::chrono::milliseconds(0));
   }
 }
 

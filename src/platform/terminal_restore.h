@@ -26,6 +26,14 @@ void armFaultRestore(int fd, const struct termios& modes, const std::string& res
 // std::terminate goes back to the handler it had before.
 void disarmRestore(void* terminal);
 
+// After a stop, whose signal turned curses' output into /dev/null (see
+// stop_signals.h), so that curses' own restore went nowhere: `modes` back on
+// standard input at once (none when null), and `reset` to standard output
+// without ever blocking. A terminal that takes nothing for a second has
+// stopped reading: the drawing it has not read yet is dropped, to make room
+// for the reset.
+void restoreWithoutWaiting(const struct termios* modes, const std::string& reset);
+
 // The reset a fault handler sends: attributes off, cursor shown, keypad
 // mode off, mouse reporting off, as the terminal's description spells them.
 std::string faultResetSequence();

@@ -23,8 +23,6 @@ extern "C" int appendTputsByte(int ch) {
   return ch;
 }
 
-extern "C" int putTputsByte(int ch) { return std::putchar(ch); }
-
 // Loads the description of the type in TERM, lets `look` read it (tigetstr,
 // tigetnum) and lets it go again; false when the type is unknown. Only the
 // description is read: nothing is sent, and the terminal's modes stay.
@@ -100,7 +98,7 @@ std::string mouseOffSequence() {
   return capability("kmous").empty() ? "" : "\033[?1000l";
 }
 
-void keepNormalScreen() {
+void keepNormalScreen(std::FILE* terminal) {
   const std::string leave = capability("rmcup");
   for (const char* name : {"smcup", "rmcup"}) {
     char* value = tigetstr(name);
@@ -108,13 +106,14 @@ void keepNormalScreen() {
   }
   if (leave.empty()) return;
   refresh();
-  sendSequence(leave);
+  sendSequence(terminal, leave);
   clearok(curscr, TRUE);  // the normal screen still holds the shell's text
 }
 
-void sendSequence(const std::string& sequence) {
-  if (!sequence.empty()) tputs(sequence.c_str(), 1, putTputsByte);
-  std::fflush(stdout);
+void sendSequence(std::FILE* terminal, const std::string& sequence) {
+  const std::string bytes = tputsBytes(sequence);
+  std::fwrite(bytes.data(), 1, bytes.size(), terminal);
+  std::fflush(terminal);
 }
 
 }  // namespace duemark

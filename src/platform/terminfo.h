@@ -4,6 +4,7 @@
 // strings sent through tputs, which alone knows their padding marks ("$<5>"
 // on a VT100).
 
+#include <cstdio>
 #include <string>
 
 namespace duemark {
@@ -32,11 +33,12 @@ std::string mouseOffSequence();
 // ncurses has no switch to keep off the alternate screen, and newterm has
 // already queued the switch to it. Empties the two strings in the loaded
 // entry (so endwin and the resume after Ctrl-Z send nothing for them), lets
-// the queued output go, and switches back at once: the program then draws
-// on the normal screen and its last screen stays on view after the exit.
-void keepNormalScreen();
+// the queued output go, and switches back at once on `terminal`, curses'
+// output: the program then draws on the normal screen and its last screen
+// stays on view after the exit.
+void keepNormalScreen(std::FILE* terminal);
 
-// Sends `sequence` through tputs to standard output and flushes it.
-void sendSequence(const std::string& sequence);
+// Sends `sequence` through tputs to `terminal` and flushes it.
+void sendSequence(std::FILE* terminal, const std::string& sequence);
 
 }  // namespace duemark

@@ -117,6 +117,61 @@ if reach_state page; then
   check_file "terminal closed while stopped" saved
 fi
 
+# The terminal stops reading, as behind a connection that hangs: its tmux
+# server is stopped. Changes of the window's size, made on the pane's
+# terminal itself, redraw the whole screen until the program sleeps in a
+# write that cannot end. SIGTERM and SIGHUP must still save and end the
+# program while the terminal reads nothing, with its modes back; the reset
+# (cursor shown, keypad off) reaches the terminal once it reads again.
+case $(uname -m) in  # the number of write(2), as /proc/PID/syscall shows it
+  x86_64) write_call=1 ;;
+  i?86 | arm* | ppc* | s390*) write_call=4 ;;
+  *) write_call=64 ;;  # the generic table: aarch64, riscv64, loongarch64
+esac
+set_pane_size() {
+  "$E2E_PYTHON" - "$pane_tty" "$1" "$2" <<'PY'
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", int(sys.argv[3]), int(sys.argv[2]), 0, 0))
+PY
+}
+redraw_until_write_blocks() {
+  local pid=$1 i
+  for ((i = 0; i < 200; i++)); do
+    set_pane_size 80 $((24 + i % 2))
+    [[ $(e2e_proc "$pid") == S* && $(cut -d' ' -f1 "/proc/$pid/syscall") == "$write_call" ]] &&
+      return 0
+    sleep 0.05
+  done
+  e2e_fail "the program never waited in a write to the stalled terminal"
+  return 1
+}
+for signal in TERM HUP; do
+  start_on_fixture
+  reach_state page || continue
+  pane_tty=$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')
+  read -r server _ <"$E2E_META/server"
+  kill -STOP "$server"
+  if redraw_until_write_blocks "$(e2e_pid)"; then
+    e2e_signal "$signal"
+    if e2e_wait_exit; then
+      e2e_expect "exit status after SIG$signal on a stalled terminal" "$E2E_STATUS" \
+        $((128 + $(kill -l "$signal")))
+      check_file "SIG$signal on a stalled terminal" saved
+    fi
+  fi
+  kill -CONT "$server"
+  set_pane_size 80 25
+  if e2e_exited; then
+    for ((i = 0; i < 100; i++)); do
+      [[ $(e2e_tmux display -p -t "$E2E_TARGET" '#{cursor_flag}') == 1 ]] && break
+      sleep 0.05
+    done
+    e2e_check_modes
+  fi
+  e2e_stop
+done
+
 # A save that fails: a file size limit (1 KB) smaller than the file. Menu 0
 # says so on row 24 and the menu goes on (the limit's SIGXFSZ is the save's
 # error, not a stop); SIGTERM then tries once more, keeps the old file and

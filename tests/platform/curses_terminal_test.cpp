@@ -55,11 +55,9 @@ class PtyChild {
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
   }
 
-  // ICANON and ECHO of the terminal as the child left it.
-  bool cooked() const {
-    struct termios modes {};
-    return tcgetattr(slave_, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
-  }
+  // ICANON and ECHO of the terminal as the child left it (once it has
+  // ended, as they were at its end).
+  bool cooked() const { return reaped_ ? cookedAtEnd_ : cookedNow(); }
 
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
@@ -120,7 +118,9 @@ class PtyChild {
     while (Clock::now() < deadline) {
       pump();
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        cookedAtEnd_ = cookedNow();
         reaped_ = true;
+        readToEnd();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
     }
@@ -129,6 +129,39 @@ class PtyChild {
   }
 
  private:
+  bool cookedNow() const {
+    struct termios modes {};
+    return tcgetattr(slave_, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+  }
+
+  // The child's last bytes may still be on their way through the
+  // pseudo-terminal when it is reaped. With our own hold on the terminal let
+  // go too, the master gives them all and then fails (EIO), and the report
+  // pipe ends.
+  void readToEnd() {
+    close(slave_);
+    slave_ = -1;
+    readUntilEnd(master_, output_);
+    readUntilEnd(report_, reports_);
+  }
+
+  static void readUntilEnd(int fd, std::string& into) {
+    if (fd < 0) return;
+    const auto deadline = Clock::now() + kPatience;
+    char buffer[4096];
+    while (Clock::now() < deadline) {
+      struct pollfd ready {fd, POLLIN, 0};
+      if (poll(&ready, 1, 20) <= 0) continue;
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        return;
+      }
+    }
+    ADD_FAILURE() << "no end of the child's output";
+  }
+
   void pump() {
     // A closed master is left out of the poll (a negative fd is skipped).
     struct pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
@@ -149,6 +182,7 @@ class PtyChild {
   int report_ = -1;
   int slave_ = -1;
   bool reaped_ = false;
+  bool cookedAtEnd_ = false;
   std::string output_;
   std::string reports_;
 };
