@@ -48,7 +48,7 @@ class NullStore : public DataStore {
 
 class NullPrinter : public PrintSpooler {
  public:
-  std::string print(std::string_view) override { return {}; }
+  std::string print(std::string_view, const std::function<bool()>&) override { return {}; }
 };
 
 int keptRows(const BillTable& table) {
