@@ -112,6 +112,15 @@ bool isRunning(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
+// Checks that `pid` has ended, and ends it (with the group it leads) where
+// it has not.
+void expectEnded(pid_t pid, const std::string& what) {
+  if (!isRunning(pid)) return;
+  ADD_FAILURE() << what << ": process " << pid << " still runs";
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
 // Members killed with SIGKILL take a moment to die; waits up to 5 s.
 bool groupEnds(pid_t group) {
   if (group <= 1) return false;
@@ -266,7 +275,7 @@ TEST_F(LpPrinterTest, NoProcessThatAPrintStartedOutlivesIt) {
     EXPECT_EQ(LpPrinter(-1, c.limit).print(kLines, {}), c.message) << c.body;
     const std::vector<pid_t> started = lingerers();
     EXPECT_FALSE(started.empty()) << c.body;
-    for (pid_t pid : started) EXPECT_FALSE(isRunning(pid)) << c.body << ": " << pid;
+    for (pid_t pid : started) expectEnded(pid, c.body);
     EXPECT_TRUE(isRunning(earlier)) << c.body;
     // Reaped: the one child left is the earlier one, unreaped.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << c.body;
@@ -286,7 +295,7 @@ TEST_F(LpPrinterTest, FaultDuringAPrintEndsItsProcessesAndGoesOn) {
     fakeLp(lingering() + recordPid() + "(linger setsid & wait) & waitfor 1; kill -" +
            std::to_string(signal) + " $PPID; sleep 100000");
     int report[2];
-    ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);  // lp must not hold it open
     const pid_t printing = fork();
     ASSERT_GE(printing, 0);
     if (printing == 0) {
@@ -312,11 +321,10 @@ TEST_F(LpPrinterTest, FaultDuringAPrintEndsItsProcessesAndGoesOn) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << name << ": " << status;
       EXPECT_EQ(said, "reset") << name;
     }
-    EXPECT_FALSE(isRunning(lpGroup())) << name;
-    EXPECT_TRUE(groupEnds(lpGroup())) << name;
+    expectEnded(lpGroup(), name);
     const std::vector<pid_t> started = lingerers();
     EXPECT_EQ(started.size(), 1u) << name;
-    for (pid_t pid : started) EXPECT_FALSE(isRunning(pid)) << name << ": " << pid;
+    for (pid_t pid : started) expectEnded(pid, name);
   }
 }
 
@@ -368,7 +376,7 @@ TEST_F(LpPrinterTest, TheBreakKeyStopsAPrintAtOnce) {
     EXPECT_EQ(asked, c.breakBeforeThePrint ? 1 : 2) << c.name;
     const std::vector<pid_t> started = lingerers();
     EXPECT_EQ(started.size(), c.breakBeforeThePrint ? 0u : 1u) << c.name;
-    for (pid_t pid : started) EXPECT_FALSE(isRunning(pid)) << c.name << ": " << pid;
+    for (pid_t pid : started) expectEnded(pid, c.name);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << c.name;
   }
   close(typed);
