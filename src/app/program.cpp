@@ -113,7 +113,7 @@ int runUnguarded(int argc, char** argv) {
   const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   if (file.status == FileRead::Status::Error) return fail(file.error);
 
-  LpPrinter printer(stopSignalFd());
+  LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   try {
     Session session(terminal, clock, store, printer, today.date, std::move(bills));

@@ -195,7 +195,8 @@ Screen runTitleScreen(Session& s) {
     s.displayMode = roundToInteger(parseNumber(s.lastSelection));
     if (s.displayMode == 9) {
       c.present();  // the choice shows while lp takes the lines, up to its time limit
-      std::string problem = s.printer.print(billLines(s.bills));
+      // The break key stops it at once; the beep of its message then ends the run.
+      std::string problem = s.printer.print(billLines(s.bills), [&c] { return c.breakPending(); });
       if (problem.empty()) {
         clearProblem(s);
       } else {

@@ -164,6 +164,11 @@ std::string TextConsole::waitKey() {
   return {};
 }
 
+bool TextConsole::breakPending() {
+  if (!breakFlag_) pump(0);
+  return breakFlag_;
+}
+
 void TextConsole::beep() {
   if (stopped()) return;
   double now = clock_.seconds();

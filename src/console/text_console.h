@@ -57,6 +57,10 @@ class TextConsole {
   // stopping. Mouse events are passed over.
   std::string waitKey();
   void beep();
+  // Takes in the keys that have arrived, without waiting (they stay queued),
+  // and says whether the break key was pressed: for work that waits outside
+  // the console, a print.
+  bool breakPending();
 
   // Shows the model now (for a transient state such as the cursor marker).
   void present();

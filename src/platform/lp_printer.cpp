@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "platform/descriptor.h"
+#include "platform/print_processes.h"
 
 extern char** environ;
 
@@ -77,14 +78,6 @@ bool hasExited(pid_t child) {
   siginfo_t info{};
   return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
          info.si_pid == child;
-}
-
-// False with errno set when lp cannot be waited for.
-bool reap(pid_t child, int& status) {
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
 }
 
 // Readable when lp has ended; -1 where the kernel has no pidfd.
@@ -169,8 +162,10 @@ std::string firstLine(std::string_view text) {
 
 }  // namespace
 
-std::string LpPrinter::print(std::string_view bytes) {
-  if (readable(stopFd_)) return printerError("printing stopped");
+std::string LpPrinter::print(std::string_view bytes, const std::function<bool()>& breakPressed) {
+  if (readable(stopFd_) || (breakPressed && breakPressed())) {
+    return printerError("printing stopped");
+  }
 
   int inputPipe[2], errorPipe[2];
   if (pipe2(inputPipe, O_CLOEXEC) != 0) return printerError(std::strerror(errno));
@@ -203,6 +198,7 @@ std::string LpPrinter::print(std::string_view bytes) {
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
   ScopedDisposition brokenPipe(SIGPIPE, SIG_IGN), childEnded(SIGCHLD, SIG_DFL);
+  PrintProcesses processes;
   char program[] = "lp";
   char* argv[] = {program, nullptr};
   pid_t child = -1;
@@ -214,6 +210,7 @@ std::string LpPrinter::print(std::string_view bytes) {
   if (spawnError != 0) {
     return printerError(spawnError == ENOENT ? "lp not found" : std::strerror(spawnError));
   }
+  processes.started(child);
 
   Descriptor exitFd(exitDescriptor(child));
   const auto deadline = Clock::now() + timeLimit_;
@@ -230,33 +227,33 @@ std::string LpPrinter::print(std::string_view bytes) {
     }
     // Negative descriptors (closed, or none) are left out by poll.
     struct pollfd fds[] = {{stopFd_, POLLIN, 0},
+                           {breakPressed ? keyboardFd_ : -1, POLLIN, 0},
                            {toLp.get(), POLLOUT, 0},
                            {fromLp.get(), POLLIN, 0},
                            {exitFd.get(), POLLIN, 0}};
     const int timeout =
         exitFd.get() >= 0 ? msUntil(deadline) : std::min(msUntil(deadline), kExitCheckMs);
-    if (poll(fds, 4, timeout) < 0 && errno != EINTR) {
+    if (poll(fds, 5, timeout) < 0 && errno != EINTR) {
       failure = std::strerror(errno);
       break;
     }
-    if (fds[0].revents != 0) {
+    if (fds[0].revents != 0 || (fds[1].revents != 0 && breakPressed())) {
       failure = "printing stopped";
       break;
     }
-    if (fds[1].revents != 0) {
+    if (fds[2].revents != 0) {
       const ssize_t n = ::write(toLp.get(), bytes.data() + written,
                                 std::min(kWriteChunk, bytes.size() - written));
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN && errno != EINTR) writeError = errno;
       if (writeError != 0 || written == bytes.size()) toLp.reset();
     }
-    if (fds[2].revents != 0 && !drain(fromLp.get(), errorText)) fromLp.reset();
+    if (fds[3].revents != 0 && !drain(fromLp.get(), errorText)) fromLp.reset();
   }
   toLp.reset();
   if (!failure.empty()) {
     endGroup(child, exitFd.get());
-    int ignored = 0;
-    reap(child, ignored);
+    processes.endAll();
     return printerError(failure);
   }
   // What lp wrote just before it ended (a child of its own may hold the
@@ -264,7 +261,10 @@ std::string LpPrinter::print(std::string_view bytes) {
   if (fromLp.get() >= 0) drain(fromLp.get(), errorText);
 
   int status = 0;
-  if (!reap(child, status)) return printerError(std::strerror(errno));
+  const bool reaped = processes.reapLp(status);
+  const int reapError = errno;
+  processes.endAll();  // what lp left running
+  if (!reaped) return printerError(std::strerror(reapError));
   const std::string said = firstLine(errorText);
   if (WIFSIGNALED(status)) {
     return printerError(said.empty() ? "lp ended by signal " + std::to_string(WTERMSIG(status))

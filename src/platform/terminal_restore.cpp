@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/fault_signals.h"
 #include "platform/terminfo.h"
 
 namespace duemark {
@@ -37,8 +38,6 @@ struct EmergencyReset {
   std::size_t length = 0;
 };
 EmergencyReset g_emergency;
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 extern "C" void onFatalSignal(int signal) {
   if (g_emergency.armed) {
@@ -117,7 +116,7 @@ void armFaultRestore(int fd, const struct termios& modes, const std::string& res
   g_emergency.armed = true;
   // One call a signal where nothing else handles it: the handler goes in,
   // and the old one back where there was one (a sanitizer's, a debugger's).
-  for (int signal : kFatalSignals) {
+  for (int signal : kFaultSignals) {
     struct sigaction action {}, previous {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -131,7 +130,7 @@ void armFaultRestore(int fd, const struct termios& modes, const std::string& res
 
 void disarmRestore(void* terminal) {
   g_emergency.armed = false;
-  for (int signal : kFatalSignals) {
+  for (int signal : kFaultSignals) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onFatalSignal) {
       std::signal(signal, SIG_DFL);

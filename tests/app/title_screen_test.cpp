@@ -134,7 +134,7 @@ class ProbePrinter : public PrintSpooler {
                         loadBills(rig.store.bytes));
     rig.console().setColor(7, 1);
   }
-  std::string print(std::string_view) override {
+  std::string print(std::string_view, const std::function<bool()>&) override {
     row24.push_back(rowText(rig_.console(), 24));
     return answers_.at(row24.size() - 1);
   }

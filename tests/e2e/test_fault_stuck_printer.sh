@@ -4,6 +4,9 @@
 # closed) end the program at once with the terminal restored, lp and its
 # children are gone, and the directory lock is free for the next start.
 # Also: a failing lp's own first line of standard error shows on row 24.
+# No process that a print started outlives it: not a child that lp leaves
+# running, nor a grandchild in a session of its own past the time-out, a
+# break key or a crash of the program; the break key stops a print at once.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -80,4 +83,82 @@ for signal in TERM HUP; do
     e2e_screen >&2
   fi
 done
+
+# --- What lp starts. Every process of these prints runs lp or `nap` (a copy
+# of sleep) from $bin by its full path, so their command lines name $bin.
+bin=$E2E_ROOT/bin
+cp "$(command -v sleep)" "$bin/nap"
+print_processes() { pgrep -d, -f -- "$bin/"; }
+# None is left within 5 s of `$1`; any that is, is said and killed.
+expect_print_ended() {
+  local i left
+  for ((i = 0; i < 100; i++)); do
+    left=$(print_processes)
+    [[ -z $left ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "$1: processes of the print still run: $(ps -o pid=,args= -p "$left")"
+  kill -KILL ${left//,/ } 2>/dev/null
+}
+# lp starts a nap in the background and one in a session of its own from a
+# subshell, notes that both run, and then does `$1`.
+fake_lp() {
+  {
+    echo '#!/bin/sh'
+    printf '"%s" 100000 &\n(setsid "%s" 100000 & wait) &\n' "$bin/nap" "$bin/nap"
+    printf 'until [ "$(pgrep -c -f -- "%s")" -ge 2 ]; do sleep 0.01; done\n' "$bin/nap"
+    printf 'echo both >"%s"\n%s\n' "$E2E_META/naps" "$1"
+  } >"$lp"
+}
+start_printing() {
+  e2e_stop
+  rm -f "$E2E_META/naps"
+  e2e_start --date 2005-03-09 --env "PATH=$bin:$PATH"
+  e2e_wait_for "SELECT: 2" || e2e_finish
+  e2e_type 9
+  wait_for_file "$E2E_META/naps" "$1: menu 9 did not start the fake lp's processes"
+}
+
+# An lp that ends at once, with both still running: the print is over, they
+# are gone and reaped, and the menu goes on.
+fake_lp "exit 0"
+start_printing "lp that leaves children"
+expect_print_ended "after an lp that left children"
+e2e_expect "zombies after the print" "$(ps -o stat= --ppid "$(e2e_pid)" | grep -c '^Z')" 0
+e2e_expect "row 24 after the print" "$(e2e_text_at 24 51 17)" "be saved on disk."
+e2e_type 0
+e2e_wait_exit
+e2e_expect "exit status after an lp that left children" "$E2E_STATUS" 0
+
+# An lp that never ends: the 30 s time-out stops it with both.
+fake_lp '"'"$bin/nap"'" 100000'
+start_printing "lp that times out"
+e2e_wait_for "PRINTER ERROR: lp did not finish in 30 s and was stopped" 45
+expect_print_ended "after the time-out"
+e2e_type 0
+e2e_wait_exit
+e2e_expect "exit status after the time-out" "$E2E_STATUS" 0
+
+# The break key during that print stops it at once and ends the run as the
+# break does.
+start_printing "break key"
+e2e_keys 'C-\'
+e2e_wait_exit 5
+e2e_expect "exit status after the break key" "$E2E_STATUS" 130
+e2e_expect "the message after the break key" "$(e2e_screen | grep -c '^PRINTER ERROR: printing stopped')" 1
+e2e_expect "the break shown" "$(e2e_screen | grep -c '^\*Break\*')" 1
+expect_print_ended "after the break key"
+e2e_check_modes
+cmp -s "$E2E_ROOT/fixture.dta" "$E2E_WORK/DUEMARK.DTA" || e2e_fail "the data file changed after the break"
+
+# A crash of the program during that print: lp and both end with it.
+start_printing "crash"
+e2e_signal SEGV
+e2e_wait_exit 5
+if ldd "$E2E_PROGRAM" 2>/dev/null | grep -q 'libasan'; then
+  [[ $E2E_STATUS != 0 && $E2E_STATUS != none ]] || e2e_fail "exit status after SIGSEGV: $E2E_STATUS"
+else
+  e2e_expect "exit status after SIGSEGV" "$E2E_STATUS" $((128 + $(kill -l SEGV)))
+fi
+expect_print_ended "after a crash"
 e2e_finish

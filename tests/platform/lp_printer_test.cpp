@@ -1,9 +1,11 @@
 #include "platform/lp_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,9 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/curses_terminal.h"
+#include "platform/terminal_restore.h"
 #include "platform_test_util.h"
 
 namespace duemark {
@@ -50,6 +55,21 @@ class LpPrinterTest : public ::testing::Test {
     return static_cast<pid_t>(std::atoi(readWhole(out.file("pid")).c_str()));
   }
   std::string recordPid() const { return "echo $$ >" + out.file("pid") + "\n"; }
+  // Shell functions for a fake: `linger [setsid]` runs a process that
+  // writes its pid to the file `pids` and sleeps for ever (in a session of
+  // its own after setsid); `waitfor N` waits until N of them have.
+  std::string lingering() const {
+    return "pids=" + out.file("pids") +
+           "\nlinger() { \"$@\" sh -c 'echo $$ >>\"$1\"; exec sleep 100000' linger \"$pids\"; }"
+           "\nwaitfor() { until [ \"$(cat \"$pids\" 2>/dev/null | wc -l)\" -ge \"$1\" ]; do sleep "
+           "0.01; done; }\n";
+  }
+  std::vector<pid_t> lingerers() const {
+    std::istringstream lines(readWhole(out.file("pids")));
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; lines >> pid;) pids.push_back(pid);
+    return pids;
+  }
 
   TempDir bin, out;
 
@@ -83,6 +103,24 @@ bool groupHasLiveProcess(pid_t group) {
   return false;
 }
 
+// A process that has not ended (a zombie has).
+bool isRunning(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Checks that `pid` has ended, and ends it (with the group it leads) where
+// it has not.
+void expectEnded(pid_t pid, const std::string& what) {
+  if (!isRunning(pid)) return;
+  ADD_FAILURE() << what << ": process " << pid << " still runs";
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
 // Members killed with SIGKILL take a moment to die; waits up to 5 s.
 bool groupEnds(pid_t group) {
   if (group <= 1) return false;
@@ -96,7 +134,7 @@ TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
          "\necho \"$#\" >" +
          out.file("arguments") + "\necho request id is lp-1; echo warning >&2");
   // A warning on standard error from an lp that succeeds is no error.
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines), "");
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines, {}), "");
   EXPECT_EQ(received(), kLines);
   // Its chatter goes nowhere near the screen: standard error is read by the
   // program, standard output is thrown away.
@@ -108,13 +146,13 @@ TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
 TEST_F(LpPrinterTest, MoreThanAPipeFull) {
   const std::string many = manyLines(100'000);
   fakeLp("cat >" + out.file("received"));
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many), "");
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many, {}), "");
   EXPECT_EQ(received(), many);
 }
 
 TEST_F(LpPrinterTest, MissingLp) {
   setenv("PATH", out.path().c_str(), 1);  // a directory without lp
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines), "PRINTER ERROR: lp not found");
+  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines, {}), "PRINTER ERROR: lp not found");
 }
 
 TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
@@ -144,7 +182,7 @@ TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
   };
   for (const Case& c : cases) {
     fakeLp(c.body);
-    const std::string message = LpPrinter(-1, kTestLimit).print(kLines);
+    const std::string message = LpPrinter(-1, kTestLimit).print(kLines, {});
     EXPECT_EQ(message, c.message) << c.body;
     EXPECT_LE(message.size(), 79u);
   }
@@ -159,7 +197,8 @@ TEST_F(LpPrinterTest, LpThatStopsReadingIsAnErrorAndNotTheEndOfTheProgram) {
   };
   for (const char* body : bodies) {
     fakeLp(body);
-    EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many), "PRINTER ERROR: lp stopped reading") << body;
+    EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many, {}), "PRINTER ERROR: lp stopped reading")
+        << body;
     // SIGPIPE is back to what it was.
     struct sigaction now {};
     sigaction(SIGPIPE, nullptr, &now);
@@ -173,7 +212,7 @@ TEST_F(LpPrinterTest, SigchldIgnoredByWhoStartedTheProgram) {
   const std::string many = manyLines(100'000);
   fakeLp("cat >" + out.file("received") + "; exit 3");
   std::signal(SIGCHLD, SIG_IGN);
-  const std::string message = LpPrinter(-1, kTestLimit).print(many);
+  const std::string message = LpPrinter(-1, kTestLimit).print(many, {});
   struct sigaction now {};
   sigaction(SIGCHLD, nullptr, &now);
   std::signal(SIGCHLD, SIG_DFL);
@@ -196,13 +235,151 @@ TEST_F(LpPrinterTest, LpThatNeverFinishesIsStoppedWithItsWholeProcessGroup) {
   };
   for (const char* body : bodies) {
     fakeLp(recordPid() + body);
-    EXPECT_EQ(LpPrinter(-1, 1s).print(many),
+    EXPECT_EQ(LpPrinter(-1, 1s).print(many, {}),
               "PRINTER ERROR: lp did not finish in 1 s and was stopped")
         << body;
     EXPECT_TRUE(groupEnds(lpGroup())) << body;
     // Reaped: no zombie child is left behind.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << body;
   }
+}
+
+// No process that a print started is left once the print is over: not one
+// that lp left behind when it ended, nor one in a session of its own, nor
+// one whose parent ended first, nor one that shrugs off SIGTERM; each is
+// reaped, too. A child that the program had before the print (one it
+// inherited when it was started) is none of the print's and stays.
+TEST_F(LpPrinterTest, NoProcessThatAPrintStartedOutlivesIt) {
+  struct Case {
+    std::string body;
+    std::chrono::milliseconds limit;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"linger & waitfor 1; exit 0", kTestLimit, ""},
+      {"linger setsid & linger & waitfor 2; exit 0", kTestLimit, ""},
+      {"(linger &); waitfor 1; exit 0", kTestLimit, ""},
+      {"(trap '' TERM; linger) & waitfor 1; exit 2", kTestLimit, "PRINTER ERROR: lp exit status 2"},
+      {"(linger setsid & wait) & waitfor 1; sleep 100000", 1s,
+       "PRINTER ERROR: lp did not finish in 1 s and was stopped"},
+  };
+  const pid_t earlier = fork();
+  ASSERT_GE(earlier, 0);
+  if (earlier == 0) {
+    pause();
+    _exit(0);
+  }
+  for (const Case& c : cases) {
+    std::remove(out.file("pids").c_str());
+    fakeLp(lingering() + c.body);
+    EXPECT_EQ(LpPrinter(-1, c.limit).print(kLines, {}), c.message) << c.body;
+    const std::vector<pid_t> started = lingerers();
+    EXPECT_FALSE(started.empty()) << c.body;
+    for (pid_t pid : started) expectEnded(pid, c.body);
+    EXPECT_TRUE(isRunning(earlier)) << c.body;
+    // Reaped: the one child left is the earlier one, unreaped.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << c.body;
+  }
+  kill(earlier, SIGKILL);
+  waitpid(earlier, nullptr, 0);
+}
+
+// A fault of the program while lp hangs: lp and what it started end with
+// the program, and the fault then goes on to the handler from before the
+// print (here the terminal's restore, which writes its reset to a pipe).
+TEST_F(LpPrinterTest, FaultDuringAPrintEndsItsProcessesAndGoesOn) {
+  for (int signal : {SIGABRT, SIGSEGV, SIGBUS}) {
+    const std::string name = strsignal(signal);
+    std::remove(out.file("pids").c_str());
+    std::remove(out.file("pid").c_str());
+    fakeLp(lingering() + recordPid() + "(linger setsid & wait) & waitfor 1; kill -" +
+           std::to_string(signal) + " $PPID; sleep 100000");
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);  // lp must not hold it open
+    const pid_t printing = fork();
+    ASSERT_GE(printing, 0);
+    if (printing == 0) {
+      close(report[0]);
+      armFaultRestore(report[1], termios{}, "reset");
+      LpPrinter(-1, 60s).print(kLines, {});
+      _exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    close(report[0]);
+    int status = 0;
+    waitpid(printing, &status, 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own handler owns these and ends the run its own way.
+    const bool sanitizerOwnsIt = signal != SIGABRT;
+#else
+    const bool sanitizerOwnsIt = false;
+#endif
+    if (!sanitizerOwnsIt) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << name << ": " << status;
+      EXPECT_EQ(said, "reset") << name;
+    }
+    expectEnded(lpGroup(), name);
+    const std::vector<pid_t> started = lingerers();
+    EXPECT_EQ(started.size(), 1u) << name;
+    for (pid_t pid : started) expectEnded(pid, name);
+  }
+}
+
+// The break key: the print asks whether it was pressed at the start and
+// whenever a key comes in while lp runs; yes stops the print at once, with
+// all it started, and a key that is no break leaves it going.
+TEST_F(LpPrinterTest, TheBreakKeyStopsAPrintAtOnce) {
+  struct Case {
+    std::string name;
+    std::string body;
+    bool breakBeforeThePrint;
+    bool keyIsBreak;
+    std::string message;
+  };
+  const std::string keyboard = out.file("keyboard");
+  const std::string seen = out.file("seen");
+  const Case cases[] = {
+      {"pressed before", "linger; exit 0", true, true, "PRINTER ERROR: printing stopped"},
+      {"pressed during",
+       "(linger setsid & wait) & waitfor 1; echo k >" + keyboard + "; sleep 100000", false, true,
+       "PRINTER ERROR: printing stopped"},
+      {"another key",
+       "linger & waitfor 1; echo k >" + keyboard + "; until [ -e " + seen +
+           " ]; do sleep 0.01; done; exit 0",
+       false, false, ""},
+  };
+  ASSERT_EQ(mkfifo(keyboard.c_str(), 0600), 0);
+  // Read and write, so that it never reads as ended.
+  const int typed = open(keyboard.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(typed, 0);
+  for (const Case& c : cases) {
+    std::remove(out.file("pids").c_str());
+    std::remove(seen.c_str());
+    fakeLp(lingering() + c.body);
+    int asked = 0;
+    bool keyCame = false;
+    auto breakPressed = [&] {
+      ++asked;
+      char key[16];
+      if (read(typed, key, sizeof key) > 0) {
+        keyCame = true;
+        writeWhole(seen, "");
+        return c.keyIsBreak;
+      }
+      return c.breakBeforeThePrint;
+    };
+    EXPECT_EQ(LpPrinter(-1, kTestLimit, typed).print(kLines, breakPressed), c.message) << c.name;
+    EXPECT_EQ(keyCame, !c.breakBeforeThePrint) << c.name;
+    EXPECT_EQ(asked, c.breakBeforeThePrint ? 1 : 2) << c.name;
+    const std::vector<pid_t> started = lingerers();
+    EXPECT_EQ(started.size(), c.breakBeforeThePrint ? 0u : 1u) << c.name;
+    for (pid_t pid : started) expectEnded(pid, c.name);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << c.name;
+  }
+  close(typed);
 }
 
 // A child process installs the real stop signals and prints into an lp that
@@ -229,7 +406,7 @@ TEST_F(LpPrinterTest, StopSignalEndsThePrintAndLpsProcessGroup) {
       close(report[0]);
       installStopSignals();
       if (c.beforeThePrint) raise(c.signal);
-      std::string said = LpPrinter(stopSignalFd(), 60s).print(many);
+      std::string said = LpPrinter(stopSignalFd(), 60s).print(many, {});
       said += " signal=" + std::to_string(stopSignal());
       ssize_t ignored = write(report[1], said.data(), said.size());
       (void)ignored;

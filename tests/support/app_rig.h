@@ -35,7 +35,7 @@ class MemoryStore : public DataStore {
 
 class RecordingPrinter : public PrintSpooler {
  public:
-  std::string print(std::string_view data) override {
+  std::string print(std::string_view data, const std::function<bool()>&) override {
     printed.push_back(std::string(data));
     return failWith;
   }

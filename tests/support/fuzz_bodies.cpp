@@ -47,9 +47,12 @@ class NullStore : public DataStore {
   std::string saved;
 };
 
+// Asks for the break as a real print does at its start, and is stopped by it.
 class NullPrinter : public PrintSpooler {
  public:
-  std::string print(std::string_view) override { return {}; }
+  std::string print(std::string_view, const std::function<bool()>& breakPressed) override {
+    return breakPressed() ? "PRINTER ERROR: printing stopped" : "";
+  }
 };
 
 int keptRows(const BillTable& table) {
@@ -218,7 +221,7 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   static constexpr std::string_view kOrdinary = "0123456789ADCKQYNadckqyn.-/ \r\b\x1bXJ";
   // Bytes from 0xF0 up: extended keys, the unknown ones among them; from
   // 0xE0: mouse events on day cells, separators, the frame and beside the
-  // grid, and the wheel.
+  // grid, the wheel, and the break key typed while the program is busy.
   static constexpr std::uint8_t kScans[] = {72, 80, 75, 77, 71, 73, 81, 79,
                                             59, 83, 133, 134, 15, 115, kUnknownScan};
   static constexpr std::uint8_t kClicks[][2] = {{4, 4},  {10, 20}, {15, 9}, {8, 30},
@@ -236,6 +239,8 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
       port.press(keys::click(kClicks[b - 0xE0][0], kClicks[b - 0xE0][1]));
     } else if (b == 0xEC || b == 0xED) {
       port.press(b == 0xEC ? keys::WheelBack : keys::WheelForward);
+    } else if (b == 0xEE) {
+      port.press(keys::BreakWhileBusy);
     } else if (kOrdinary.find(static_cast<char>(b)) != std::string_view::npos) {
       port.type(std::string(1, static_cast<char>(b)));
     } else {
