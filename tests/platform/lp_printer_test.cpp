@@ -300,7 +300,7 @@ TEST_F(LpPrinterTest, FaultDuringAPrintEndsItsProcessesAndGoesOn) {
     ASSERT_GE(printing, 0);
     if (printing == 0) {
       close(report[0]);
-      armFaultRestore(report[1], termios{}, "reset");
+      armFaultRestore(report[1], report[1], termios{}, "reset");
       LpPrinter(-1, 60s).print(kLines, {});
       _exit(0);
     }
