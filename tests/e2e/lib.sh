@@ -97,10 +97,15 @@ e2e_wait_ended() {
 # and killed, so that the program's grace below counts from the hangup.
 # The server leaves its socket behind, so that goes too.
 e2e_end_server() {
-  e2e_tmux kill-server >/dev/null 2>&1
-  if [[ -s $E2E_META/server ]]; then
-    local server
-    read -r -a server <"$E2E_META/server"
+  local -a server=()
+  [[ -s $E2E_META/server ]] && read -r -a server <"$E2E_META/server"
+  # A test that stopped the server (a terminal that stops reading) may have
+  # ended before it woke it again; a stopped server never answers the client.
+  if ((${#server[@]})) && e2e_running "${server[0]}" "${server[1]}"; then
+    kill -CONT "${server[0]}" 2>/dev/null
+  fi
+  timeout 10 tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  if ((${#server[@]})); then
     rm -f "$E2E_META/server"
     if ! e2e_wait_ended "${server[0]}" "${server[1]}" 10; then
       echo "e2e: the tmux server (pid ${server[0]}) still ran 10 s after kill-server: killed" >&2

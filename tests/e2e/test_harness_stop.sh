@@ -30,4 +30,16 @@ E2E_PROGRAM=$program E2E_STOP_GRACE=15
 e2e_start
 e2e_wait_for "SELECT: 2"
 e2e_stop || e2e_fail "the program did not end when its terminal went away"
+
+# A test that ends while it holds the tmux server stopped (a terminal that
+# stops reading): the stop still ends the server and the program.
+e2e_start
+e2e_wait_for "SELECT: 2"
+read -r -a server <"$E2E_META/server"
+pid=$(e2e_pid)
+start=$(cat "$E2E_META/pid.start")
+kill -STOP "${server[0]}"
+e2e_stop || e2e_fail "the program did not end after its stopped terminal was closed"
+e2e_running "${server[0]}" "${server[1]}" && e2e_fail "the stopped tmux server still runs"
+e2e_running "$pid" "$start" && e2e_fail "the program still runs after its stopped terminal"
 e2e_finish
