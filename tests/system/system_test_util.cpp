@@ -15,7 +15,7 @@
 namespace duemark::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "duemark-platform.XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "duemark-system.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
   // Open to the unprivileged user of unprivileged().
