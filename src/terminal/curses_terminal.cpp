@@ -125,7 +125,7 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   t.keys.start();
   t.reset = faultResetSequence();
   armExitRestore(Impl::leave, impl_.get());
-  if (t.haveModes) armFaultRestore(STDIN_FILENO, t.modes, t.reset);
+  if (t.haveModes) armFaultRestore(STDIN_FILENO, STDOUT_FILENO, t.modes, t.reset);
   t.cells.checkSize();
 }
 

@@ -32,7 +32,8 @@ void leaveLiveTerminal() {
 // terminal modes back and send the cursor-visible and reset sequences.
 struct EmergencyReset {
   bool armed = false;
-  int fd = -1;
+  int modesFd = -1;   // where the modes were read (standard input)
+  int outputFd = -1;  // where the terminal's output goes (standard output)
   struct termios modes {};
   char sequence[256] = {};
   std::size_t length = 0;
@@ -42,8 +43,8 @@ EmergencyReset g_emergency;
 extern "C" void onFatalSignal(int signal) {
   if (g_emergency.armed) {
     g_emergency.armed = false;
-    tcsetattr(g_emergency.fd, TCSANOW, &g_emergency.modes);
-    ssize_t ignored = ::write(g_emergency.fd, g_emergency.sequence, g_emergency.length);
+    tcsetattr(g_emergency.modesFd, TCSANOW, &g_emergency.modes);
+    ssize_t ignored = ::write(g_emergency.outputFd, g_emergency.sequence, g_emergency.length);
     (void)ignored;
   }
   std::signal(signal, SIG_DFL);
@@ -108,8 +109,10 @@ void armExitRestore(LeaveTerminal leave, void* terminal) {
   });
 }
 
-void armFaultRestore(int fd, const struct termios& modes, const std::string& reset) {
-  g_emergency.fd = fd;
+void armFaultRestore(int modesFd, int outputFd, const struct termios& modes,
+                     const std::string& reset) {
+  g_emergency.modesFd = modesFd;
+  g_emergency.outputFd = outputFd;
   g_emergency.modes = modes;
   g_emergency.length = std::min(reset.size(), sizeof g_emergency.sequence);
   std::memcpy(g_emergency.sequence, reset.data(), g_emergency.length);

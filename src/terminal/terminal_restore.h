@@ -19,9 +19,11 @@ using LeaveTerminal = void (*)(void* terminal);
 
 // Makes `terminal` the live one for std::exit and std::terminate.
 void armExitRestore(LeaveTerminal leave, void* terminal);
-// The fault handlers put `modes` back on `fd` and send `reset` (cut at 256
-// bytes). A handler already there (a sanitizer's, say) is left alone.
-void armFaultRestore(int fd, const struct termios& modes, const std::string& reset);
+// The fault handlers put `modes` back on `modesFd` and send `reset` (cut at
+// 256 bytes) to `outputFd`: standard input may be open for reading only.
+// A handler already there (a sanitizer's, say) is left alone.
+void armFaultRestore(int modesFd, int outputFd, const struct termios& modes,
+                     const std::string& reset);
 // Takes the hooks away again (before the terminal is restored normally);
 // std::terminate goes back to the handler it had before.
 void disarmRestore(void* terminal);

@@ -159,6 +159,8 @@ if ldd "$E2E_PROGRAM" 2>/dev/null | grep -q 'libasan'; then
   [[ $E2E_STATUS != 0 && $E2E_STATUS != none ]] || e2e_fail "exit status after SIGSEGV: $E2E_STATUS"
 else
   e2e_expect "exit status after SIGSEGV" "$E2E_STATUS" $((128 + $(kill -l SEGV)))
+  # The crash handler's own restore (a sanitizer's handler comes first).
+  e2e_check_modes
 fi
 expect_print_ended "after a crash"
 e2e_finish
