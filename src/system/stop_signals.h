@@ -12,7 +12,7 @@ namespace duemark {
 // the program's own writes causes is no stop: that write fails (EPIPE,
 // EFBIG) and its caller says so. The faults (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT, SIGSYS, SIGTRAP) are handled by the terminal's restore
-// instead (see terminal_restore.h): terminal back at once, then the signal
+// instead (see terminal/terminal_restore.h): terminal back at once, then the signal
 // again.
 void installStopSignals();
 // The signal that asked the run to stop (SIGHUP also when the terminal

@@ -13,7 +13,7 @@
 //   one shows a message instead, refuses keys with the bell, and the whole
 //   last screen comes back once the window is large enough.
 // - Without colours the colours' roles are shown with attributes.
-// - A stop (see stop_signals.h) ends the drawing at once, also a write that
+// - A stop (see system/stop_signals.h) ends the drawing at once, also a write that
 //   a terminal which has stopped reading holds, and the restore after it
 //   never waits for the terminal.
 // - The constructor ends the process with a message on standard error when

@@ -29,7 +29,7 @@ void armFaultRestore(int modesFd, int outputFd, const struct termios& modes,
 void disarmRestore(void* terminal);
 
 // After a stop, whose signal turned curses' output into /dev/null (see
-// stop_signals.h), so that curses' own restore went nowhere: `modes` back on
+// system/stop_signals.h), so that curses' own restore went nowhere: `modes` back on
 // standard input at once (none when null), and `reset` to standard output
 // without ever blocking. A terminal that takes nothing for a second has
 // stopped reading: the drawing it has not read yet is dropped, to make room
