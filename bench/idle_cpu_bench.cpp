@@ -25,8 +25,8 @@
 #include <string>
 
 #include "console/text_console.h"
-#include "platform/curses_terminal.h"
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
+#include "terminal/curses_terminal.h"
 
 namespace duemark {
 namespace {

@@ -16,7 +16,7 @@
 #include "dates/date_rules.h"
 #include "ledger/bill_table.h"
 #include "ledger/data_file.h"
-#include "platform/file_store.h"
+#include "system/file_store.h"
 
 namespace duemark {
 namespace {

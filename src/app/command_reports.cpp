@@ -16,12 +16,12 @@
 #include "calendar/cell_bills.h"
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
-#include "platform/file_store.h"
-#include "platform/system_clock.h"
-#include "platform/terminal_mapping.h"
-#include "platform/terminfo.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "system/file_store.h"
+#include "system/system_clock.h"
+#include "terminal/terminal_mapping.h"
+#include "terminal/terminfo.h"
 
 namespace duemark {
 

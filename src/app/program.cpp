@@ -17,10 +17,10 @@
 #include "app/session.h"
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
-#include "platform/curses_terminal.h"
-#include "platform/file_store.h"
-#include "platform/lp_printer.h"
-#include "platform/system_clock.h"
+#include "system/file_store.h"
+#include "system/lp_printer.h"
+#include "system/system_clock.h"
+#include "terminal/curses_terminal.h"
 
 #ifndef DUEMARK_VERSION
 #define DUEMARK_VERSION "dev"

@@ -8,7 +8,10 @@
 #include "dates/calendar_date.h"
 #include "editing/edit_session.h"
 #include "ledger/bill_table.h"
-#include "platform/ports.h"
+#include "ports/clock.h"
+#include "ports/console_port.h"
+#include "ports/data_store.h"
+#include "ports/print_spooler.h"
 
 namespace duemark {
 

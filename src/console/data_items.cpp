@@ -51,11 +51,6 @@ float asReadBack(float value) {
 
 }  // namespace
 
-std::ptrdiff_t ByteView::readAt(std::uint64_t offset, char* to, std::size_t count) {
-  if (offset >= bytes_.size()) return 0;
-  return static_cast<std::ptrdiff_t>(bytes_.copy(to, count, static_cast<std::size_t>(offset)));
-}
-
 void DataExtent::add(std::string_view block) {
   if (head_.size() < kByteOrderMark.size())
     head_ += block.substr(0, kByteOrderMark.size() - head_.size());

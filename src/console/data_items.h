@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/byte_source.h"
+
 namespace duemark {
 
 inline constexpr char kEndOfFileMark = 26;  // Ctrl-Z
@@ -21,25 +23,6 @@ inline constexpr std::size_t kFileBlock = 128;
 inline constexpr std::size_t kMaxTextItem = 255;
 // Skipped where a file starts with it, as some editors write it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A data file's bytes, read where they lie rather than all held at once.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Up to `count` bytes from `offset` on into `to`: how many were read, 0
-  // at the end, -1 when the read failed (the source keeps why).
-  virtual std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) = 0;
-};
-
-// Bytes already in memory as a ByteSource.
-class ByteView : public ByteSource {
- public:
-  explicit ByteView(std::string_view bytes) : bytes_(bytes) {}
-  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override;
-
- private:
-  std::string_view bytes_;
-};
 
 // What a loader's first pass learns from a file's bytes handed over in
 // order a block at a time: its size, where its data begins (past a

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_port.h"
+#include "ports/clock.h"
+#include "ports/console_port.h"
 
 namespace duemark {
 

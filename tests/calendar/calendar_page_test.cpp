@@ -11,6 +11,7 @@
 #include "dates/date_parser.h"
 #include "dates/date_rules.h"
 #include "ledger/totals.h"
+#include "support/bill_rows.h"
 #include "support/harness.h"
 
 namespace duemark {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/number_format.h"
-#include "support/fuzz_bodies.h"
+#include "support/load_checks.h"
 
 namespace duemark {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "support/fuzz_bodies.h"
+#include "support/load_checks.h"
 
 namespace duemark {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "console/number_format.h"
 #include "ledger/data_file.h"
+#include "support/bill_rows.h"
 #include "support/harness.h"
 
 namespace duemark {

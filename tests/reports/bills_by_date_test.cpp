@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dates/date_rules.h"
+#include "support/bill_rows.h"
 #include "support/harness.h"
 
 namespace duemark {

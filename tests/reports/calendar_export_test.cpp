@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/bill_rows.h"
 #include "support/harness.h"
 
 namespace duemark {

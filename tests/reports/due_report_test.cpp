@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bill_rows.h"
 #include "support/harness.h"
 
 namespace duemark {

@@ -1,7 +1,5 @@
 #include "support/fuzz_bodies.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,12 +12,12 @@
 #include "calendar/calendar_page.h"
 #include "console/number_format.h"
 #include "ledger/data_file.h"
-#include "platform/key_decoding.h"
-#include "platform/terminal_mapping.h"
 #include "reports/bill_texts.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
+#include "terminal/key_decoding.h"
+#include "terminal/terminal_mapping.h"
 
 #define NCURSES_NOMACROS 1  // the key code numbers only
 #ifndef NCURSES_WIDECHAR
@@ -76,92 +74,7 @@ void requireScreenIntact(const TextConsole& console) {
   }
 }
 
-// Hands over at most `piece` bytes a read, as a short read would.
-class ChoppedBytes : public ByteSource {
- public:
-  ChoppedBytes(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
-    return bytes_.readAt(offset, to, std::min(count, piece_));
-  }
-
- private:
-  ByteView bytes_;
-  std::size_t piece_;
-};
-
-std::string fieldsOf(const Bill& bill) {
-  return "\"" + std::string(bill.name) + "\" " + numberText(bill.amount) + " " +
-         numberText(bill.month) + " " + numberText(bill.day) + " " + numberText(bill.year);
-}
-
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-// The same stored date, bit for bit (a NaN too).
-bool sameStoredDate(const Bill& a, const Bill& b) {
-  return bitsOf(a.month) == bitsOf(b.month) && bitsOf(a.day) == bitsOf(b.day) &&
-         bitsOf(a.year) == bitsOf(b.year);
-}
-
-// The same bill bit for bit.
-bool sameBits(const Bill& a, const Bill& b) {
-  return a.name == b.name && bitsOf(a.amount) == bitsOf(b.amount) && sameStoredDate(a, b) &&
-         a.paidThisRun == b.paidThisRun;
-}
-
 }  // namespace
-
-std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece) {
-  const BillTable whole = loadBills(bytes);
-  ChoppedBytes source(bytes, piece);
-  const BillTable table = loadBills(source, block);
-  const std::string where = "block " + std::to_string(block) + ", piece " + std::to_string(piece);
-  if (table.rows.size() != whole.rows.size()) {
-    return where + ": " + std::to_string(table.rows.size()) + " rows, not " +
-           std::to_string(whole.rows.size());
-  }
-  for (std::size_t row = 0; row < whole.rows.size(); ++row) {
-    if (!sameBits(table.rows[row], whole.rows[row])) {
-      return where + ", row " + std::to_string(row) + ": " + fieldsOf(table.rows[row]) +
-             ", not " + fieldsOf(whole.rows[row]);
-    }
-  }
-  DataExtent extent;
-  for (std::size_t at = 0; at < bytes.size(); at += block) extent.add(bytes.substr(at, block));
-  if (whole.rows.size() > extent.lineEnds() + 1) {
-    return where + ": " + std::to_string(whole.rows.size()) + " rows from " +
-           std::to_string(extent.lineEnds()) + " line ends";
-  }
-  return {};
-}
-
-std::string plainRecordDifference(std::string_view bytes) {
-  for (std::size_t line = 0; line <= bytes.size(); ++line) {
-    if (line > 0 && bytes[line - 1] != '\r' && bytes[line - 1] != '\n') continue;
-    const std::string_view rest = bytes.substr(line);
-    DataFileReader quick(rest, DataFileReader::Prepared{});
-    DataFileReader::PlainRecord plain;
-    if (!quick.readPlainRecord(plain)) {
-      if (quick.position() != 0) return "a line not taken was read at " + std::to_string(line);
-      continue;
-    }
-    const Bill taken{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
-                     plain.numbers[3]};
-    // As the loader reads a line item by item.
-    DataFileReader items(rest, DataFileReader::Prepared{});
-    Bill read{items.readTextView().value_or(std::string_view{})};
-    for (float* field : {&read.amount, &read.month, &read.day, &read.year}) {
-      if (items.lineEnded()) break;
-      *field = items.readNumberItem().value_or(0.0f);
-    }
-    if (!items.lineEnded()) items.skipRestOfLine();
-    if (!sameBits(taken, read) || quick.position() != items.position() || !quick.lineEnded()) {
-      return "the line at " + std::to_string(line) + ": " + fieldsOf(taken) + " to " +
-             std::to_string(quick.position()) + ", not " + fieldsOf(read) + " to " +
-             std::to_string(items.position());
-    }
-  }
-  return {};
-}
 
 void checkDataFile(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

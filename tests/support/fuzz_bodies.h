@@ -7,24 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "support/load_checks.h"
+
 namespace duemark::test {
 
 // Loads the bytes as a data file, draws a page and saves it back: no crash,
 // and no bill may be lost or split by the round trip.
 void checkDataFile(const std::uint8_t* data, std::size_t size);
-
-// Loads the bytes as the block loader does, `block` bytes at a time from a
-// source that hands over at most `piece` bytes a read, and compares the
-// table with loadBills of the whole bytes: "" when they are the same bit for
-// bit, else the first difference. Also "" only when the table fits the room
-// the first pass counted, so that it was never moved while loading.
-std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece);
-
-// Reads a record at every line start of the bytes with the one-pass reader
-// of the common line and, where it takes the line, item by item: "" when
-// both give the same name, numbers (bit for bit) and end, else the first
-// difference.
-std::string plainRecordDifference(std::string_view bytes);
 
 // Types the bytes as keys into a whole session from the title screen, on a
 // small table of bills: no crash, and the screen model stays well formed.

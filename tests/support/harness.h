@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_port.h"
 #include "console/text_console.h"
-#include "ledger/bill_table.h"
+#include "ports/clock.h"
+#include "ports/console_port.h"
 
 namespace duemark::test {
 
@@ -103,13 +103,6 @@ char attributeLetter(std::uint8_t attribute);
 
 // Compares with a golden file in tests/data; DUEMARK_UPDATE_GOLDEN=1 rewrites it.
 void expectGolden(const std::string& actual, const std::string& goldenName);
-
-// A table of these rows; no rows leave the empty row 0 a table always has.
-inline BillTable tableOf(std::vector<Bill> rows) {
-  BillTable table;
-  if (!rows.empty()) table.rows = std::move(rows);
-  return table;
-}
 
 // A complete headless console with its clock and script.
 struct Rig {

@@ -1,0 +1,153 @@
+#include "terminal/curses_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "terminal/terminal_mapping.h"
+#include "terminal/terminal_size.h"
+#include "terminal/too_small_message.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace duemark {
+
+// Rows are compared as bytes.
+static_assert(sizeof(Cell) == 2);
+
+void CursesScreen::start(bool utf8) {
+  utf8_ = utf8;
+  if (has_colors()) {
+    start_color();
+    // With the terminal's default colours known to curses, endwin leaves
+    // the bottom row alone instead of clearing it in them.
+    use_default_colors();
+    colors_ = COLORS;
+    pairLimit_ = COLOR_PAIRS;
+  }
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    glyphs_[byte] = glyphFor(byte, utf8_);
+  }
+}
+
+short CursesScreen::pairFor(int foreground, int background) {
+  if (colors_ == 0) return 0;
+  short& pair = pairs_[static_cast<std::size_t>(foreground * 8 + background)];
+  if (pair == 0 && nextPair_ < pairLimit_ && nextPair_ <= 32767) {
+    // Allocated on first use: an 8-colour terminal has only 64 pairs.
+    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(foreground),
+                  static_cast<short>(background)) == OK) {
+      pair = static_cast<short>(nextPair_++);
+    }
+  }
+  return pair;
+}
+
+void CursesScreen::drawCell(std::size_t index, Cell cell) {
+  const int row = static_cast<int>(index) / kScreenColumns - hiddenRows_;
+  const int column = static_cast<int>(index) % kScreenColumns;
+  if (row < 0) return;
+  const CellStyle style = styleOf(cell.attribute, colors_);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  const short pair = pairFor(style.foreground, style.background);
+
+  cchar_t shape{};
+  wchar_t text[CCHARW_MAX + 1] = {};
+  const char letter = utf8_ ? 0 : lineDrawingLetter(cell.code);
+  if (letter != 0) {
+    attr_t acsAttributes = 0;
+    short acsPair = 0;
+    getcchar(NCURSES_WACS(letter), text, &acsAttributes, &acsPair, nullptr);
+    attributes |= acsAttributes;
+  } else {
+    text[0] = glyphs_[cell.code];
+  }
+  setcchar(&shape, text, attributes, pair, nullptr);
+  // The bottom-right cell reports ERR because the cursor cannot advance
+  // past it, but it is drawn all the same.
+  mvwadd_wch(stdscr, row, column, &shape);
+}
+
+void CursesScreen::drawAll() {
+  for (std::size_t i = 0; i < shown_.size(); ++i) drawCell(i, shown_[i]);
+  shownOnTerminal_ = true;
+}
+
+void CursesScreen::present(const ScreenCells& cells) {
+  if (tooSmall_) {
+    shown_ = cells;  // shown in full once the window is large enough
+    return;
+  }
+  if (!shownOnTerminal_) {
+    shown_ = cells;
+    drawAll();
+  } else {
+    // Row by row: a blink changes one cell of the 2000, and nothing at all
+    // goes to curses (or the terminal) when no cell changed.
+    bool changed = false;
+    for (std::size_t first = 0; first < cells.size(); first += kScreenColumns) {
+      if (std::memcmp(&cells[first], &shown_[first], kScreenColumns * sizeof(Cell)) == 0) continue;
+      changed = true;
+      for (std::size_t i = first; i < first + kScreenColumns; ++i) {
+        if (!(cells[i] == shown_[i])) {
+          shown_[i] = cells[i];
+          drawCell(i, cells[i]);
+        }
+      }
+    }
+    if (!changed) return;
+  }
+  refresh();
+}
+
+void CursesScreen::checkSize() {
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  const WindowView view = viewFor(rows, columns);
+  if (!view.fits) {
+    tooSmall_ = true;
+    showTooSmall();
+    return;
+  }
+  // Large enough (again): bring back the whole last screen.
+  tooSmall_ = false;
+  hiddenRows_ = view.hiddenRows;
+  clearok(curscr, TRUE);
+  erase();
+  drawAll();
+  refresh();
+}
+
+void CursesScreen::showTooSmall() {
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  attrset(A_NORMAL);
+  erase();
+  tooSmallRows_ = 0;
+  for (const std::string& line : tooSmallMessage(columns, rows)) {
+    mvaddstr(tooSmallRows_++, 0, line.c_str());
+  }
+  shownOnTerminal_ = false;
+  refresh();
+}
+
+int CursesScreen::rowAfterExit(bool redraw) {
+  if (tooSmall_) return tooSmallRows_;
+  const WindowView last = viewAtExit({true, hiddenRows_}, shown_);
+  if (redraw && last.hiddenRows != hiddenRows_) {
+    hiddenRows_ = last.hiddenRows;
+    erase();
+    drawAll();
+    refresh();
+  }
+  return std::max(0, rowsInUse(shown_) - hiddenRows_);
+}
+
+}  // namespace duemark

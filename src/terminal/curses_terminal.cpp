@@ -1,0 +1,179 @@
+#include "terminal/curses_terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "terminal/curses_keys.h"
+#include "terminal/curses_screen.h"
+#include "terminal/terminal_restore.h"
+#include "terminal/terminfo.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace duemark {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& problem) {
+  std::fprintf(stderr, "duemark: %s\n", problem.c_str());
+  std::exit(1);
+}
+
+// Curses writes with write() on its stream's descriptor (not through the
+// stream) and writes again when a signal interrupts it: on a terminal that
+// has stopped reading (a pseudo-terminal nobody reads, a stuck ssh) a stop
+// would wait behind that write for ever. So curses draws on a descriptor of
+// its own, which a stop turns into /dev/null; on standard output as before
+// when none is left.
+std::FILE* openDrawingStream() {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  std::FILE* stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    return stdout;
+  }
+  discardOnStop(fd);
+  return stream;
+}
+
+// A new curses screen on standard input and `output`, in the modes the
+// program reads and draws in; ends the process when the type is unusable.
+SCREEN* startCurses(std::FILE* output) {
+  if (const std::string problem = terminalTypeProblem(STDOUT_FILENO); !problem.empty()) {
+    refuse(problem);
+  }
+  SCREEN* screen = newterm(nullptr, output, stdin);
+  if (screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    refuse("cannot use the terminal type \"" + std::string(type ? type : "") + "\"");
+  }
+  set_term(screen);
+  keepNormalScreen(output);
+  raw();  // Ctrl-C is an ordinary key; Ctrl-\ is read as the break key
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // readInput does its own waiting
+  // An update goes out whole rather than stopping for a key that waits
+  // (the rest would only follow with the next change), and curses does
+  // not poll the input twice on every update.
+  typeahead(-1);
+  leaveok(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+  return screen;
+}
+
+}  // namespace
+
+struct CursesTerminal::Impl {
+  SCREEN* screen = nullptr;
+  std::FILE* output = stdout;  // curses' (see openDrawingStream)
+  bool active = false;
+  bool haveModes = false;
+  struct termios modes {};  // from before curses
+  std::string reset;        // attributes off, cursor shown, keypad and mouse off
+  CursesScreen cells;
+  CursesKeys keys;
+
+  // Curses' own restore, then `tail`. After a stop both went nowhere: the
+  // modes and the reset then go back without waiting for the terminal.
+  void leaveCurses(const std::string& tail) {
+    endwin();
+    sendSequence(output, tail);
+    if (outputDiscarded()) restoreWithoutWaiting(haveModes ? &modes : nullptr, reset + tail);
+  }
+
+  // For std::exit and std::terminate, once.
+  static void leave(void* terminal) {
+    Impl& t = *static_cast<Impl*>(terminal);
+    if (t.active) {
+      t.leaveCurses("");
+      t.active = false;
+    }
+  }
+};
+
+CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
+  // The character type only: numbers are read and written the same way in
+  // every locale.
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    refuse("needs a terminal on its standard input and output");
+  }
+  Impl& t = *impl_;
+  t.haveModes = tcgetattr(STDIN_FILENO, &t.modes) == 0;
+  t.output = openDrawingStream();
+  t.screen = startCurses(t.output);
+  t.active = true;
+  t.cells.start(utf8);
+  t.keys.start();
+  t.reset = faultResetSequence();
+  armExitRestore(Impl::leave, impl_.get());
+  if (t.haveModes) armFaultRestore(STDIN_FILENO, STDOUT_FILENO, t.modes, t.reset);
+  t.cells.checkSize();
+}
+
+CursesTerminal::~CursesTerminal() { restore(); }
+
+void CursesTerminal::restore() {
+  Impl& t = *impl_;
+  if (!t.active) return;
+  t.active = false;
+  disarmRestore(impl_.get());
+
+  // The shell's prompt comes on the line below the last row with text, so
+  // the last screen stays on view above it.
+  const int nextRow = t.cells.rowAfterExit(!outputDiscarded());
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  (void)columns;
+  std::string tail;
+  const std::string cursorAddress = capability("cup");
+  if (const char* move = tiparm(cursorAddress.c_str(), std::min(nextRow, rows - 1), 0)) {
+    tail = move;
+  }
+  if (nextRow >= rows) tail += "\r\n";  // the bottom line holds text: open a new one
+
+  t.leaveCurses(tail);  // the modes from before, cursor shown, keypad mode off
+  delscreen(t.screen);
+  t.screen = nullptr;
+  if (t.output != stdout) {
+    discardOnStop(-1);  // before its descriptor closes
+    std::fclose(t.output);
+  }
+}
+
+// After a stop nothing is drawn: it would reach no terminal.
+void CursesTerminal::present(const ScreenCells& cells) {
+  if (impl_->active && !outputDiscarded()) impl_->cells.present(cells);
+}
+
+bool CursesTerminal::readInput(int timeoutMs, std::deque<Keystroke>& keys) {
+  Impl& t = *impl_;
+  if (!t.active || stopRequested()) return false;
+  return t.keys.read(timeoutMs, keys, t.cells);
+}
+
+void CursesTerminal::ringBell() {
+  if (impl_->active && !outputDiscarded()) beep();
+}
+
+bool CursesTerminal::stopRequested() const { return stopSignal() != 0; }
+
+}  // namespace duemark

@@ -1,0 +1,119 @@
+#include "terminal/terminfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ports/console_port.h"
+#include "terminal/terminal_size.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>  // makes "lines", "columns" and other capability names macros
+
+namespace duemark {
+
+namespace {
+
+std::string* g_tputsTarget = nullptr;
+
+extern "C" int appendTputsByte(int ch) {
+  g_tputsTarget->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+// Loads the description of the type in TERM, lets `look` read it (tigetstr,
+// tigetnum) and lets it go again; false when the type is unknown. Only the
+// description is read: nothing is sent, and the terminal's modes stay.
+template <class Look>
+bool readDescription(int fd, Look look) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
+  look();
+  del_curterm(cur_term);
+  return true;
+}
+
+}  // namespace
+
+std::string terminalTypeProblem(int fd) {
+  const char* name = std::getenv("TERM");
+  const std::string type = "\"" + std::string(name != nullptr ? name : "") + "\"";
+  bool addressable = false;
+  int height = -1, width = -1;
+  // The size the description gives, not the window's: a window that is too
+  // small for now gets its message later and may still be made larger.
+  use_env(FALSE);
+  const bool known = readDescription(fd, [&] {
+    const char* cursorAddress = tigetstr("cup");
+    addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    height = tigetnum("lines");
+    width = tigetnum("cols");
+  });
+  use_env(TRUE);
+  if (!known) return "cannot use the terminal type " + type;
+
+  if (!addressable) {
+    return "the terminal type " + type +
+           " cannot move the cursor, and DUEMARK draws a full screen; run it in a terminal "
+           "such as xterm, or set TERM to the type of the terminal in use";
+  }
+  // An absent number (below 0) says nothing; the window decides then.
+  if ((height >= 0 && height < kLeastRows) || (width >= 0 && width < kScreenColumns)) {
+    return "the terminal type " + type + " describes a screen of " + std::to_string(width) + "x" +
+           std::to_string(height) + "; DUEMARK needs at least " + std::to_string(kScreenColumns) +
+           "x" + std::to_string(kLeastRows);
+  }
+  return {};
+}
+
+int describedColors(int fd) {
+  int colors = 0;
+  readDescription(fd, [&colors] { colors = tigetnum("colors"); });
+  return colors > 0 ? colors : 0;  // below 0: the description has no number
+}
+
+std::string tputsBytes(const std::string& sequence) {
+  std::string bytes;
+  if (sequence.empty()) return bytes;
+  g_tputsTarget = &bytes;
+  tputs(sequence.c_str(), 1, appendTputsByte);
+  g_tputsTarget = nullptr;
+  return bytes;
+}
+
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::string mouseOffSequence() {
+  const std::string switchMouse = capability("XM");
+  if (!switchMouse.empty()) {
+    const char* off = tiparm(switchMouse.c_str(), 0);
+    return off != nullptr ? off : "";
+  }
+  return capability("kmous").empty() ? "" : "\033[?1000l";
+}
+
+void keepNormalScreen(std::FILE* terminal) {
+  const std::string leave = capability("rmcup");
+  for (const char* name : {"smcup", "rmcup"}) {
+    char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+  }
+  if (leave.empty()) return;
+  refresh();
+  sendSequence(terminal, leave);
+  clearok(curscr, TRUE);  // the normal screen still holds the shell's text
+}
+
+void sendSequence(std::FILE* terminal, const std::string& sequence) {
+  const std::string bytes = tputsBytes(sequence);
+  std::fwrite(bytes.data(), 1, bytes.size(), terminal);
+  std::fflush(terminal);
+}
+
+}  // namespace duemark
