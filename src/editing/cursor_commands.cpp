@@ -1,6 +1,6 @@
 #include "editing/cursor_commands.h"
 
-#include "calendar/cell_bills.h"
+#include "editing/bill_changes.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
@@ -22,11 +22,6 @@ Screen refuse(EditSession& s) {
   return s.console.stopped() ? Screen::End : Screen::CursorLoop;
 }
 
-void redrawCell(EditSession& s) {
-  listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
-  s.bills.billsModified = true;
-}
-
 }  // namespace
 
 Screen cursorAddBill(EditSession& s) {
@@ -37,8 +32,7 @@ Screen cursorAddBill(EditSession& s) {
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "N" && s.enteredAmount > 0) {
-    appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
-    redrawCell(s);
+    addEnteredBill(s);
   }
   return finishCursorCommand(s);
 }
@@ -55,8 +49,7 @@ Screen cursorMarkPaid(EditSession& s) {
     if (s.foundIndex < 0) {
       s.console.beep();
     } else {
-      markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
-      redrawCell(s);
+      markFoundBillPaid(s);
     }
   }
   return finishCursorCommand(s);
@@ -76,9 +69,7 @@ Screen cursorChangeAmount(EditSession& s) {
   if (enterNewAmount(s, 1) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey == "Y") {
-    // Stored as entered: positive, so the bill stays unpaid.
-    s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
-    redrawCell(s);
+    changeFoundBillAmount(s);
   }
   return finishCursorCommand(s);
 }

@@ -1,11 +1,11 @@
 #include "editing/keyboard_mode.h"
 
 #include "calendar/calendar_page.h"
-#include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
 #include "console/number_format.h"
 #include "dates/date_entry_field.h"
 #include "dates/date_rules.h"
+#include "editing/bill_changes.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
 #include "editing/shown_bill.h"
@@ -29,18 +29,6 @@ CalendarDate dueDateOf(const Bill& bill) {
   if (bill.hasRealDate()) return bill.dueDate();
   return CalendarDate{roundToInteger(bill.month), roundToInteger(bill.day),
                       roundToInteger(bill.year)};
-}
-
-// Redraws the cell of workDate after a change, or beeps when the page does
-// not show that day.
-void showChange(EditSession& s) {
-  findDateOnPage(s);
-  if (s.labelColumn == 0) {
-    s.console.beep();
-  } else {
-    listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
-  }
-  s.bills.billsModified = true;
 }
 
 // Name code and amount, repeated until a bill has them or the user gives up.
@@ -95,8 +83,8 @@ Screen keyboardAddBill(EditSession& s) {
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   // An amount of 0 is taken here: only the cursor add leaves it out.
-  appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
-  showChange(s);
+  findDateOnPage(s);
+  addEnteredBill(s);
   return backToPrompt(s);
 }
 
@@ -104,8 +92,8 @@ Screen keyboardMarkPaid(EditSession& s) {
   if (!askForExistingBill(s, "   KBRD DELETE MODE   ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
-  markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
-  showChange(s);
+  findDateOnPage(s);
+  markFoundBillPaid(s);
   return backToPrompt(s);
 }
 
@@ -117,8 +105,8 @@ Screen keyboardChangeAmount(EditSession& s) {
   if (enterNewAmount(s, 50) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
-  s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
-  showChange(s);
+  findDateOnPage(s);
+  changeFoundBillAmount(s);
   return backToPrompt(s);
 }
 

@@ -56,9 +56,7 @@ void writeAmountPrompt(EditSession& s) {
 }  // namespace
 
 void clearPromptLine(EditSession& s) {
-  s.console.moveTo(kPromptRow, 1);
-  s.console.write(std::string(79, ' '));
-  s.console.moveTo(kPromptRow, 1);
+  s.console.blankRow(kPromptRow);
 }
 
 FieldResult enterNameCode(EditSession& s) {

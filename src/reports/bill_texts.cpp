@@ -5,16 +5,12 @@
 
 #include "console/cp437.h"
 #include "console/number_format.h"
+#include "console/trimmed.h"
 #include "dates/date_rules.h"
 
 namespace duemark {
 
 namespace {
-
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // `value` as `width` digits, zeros in front, ending just before `end`.
 void putDigits(char* end, int value, int width) {
@@ -99,8 +95,12 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
 }
 
 std::string storedDate(const Bill& bill) {
-  return trimmed(numberText(bill.month)) + "-" + trimmed(numberText(bill.day)) + "-" +
-         trimmed(numberText(bill.year));
+  std::string date(trimmed(numberText(bill.month)));
+  date += '-';
+  date += trimmed(numberText(bill.day));
+  date += '-';
+  date += trimmed(numberText(bill.year));
+  return date;
 }
 
 bool isBlankRow(const Bill& bill) {

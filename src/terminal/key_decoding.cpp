@@ -6,9 +6,6 @@
 
 #include "terminal/terminal_mapping.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>  // the key code numbers only; nothing here touches the terminal
 
 namespace duemark {

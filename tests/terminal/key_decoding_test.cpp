@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 #include <string>
