@@ -165,7 +165,7 @@ void drawTitleScreen(Session& s) {
   }
 }
 
-Screen runTitleScreen(Session& s) {
+NextScreen runTitleScreen(Session& s) {
   TextConsole& c = s.console;
   drawTitleScreen(s);
   bool prompt = true;
@@ -210,9 +210,9 @@ Screen runTitleScreen(Session& s) {
       c.writeLine(">END DUEMARK");
       // A save with a caveat says so; it stays on view after the end.
       if (!saved.message.empty()) c.writeLine(saved.message);
-      return Screen::End;
+      return NextScreen::End;
     } else if (enterDisplayMode(s)) {
-      return Screen::CursorEntry;
+      return NextScreen::CursorEntry;
     } else {
       // No page after all (mode 7 or 8 found no bill, or the name code was
       // left empty): the title screen as on every visit, not the prompt
@@ -220,7 +220,7 @@ Screen runTitleScreen(Session& s) {
       drawTitleScreen(s);
     }
   }
-  return Screen::End;
+  return NextScreen::End;
 }
 
 }  // namespace duemark

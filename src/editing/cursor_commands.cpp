@@ -17,15 +17,15 @@ namespace {
 constexpr std::string_view kCommandPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS ' '                OR 'Q' to quit.";
 
-Screen refuse(EditSession& s) {
+NextScreen refuse(EditSession& s) {
   s.console.beep();
-  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
 }  // namespace
 
-Screen cursorAddBill(EditSession& s) {
-  writeAt(s, 25, 34, 7, " CURSOR ADD MODE");
+NextScreen cursorAddBill(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn + 4, kColorPlain, " CURSOR ADD MODE");
   if (!canTakeNewBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
@@ -37,8 +37,8 @@ Screen cursorAddBill(EditSession& s) {
   return finishCursorCommand(s);
 }
 
-Screen cursorMarkPaid(EditSession& s) {
-  writeAt(s, 25, 30, 7, "  CURSOR DELETE MODE  ");
+NextScreen cursorMarkPaid(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "  CURSOR DELETE MODE  ");
   if (!onBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
@@ -55,8 +55,8 @@ Screen cursorMarkPaid(EditSession& s) {
   return finishCursorCommand(s);
 }
 
-Screen cursorChangeAmount(EditSession& s) {
-  writeAt(s, 25, 30, 7, "CURSOR CHANGE AMT MODE");
+NextScreen cursorChangeAmount(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "CURSOR CHANGE AMT MODE");
   if (!onBillAmount(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
@@ -74,11 +74,11 @@ Screen cursorChangeAmount(EditSession& s) {
   return finishCursorCommand(s);
 }
 
-Screen finishCursorCommand(EditSession& s) {
+NextScreen finishCursorCommand(EditSession& s) {
   showTotals(s.console, s.bills, s.today);
-  writeAt(s, 24, 1, kHintCommand, kCommandPrompt);
+  writeAt(s, kPromptRow, 1, kHintCommand, kCommandPrompt);
   readUnderCursor(s);
-  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
 }  // namespace duemark

@@ -20,7 +20,14 @@ using edit::writeAt;
 
 namespace {
 
-void writeStatus(EditSession& s, std::string_view text) { writeAt(s, 25, 30, 7, text); }
+// On the prompt row: the due date behind the amount, and the new amount
+// behind the confirmation.
+constexpr int kDueDateColumn = 54;
+constexpr int kNewAmountColumn = 50;
+
+void writeStatus(EditSession& s, std::string_view text) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, text);
+}
 
 // The due date of a table row. A hand-edited file may hold numbers that are
 // no date; they are still shown in the confirmation, but never looked up on
@@ -49,36 +56,36 @@ bool askForExistingBill(EditSession& s, std::string_view status) {
   return true;
 }
 
-Screen backToPrompt(const EditSession& s) {
-  return s.console.stopped() ? Screen::End : Screen::Keyboard;
+NextScreen backToPrompt(const EditSession& s) {
+  return s.console.stopped() ? NextScreen::End : NextScreen::Keyboard;
 }
 
 }  // namespace
 
-Screen keyboardEditMode(EditSession& s) {
+NextScreen keyboardEditMode(EditSession& s) {
   TextConsole& c = s.console;
   showTotals(c, s.bills, s.today);
-  writeAt(s, 24, 1, 19, " PRESS");
-  color(s, 3);
+  writeAt(s, kPromptRow, 1, kColorKeyboardCue, " PRESS");
+  color(s, kColorKeyboardChoice);
   c.write("'A' to add a bill, 'D' to delete a bill, or 'C' to change an amount. ");
   writeStatus(s, "  KEYBOARD EDIT MODE  ");
   while (true) {
     s.lastKey = c.waitKey();
-    if (c.stopped() || s.lastKey.empty()) return Screen::End;
+    if (c.stopped() || s.lastKey.empty()) return NextScreen::End;
     if (isLetterKey(s.lastKey, 'A')) return keyboardAddBill(s);
     if (isLetterKey(s.lastKey, 'D')) return keyboardMarkPaid(s);
     if (isLetterKey(s.lastKey, 'C')) return keyboardChangeAmount(s);
-    if (isLetterKey(s.lastKey, 'Q')) return Screen::CursorEntry;
+    if (isLetterKey(s.lastKey, 'Q')) return NextScreen::CursorEntry;
     c.beep();
   }
 }
 
-Screen keyboardAddBill(EditSession& s) {
+NextScreen keyboardAddBill(EditSession& s) {
   writeStatus(s, "     KBRD ADD MODE    ");
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
-  color(s, 6);
-  s.dateField = DateEntryField{"ENTER DUE DATE", 24, 54, {}, false};
+  color(s, kColorPrompt);
+  s.dateField = DateEntryField{"ENTER DUE DATE", kPromptRow, kDueDateColumn, {}, false};
   if (!enterDate(s.console, s.dateField, s.workDate)) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
@@ -88,7 +95,7 @@ Screen keyboardAddBill(EditSession& s) {
   return backToPrompt(s);
 }
 
-Screen keyboardMarkPaid(EditSession& s) {
+NextScreen keyboardMarkPaid(EditSession& s) {
   if (!askForExistingBill(s, "   KBRD DELETE MODE   ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
@@ -97,12 +104,12 @@ Screen keyboardMarkPaid(EditSession& s) {
   return backToPrompt(s);
 }
 
-Screen keyboardChangeAmount(EditSession& s) {
+NextScreen keyboardChangeAmount(EditSession& s) {
   if (!askForExistingBill(s, " KBRD CHANGE AMT MODE ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   // The confirmation stays in view to the left of the new amount.
-  if (enterNewAmount(s, 50) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterNewAmount(s, kNewAmountColumn) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   findDateOnPage(s);

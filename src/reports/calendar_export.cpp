@@ -210,16 +210,6 @@ std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>&
 
 }  // namespace
 
-std::string escapeText(std::string_view text) {
-  std::string out;
-  appendEscaped(out, text);
-  return out;
-}
-
-void appendContentLine(std::string& out, std::string_view line) {
-  foldContentLine(line, [&out](std::string_view piece) { out.append(piece); });
-}
-
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write) {
   ExportText out(write);

@@ -257,10 +257,6 @@ constexpr std::size_t kLongestParameters = 32;
 
 }  // namespace
 
-Keystroke keyOfCursesCode(int code, std::string_view name) {
-  return resolve(ofCursesCode(code, name), false);
-}
-
 void KeyDecoder::reset() {
   state_ = State::Ground;
   alt_ = false;

@@ -158,7 +158,6 @@ TEST(KeyDecoder, CursesKeyCodes) {
     std::deque<Keystroke> keys;
     decoder.keyCode(c.code, c.keyname, keys);
     EXPECT_EQ(describe(keys), c.keys) << c.name;
-    EXPECT_EQ(describe({keyOfCursesCode(c.code, c.keyname)}), c.keys) << c.name;
   }
 }
 
