@@ -89,8 +89,8 @@ inline constexpr int kHintAdd = kBlink + kColorPlain;            // 23
 inline constexpr int kPromptRow = 24;
 inline constexpr int kModeRow = 25;
 inline constexpr int kModeColumn = 30;
-inline constexpr int kColorPrompt = kColorOutstanding;  // a prompt's words
-inline constexpr int kColorTyped = kColorPlain;         // what is typed
+inline constexpr int kColorPrompt = kColorOutstanding;        // a prompt's words
+inline constexpr int kColorTyped = kColorPlain;               // what is typed
 inline constexpr int kColorPromptCue = kBlink + kColorPlain;  // the blinking " ENTER"
 // Keyboard mode's choice of command, behind a blinking " PRESS".
 inline constexpr int kColorKeyboardChoice = kColorPaid;

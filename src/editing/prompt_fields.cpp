@@ -58,9 +58,7 @@ void writeAmountPrompt(EditSession& s) {
 
 }  // namespace
 
-void clearPromptLine(EditSession& s) {
-  s.console.blankRow(kPromptRow);
-}
+void clearPromptLine(EditSession& s) { s.console.blankRow(kPromptRow); }
 
 FieldResult enterNameCode(EditSession& s) {
   TextConsole& c = s.console;
