@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,14 +17,15 @@ struct Digits {
   int exponent = 0;
 };
 
-// glibc prints the exact digits of a double when asked for enough of them:
+// A double's exact digits, when asked for enough of them:
 // a float has at most 112 significant decimal digits, and no rounding of a
 // total (a double below 1e60) depends on the digits past the 150th, so the
 // rounding below sees the true value.
 Digits exactDigits(double magnitude) {
   char buffer[200];
-  int length = std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
-  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+  char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 150).ptr;
+  std::string text(buffer, static_cast<std::size_t>(end - buffer));
   Digits d;
   std::size_t e = text.find('e');
   for (std::size_t i = 0; i < e; ++i)
@@ -93,8 +94,9 @@ bool roundFixedExactly(double magnitude, std::size_t decimals, Fixed& f) {
 Fixed roundFixed(double magnitude, std::size_t decimals) {
   if (Fixed f; roundFixedExactly(magnitude, decimals, f)) return f;
   char buffer[512];  // up to 309 digits before the point
-  int length = std::snprintf(buffer, sizeof buffer, "%.160f", magnitude);
-  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+  char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 160).ptr;
+  std::string text(buffer, static_cast<std::size_t>(end - buffer));
   std::size_t point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
   bool up = text[point + 1 + decimals] >= '5';
@@ -185,31 +187,6 @@ std::string formatUsing(std::string_view text, std::string_view picture) {
 }
 
 float parseNumber(std::string_view text) {
-  // A data file's numbers are nearly all plain digits with at most one
-  // point: read in one pass, they give what the general path below gives.
-  // Seven characters keep the digits below 2^24, so they are an exact float.
-  if (!text.empty() && text.size() <= 7) {
-    std::uint32_t whole = 0;
-    std::size_t point = text.size();
-    bool plain = true;
-    for (std::size_t k = 0; k < text.size() && plain; ++k) {
-      const char ch = text[k];
-      if (ch >= '0' && ch <= '9') {
-        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
-      } else if (ch == '.' && point == text.size()) {
-        point = k;
-      } else {
-        plain = false;
-      }
-    }
-    const bool sawPoint = point != text.size();
-    const std::size_t fractionDigits = sawPoint ? text.size() - point - 1 : 0;
-    // A point alone has no digit: the general path makes it 0.
-    if (plain && text.size() > (sawPoint ? 1u : 0u)) {
-      static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-      return static_cast<float>(whole) / kDivisors[fractionDigits];
-    }
-  }
   std::size_t i = 0;
   auto skipBlanks = [&] {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
@@ -265,8 +242,6 @@ float parseNumber(std::string_view text) {
   // are both exact floats, one float multiply or divide rounds the exact
   // decimal once, to nearest, as strtof does, at a small part of its cost
   // (loading a large data file is mostly this function).
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const long scale = exponent - fractionDigits;
   if (wholeFits && whole <= (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
     float value = static_cast<float>(whole);
