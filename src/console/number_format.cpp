@@ -69,30 +69,7 @@ struct Fixed {
   std::string fraction;
 };
 
-// Up to four decimals of a float's value below 10^9: the magnitude times
-// 10^d is exact in a double (a float's 24 bits and 5^d's at most 10 fit its
-// 53), and so is taking its whole part off, so the remainder decides the
-// rounding exactly as the digit after the last decimal does. Saves the long
-// exact expansion for every amount on a page, a report or an export. A
-// double with more than a float's bits takes the long way.
-bool roundFixedExactly(double magnitude, std::size_t decimals, Fixed& f) {
-  if (decimals > 4 || !(magnitude < 1e9) ||
-      static_cast<double>(static_cast<float>(magnitude)) != magnitude)
-    return false;
-  std::uint64_t scale = 1;
-  for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
-  const double scaled = static_cast<double>(magnitude) * static_cast<double>(scale);
-  const double whole = std::floor(scaled);
-  std::uint64_t units = static_cast<std::uint64_t>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
-  f.fraction.assign(decimals, '0');
-  for (std::size_t i = decimals; i-- > 0; units /= 10)
-    f.fraction[i] = static_cast<char>('0' + units % 10);
-  f.whole = units == 0 ? std::string() : std::to_string(units);
-  return true;
-}
-
 Fixed roundFixed(double magnitude, std::size_t decimals) {
-  if (Fixed f; roundFixedExactly(magnitude, decimals, f)) return f;
   char buffer[512];  // up to 309 digits before the point
   char* end =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 160).ptr;
