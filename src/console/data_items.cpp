@@ -115,10 +115,12 @@ void DataFileReader::start(std::string_view bytes) {
   findLinesEnd();
 }
 
-void DataFileReader::findLinesEnd() {
-  const std::size_t last = bytes_.find_last_of("\r\n");
-  linesEnd_ = last == std::string_view::npos ? 0 : last + 1;
+std::size_t endOfLines(std::string_view bytes) {
+  const std::size_t last = bytes.find_last_of("\r\n");
+  return last == std::string_view::npos ? 0 : last + 1;
 }
+
+void DataFileReader::findLinesEnd() { linesEnd_ = endOfLines(bytes_); }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
 

@@ -269,14 +269,14 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
     std::size_t at = 0;
     DataFileReader::Record record;
-    EXPECT_EQ(readPlainRecord(c.line, test::linesEndOf(c.line), at, record), c.taken);
+    EXPECT_EQ(readPlainRecord(c.line, endOfLines(c.line), at, record), c.taken);
     EXPECT_EQ(test::plainRecordDifference(c.line), "");
   }
   // One reader along several lines, as the loader reads a block: the last
   // line has no line end after it, so it is left to the item reader.
   {
     const std::string lines = "A,1,2,3,4\r\nBC, 5.5 , 6 , 7 , 8 \nD,9,9,9,9";
-    const std::size_t linesEnd = test::linesEndOf(lines);
+    const std::size_t linesEnd = endOfLines(lines);
     std::size_t at = 0;
     DataFileReader::Record record;
     ASSERT_TRUE(readPlainRecord(lines, linesEnd, at, record));

@@ -41,11 +41,6 @@ bool sameBits(const Bill& a, const Bill& b) {
 
 }  // namespace
 
-std::size_t linesEndOf(std::string_view bytes) {
-  const std::size_t last = bytes.find_last_of("\r\n");
-  return last == std::string_view::npos ? 0 : last + 1;
-}
-
 bool sameStoredDate(const Bill& a, const Bill& b) {
   return bitsOf(a.month) == bitsOf(b.month) && bitsOf(a.day) == bitsOf(b.day) &&
          bitsOf(a.year) == bitsOf(b.year);
@@ -81,7 +76,7 @@ std::string plainRecordDifference(std::string_view bytes) {
     const std::string_view rest = bytes.substr(line);
     std::size_t taken = 0;
     DataFileReader::Record plain;
-    if (!readPlainRecord(rest, linesEndOf(rest), taken, plain)) {
+    if (!readPlainRecord(rest, endOfLines(rest), taken, plain)) {
       if (taken != 0) return "a line not taken was read at " + std::to_string(line);
       continue;
     }

@@ -22,9 +22,6 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
 // both give the same name, numbers (bit for bit) and end, else the first
 // difference.
 std::string plainRecordDifference(std::string_view bytes);
-// Just past the last CR or LF of the bytes, 0 without one: where the
-// one-pass reader stops looking.
-std::size_t linesEndOf(std::string_view bytes);
 
 // The same stored date, bit for bit (a NaN too).
 bool sameStoredDate(const Bill& a, const Bill& b);
