@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,15 +17,16 @@ struct Digits {
   int exponent = 0;
 };
 
-// A double's exact digits, when asked for enough of them:
+// glibc prints the exact digits of a double when asked for enough of them
+// (as std::to_chars does, whose tables would add 170 KB to the program
+// linked with its own libstdc++):
 // a float has at most 112 significant decimal digits, and no rounding of a
 // total (a double below 1e60) depends on the digits past the 150th, so the
 // rounding below sees the true value.
 Digits exactDigits(double magnitude) {
   char buffer[200];
-  char* end =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 150).ptr;
-  std::string text(buffer, static_cast<std::size_t>(end - buffer));
+  int length = std::snprintf(buffer, sizeof buffer, "%.150e", magnitude);
+  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
   Digits d;
   std::size_t e = text.find('e');
   for (std::size_t i = 0; i < e; ++i)
@@ -71,9 +72,8 @@ struct Fixed {
 
 Fixed roundFixed(double magnitude, std::size_t decimals) {
   char buffer[512];  // up to 309 digits before the point
-  char* end =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 160).ptr;
-  std::string text(buffer, static_cast<std::size_t>(end - buffer));
+  int length = std::snprintf(buffer, sizeof buffer, "%.160f", magnitude);
+  std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
   std::size_t point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
   bool up = text[point + 1 + decimals] >= '5';
