@@ -22,6 +22,7 @@ declare -A PACKAGE_PROBE=(
   [libgtest-dev]="file /usr/include/gtest/gtest.h"
   [libbenchmark-dev]="file /usr/include/benchmark/benchmark.h"
   [libvterm-dev]="file /usr/include/vterm.h"
+  [pkgconf]="command pkg-config"
   [tmux]="command tmux"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
   # Debian's interpreter, which the python3-* modules belong to; another
@@ -39,10 +40,10 @@ declare -A PACKAGE_PROBE=(
 
 # What each command needs; README.md says why.
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev)
-QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev
+QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime python3 python3-icalendar)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
 
