@@ -1,6 +1,6 @@
 # The Debian packages each command needs, in one place, and how a command
 # gets the ones the machine lacks. Sourced by run.sh, test.sh, bench.sh,
-# screenshot.sh, package.sh and .ci/run:
+# screenshot.sh, package.sh, fresh-machine.sh and .ci/run:
 #
 #   source scripts/packages.sh
 #   need_packages "${RUN_PACKAGES[@]}"
@@ -36,6 +36,8 @@ declare -A PACKAGE_PROBE=(
   [valgrind]="command valgrind"
   [dpkg-dev]="command dpkg-shlibdeps"
   [lintian]="command lintian"
+  [git]="command git"
+  [mmdebstrap]="command mmdebstrap"
 )
 
 # What each command needs; README.md says why.
@@ -46,6 +48,8 @@ TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-d
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
+FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)
+CI_PACKAGES=("${TEST_PACKAGES[@]}" git mmdebstrap)
 
 # Prints, one a line, the packages named that the machine lacks.
 missing_packages() {
