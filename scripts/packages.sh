@@ -8,7 +8,8 @@
 # A package counts as there when a file or command it brings is there. The
 # missing ones are installed with apt-get as root, else through `sudo -n`
 # when that needs no password; otherwise the exact command line to type is
-# printed and the script exits with status 2.
+# printed, with the command to run again as it was called, and the script
+# exits with status 2.
 #
 # DUEMARK_PACKAGES_ROOT, when set, is put in front of every file looked for
 # (the test of this file points it at a scratch folder).
@@ -51,6 +52,11 @@ PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
 FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)
 CI_PACKAGES=("${TEST_PACKAGES[@]}" git mmdebstrap)
 
+# The command as it was called (sourced at its top, this file sees its
+# arguments), to be named when it must be run again.
+PACKAGES_CALLED_AS=$(printf '%q ' "$0" "$@")
+PACKAGES_CALLED_AS=${PACKAGES_CALLED_AS% }
+
 # Prints, one a line, the packages named that the machine lacks.
 missing_packages() {
   local package kind what found
@@ -84,7 +90,7 @@ need_packages() {
     else
       {
         echo "These Debian packages are missing: ${list[*]}"
-        echo "Install them with this command, then run $(basename "$0") again:"
+        echo "Install them with this command, then run $PACKAGES_CALLED_AS again:"
         echo "  sudo apt-get update && sudo apt-get install -y ${list[*]}"
       } >&2
       exit 2
