@@ -37,6 +37,7 @@ declare -A PACKAGE_PROBE=(
   [valgrind]="command valgrind"
   [dpkg-dev]="command dpkg-shlibdeps"
   [lintian]="command lintian"
+  [mandoc]="command mandoc"
   [git]="command git"
   [mmdebstrap]="command mmdebstrap"
 )
@@ -45,7 +46,7 @@ declare -A PACKAGE_PROBE=(
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime python3 python3-icalendar)
-TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian)
+TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
