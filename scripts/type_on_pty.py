@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Runs a command on a pseudo-terminal of 80x25 as a user at a terminal
 would, types KEYS once TEXT has shown, and copies what the command writes
-to standard output. Exits with the command's status (124 on the time limit,
-after the command is killed).
+to standard output. Exits with the command's status (128 + the signal that
+ended it; 124 on the time limit, after the command is killed).
 
     type_on_pty.py TEXT KEYS SECONDS COMMAND [ARG...]
 """
@@ -47,8 +47,8 @@ def main():
             if not typed and text in seen:
                 os.write(terminal, keys)
                 typed = True
-    status = os.waitpid(pid, 0)[1]
-    return os.waitstatus_to_exitcode(status) % 256
+    code = os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
+    return code if code >= 0 else 128 - code  # a signal's end as a shell reports it
 
 
 if __name__ == "__main__":
