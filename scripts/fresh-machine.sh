@@ -31,6 +31,7 @@ if [[ ${1:-} == --inside ]]; then
   mount --rbind /dev "$root/dev"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
+  mount -o remount,bind,ro "$root/sys"
   newcomer=(chroot "$root" env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color
     ${JOBS:+JOBS=$JOBS} bash -c)
