@@ -209,11 +209,13 @@ def make_root(root, paths):
             os.makedirs(root + "/etc", exist_ok=True)
             with open("/etc/" + name) as source, open(root + "/etc/" + name, "w") as copy:
                 copy.write(source.read())
-    for folder in ("dev", "proc", "tmp", TOP.lstrip("/")):
+    for folder in ("dev", "proc", "tmp"):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     mount("/dev", root + "/dev", flags=MS_BIND | MS_REC)
     mount("proc", root + "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC)
     mount("tmpfs", root + "/tmp", "tmpfs")
+    # After the tmpfs, which would hide a source tree under /tmp.
+    os.makedirs(root + TOP, exist_ok=True)
     bind_read_only(TOP, root + TOP, recursive=True)
 
 
