@@ -89,6 +89,15 @@ void BM_LoadBills(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBills)->ArgsProduct({{100, 10'000, 100'000}, {1}})->Unit(benchmark::kMicrosecond);
 
+// The file written from the table, as a save writes it: every number of
+// every bill as text.
+void BM_SaveBills(benchmark::State& state) {
+  const BillTable table =
+      makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(saveBills(table));
+}
+BENCHMARK(BM_SaveBills)->Args({100'000, 1})->Unit(benchmark::kMicrosecond);
+
 // The same file read from disk (the page cache) a block at a time through
 // the file store, as the program loads it.
 void BM_LoadBillsFromFile(benchmark::State& state) {

@@ -1,6 +1,6 @@
 # The Debian packages each command needs, in one place, and how a command
 # gets the ones the machine lacks. Sourced by run.sh, test.sh, bench.sh,
-# screenshot.sh, package.sh and .ci/run:
+# screenshot.sh, package.sh, fresh-machine.sh and .ci/run:
 #
 #   source scripts/packages.sh
 #   need_packages "${RUN_PACKAGES[@]}"
@@ -8,7 +8,8 @@
 # A package counts as there when a file or command it brings is there. The
 # missing ones are installed with apt-get as root, else through `sudo -n`
 # when that needs no password; otherwise the exact command line to type is
-# printed and the script exits with status 2.
+# printed, with the command to run again as it was called, and the script
+# exits with status 2.
 #
 # DUEMARK_PACKAGES_ROOT, when set, is put in front of every file looked for
 # (the test of this file points it at a scratch folder).
@@ -23,6 +24,7 @@ declare -A PACKAGE_PROBE=(
   [libgtest-dev]="file /usr/include/gtest/gtest.h"
   [libbenchmark-dev]="file /usr/include/benchmark/benchmark.h"
   [libvterm-dev]="file /usr/include/vterm.h"
+  [pkgconf]="command pkg-config"
   [tmux]="command tmux"
   [acl]="command setfacl"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
@@ -37,16 +39,26 @@ declare -A PACKAGE_PROBE=(
   [valgrind]="command valgrind"
   [dpkg-dev]="command dpkg-shlibdeps"
   [lintian]="command lintian"
+  [mandoc]="command mandoc"
+  [git]="command git"
+  [mmdebstrap]="command mmdebstrap"
 )
 
 # What each command needs; README.md says why.
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev)
-QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev
+QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime python3 python3-icalendar acl)
-TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev)
+TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
+FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)
+CI_PACKAGES=("${TEST_PACKAGES[@]}" git mmdebstrap)
+
+# The command as it was called (sourced at its top, this file sees its
+# arguments), to be named when it must be run again.
+PACKAGES_CALLED_AS=$(printf '%q ' "$0" "$@")
+PACKAGES_CALLED_AS=${PACKAGES_CALLED_AS% }
 
 # Prints, one a line, the packages named that the machine lacks.
 missing_packages() {
@@ -81,7 +93,7 @@ need_packages() {
     else
       {
         echo "These Debian packages are missing: ${list[*]}"
-        echo "Install them with this command, then run $(basename "$0") again:"
+        echo "Install them with this command, then run $PACKAGES_CALLED_AS again:"
         echo "  sudo apt-get update && sudo apt-get install -y ${list[*]}"
       } >&2
       exit 2

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/number_format.h"
+#include "console/plain_record.h"
 
 namespace duemark {
 
@@ -114,10 +115,12 @@ void DataFileReader::start(std::string_view bytes) {
   findLinesEnd();
 }
 
-void DataFileReader::findLinesEnd() {
-  const std::size_t last = bytes_.find_last_of("\r\n");
-  linesEnd_ = last == std::string_view::npos ? 0 : last + 1;
+std::size_t endOfLines(std::string_view bytes) {
+  const std::size_t last = bytes.find_last_of("\r\n");
+  return last == std::string_view::npos ? 0 : last + 1;
 }
+
+void DataFileReader::findLinesEnd() { linesEnd_ = endOfLines(bytes_); }
 
 bool DataFileReader::atEndOfFile() const { return atEnd(); }
 
@@ -228,7 +231,8 @@ std::optional<float> DataFileReader::readNumberItem() {
   return value;
 }
 
-bool DataFileReader::readPlainRecord(PlainRecord& record) {
+bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& pos,
+                     DataFileReader::Record& record) {
   // Bytes that end a plain name: those the item reader would end it at,
   // trim, or read as a quoted name.
   static constexpr auto kEndsName = [] {
@@ -240,11 +244,11 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
   // A line taken ends at a CR or LF, so none lies past the last of them.
   // That one stops every scan below, which therefore need not look for the
   // end of the bytes: only the name's 255 and the byte after a CR do.
-  if (pos_ >= linesEnd_) return false;
-  const char* const first = bytes_.data() + pos_;
-  const char* const end = bytes_.data() + bytes_.size();
+  if (pos >= linesEnd) return false;
+  const char* const first = bytes.data() + pos;
+  const char* const end = bytes.data() + bytes.size();
   const char* at = first;
-  for (const char* const limit = first + std::min(kMaxTextItem, linesEnd_ - pos_);
+  for (const char* const limit = first + std::min(kMaxTextItem, linesEnd - pos);
        at != limit && !kEndsName[static_cast<unsigned char>(*at)];)
     ++at;
   if (at == first || *at != ',') return false;
@@ -264,9 +268,8 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
     }
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
-    static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
     record.numbers[field] =
-        static_cast<float>(whole) / kDivisors[point == nullptr ? 0 : at - point];
+        static_cast<float>(whole) / kPowersOfTen[point == nullptr ? 0 : at - point];
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
     while (*at == ' ') ++at;
@@ -283,8 +286,22 @@ bool DataFileReader::readPlainRecord(PlainRecord& record) {
       return false;
     }
   }
-  pos_ = static_cast<std::size_t>(at - bytes_.data());
-  lineEnded_ = true;
+  pos = static_cast<std::size_t>(at - bytes.data());
+  return true;
+}
+
+bool DataFileReader::readRecord(Record& record) {
+  if (readPlainRecord(bytes_, linesEnd_, pos_, record)) {
+    lineEnded_ = true;
+    return true;
+  }
+  if (skipBlankLine()) return false;
+  record = Record{readTextView().value_or(std::string_view{})};
+  for (float& field : record.numbers) {
+    if (lineEnded()) break;
+    field = readNumberItem().value_or(0.0f);
+  }
+  if (!lineEnded()) skipRestOfLine();
   return true;
 }
 

@@ -90,16 +90,15 @@ class DataFileReader {
   // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
   bool skipBlankLine();
 
-  // The common line, "NAME, 495.95 , 12 , 8 , 2026 " and its line end, read
-  // in one pass: a name without blanks, quotes, commas or line ends, then
-  // four plain numbers of up to seven digits and a point. The same as the
-  // text item and the four number items give, which read any other line:
-  // for that one it returns false and reads nothing.
-  struct PlainRecord {
-    std::string_view name;
-    float numbers[4];
+  // One record is one line: the name, then up to four numbers. Fields the
+  // line lacks read as 0; fields beyond the fifth are passed over, so a
+  // hand-edited line never shifts the records after it. A line of nothing
+  // but blanks holds no record: false, with the line passed over.
+  struct Record {
+    std::string_view name;  // a view of the reader's bytes
+    float numbers[4] = {};
   };
-  bool readPlainRecord(PlainRecord& record);
+  bool readRecord(Record& record);
   // How many of the bytes have been read.
   std::size_t position() const { return pos_; }
   // True once a read has looked at the end of the bytes, so that what it

@@ -17,7 +17,9 @@ struct Digits {
   int exponent = 0;
 };
 
-// glibc prints the exact digits of a double when asked for enough of them:
+// glibc prints the exact digits of a double when asked for enough of them
+// (as std::to_chars does, whose tables would add 170 KB to the program
+// linked with its own libstdc++):
 // a float has at most 112 significant decimal digits, and no rounding of a
 // total (a double below 1e60) depends on the digits past the 150th, so the
 // rounding below sees the true value.
@@ -68,30 +70,7 @@ struct Fixed {
   std::string fraction;
 };
 
-// Up to four decimals of a float's value below 10^9: the magnitude times
-// 10^d is exact in a double (a float's 24 bits and 5^d's at most 10 fit its
-// 53), and so is taking its whole part off, so the remainder decides the
-// rounding exactly as the digit after the last decimal does. Saves the long
-// exact expansion for every amount on a page, a report or an export. A
-// double with more than a float's bits takes the long way.
-bool roundFixedExactly(double magnitude, std::size_t decimals, Fixed& f) {
-  if (decimals > 4 || !(magnitude < 1e9) ||
-      static_cast<double>(static_cast<float>(magnitude)) != magnitude)
-    return false;
-  std::uint64_t scale = 1;
-  for (std::size_t i = 0; i < decimals; ++i) scale *= 10;
-  const double scaled = static_cast<double>(magnitude) * static_cast<double>(scale);
-  const double whole = std::floor(scaled);
-  std::uint64_t units = static_cast<std::uint64_t>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
-  f.fraction.assign(decimals, '0');
-  for (std::size_t i = decimals; i-- > 0; units /= 10)
-    f.fraction[i] = static_cast<char>('0' + units % 10);
-  f.whole = units == 0 ? std::string() : std::to_string(units);
-  return true;
-}
-
 Fixed roundFixed(double magnitude, std::size_t decimals) {
-  if (Fixed f; roundFixedExactly(magnitude, decimals, f)) return f;
   char buffer[512];  // up to 309 digits before the point
   int length = std::snprintf(buffer, sizeof buffer, "%.160f", magnitude);
   std::string text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
@@ -185,31 +164,6 @@ std::string formatUsing(std::string_view text, std::string_view picture) {
 }
 
 float parseNumber(std::string_view text) {
-  // A data file's numbers are nearly all plain digits with at most one
-  // point: read in one pass, they give what the general path below gives.
-  // Seven characters keep the digits below 2^24, so they are an exact float.
-  if (!text.empty() && text.size() <= 7) {
-    std::uint32_t whole = 0;
-    std::size_t point = text.size();
-    bool plain = true;
-    for (std::size_t k = 0; k < text.size() && plain; ++k) {
-      const char ch = text[k];
-      if (ch >= '0' && ch <= '9') {
-        whole = whole * 10 + static_cast<std::uint32_t>(ch - '0');
-      } else if (ch == '.' && point == text.size()) {
-        point = k;
-      } else {
-        plain = false;
-      }
-    }
-    const bool sawPoint = point != text.size();
-    const std::size_t fractionDigits = sawPoint ? text.size() - point - 1 : 0;
-    // A point alone has no digit: the general path makes it 0.
-    if (plain && text.size() > (sawPoint ? 1u : 0u)) {
-      static constexpr float kDivisors[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-      return static_cast<float>(whole) / kDivisors[fractionDigits];
-    }
-  }
   std::size_t i = 0;
   auto skipBlanks = [&] {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
@@ -265,8 +219,6 @@ float parseNumber(std::string_view text) {
   // are both exact floats, one float multiply or divide rounds the exact
   // decimal once, to nearest, as strtof does, at a small part of its cost
   // (loading a large data file is mostly this function).
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const long scale = exponent - fractionDigits;
   if (wholeFits && whole <= (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
     float value = static_cast<float>(whole);

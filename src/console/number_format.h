@@ -31,6 +31,10 @@ inline constexpr std::string_view kNamePicture = "\\ \\";
 // are rounded once; a value beyond the float range gives +-FLT_MAX (never
 // infinity), which every range check refuses.
 float parseNumber(std::string_view text);
+// 1 to 1E+10, each an exact float: digits of up to 2^24 divided or
+// multiplied by one are the exact decimal rounded once, as strtof rounds it.
+inline constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // Halves away from zero, clamped to -32768..32767.
 int roundToInteger(float value);

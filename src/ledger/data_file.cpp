@@ -12,27 +12,16 @@ namespace duemark {
 
 namespace {
 
-// One record is one line: the name, then up to four numbers. Fields the
-// line lacks read as 0; fields beyond the fifth are passed over, so a
-// hand-edited line never shifts the bills after it. A line of nothing but
-// blanks holds no bill: false, with the line passed over.
+// The record on the reader's line as a bill; false for a blank line,
+// which holds none.
 bool readRecord(DataFileReader& reader, Bill& bill) {
-  DataFileReader::PlainRecord plain;
-  if (reader.readPlainRecord(plain)) {
-    bill.name = plain.name;
-    bill.amount = plain.numbers[0];
-    bill.month = plain.numbers[1];
-    bill.day = plain.numbers[2];
-    bill.year = plain.numbers[3];
-    return true;
-  }
-  if (reader.skipBlankLine()) return false;
-  bill.name = reader.readTextView().value_or(std::string_view{});
-  for (float* field : {&bill.amount, &bill.month, &bill.day, &bill.year}) {
-    if (reader.lineEnded()) break;
-    *field = reader.readNumberItem().value_or(0.0f);
-  }
-  if (!reader.lineEnded()) reader.skipRestOfLine();
+  DataFileReader::Record record;
+  if (!reader.readRecord(record)) return false;
+  bill.name = record.name;
+  bill.amount = record.numbers[0];
+  bill.month = record.numbers[1];
+  bill.day = record.numbers[2];
+  bill.year = record.numbers[3];
   return true;
 }
 
@@ -68,23 +57,8 @@ void writeBillLine(std::string& out, const Bill& bill) {
 }  // namespace
 
 BillTable loadBills(std::string_view fileBytes) {
-  BillTable table;  // row 0, empty
-  DataFileReader reader(fileBytes);
-  if (reader.atEndOfFile()) return table;
-  table.rows.clear();
-  // About a row per line: room for them all at once, so a large file's rows
-  // are not moved at every doubling.
-  std::size_t lines = 1;
-  for (std::size_t at = fileBytes.find('\n'); at != std::string_view::npos;
-       at = fileBytes.find('\n', at + 1))
-    ++lines;
-  table.rows.reserve(lines);
-  do {
-    // In place: no Bill moved.
-    if (!readRecord(reader, table.rows.emplace_back())) table.rows.pop_back();
-  } while (!reader.atEndOfFile());
-  if (table.rows.empty()) table.rows.emplace_back();  // blank lines alone: the empty row 0
-  return table;
+  ByteView bytes(fileBytes);
+  return loadBills(bytes);
 }
 
 BillTable loadBills(ByteSource& file, std::size_t blockSize) {

@@ -52,29 +52,38 @@ bool isPlainAscii(std::string_view text) {
 }
 
 CellAmount::CellAmount(float amount) {
-  // Below $1000.00 the cell's picture is "$" and the rounded cents, right
-  // aligned in 7 places: written here directly. A float times 100 is exact
-  // in a double, so the halves round as formatUsing rounds them. Anything
-  // wider takes formatUsing's "%" forms.
+  // Below ten million dollars the cell's picture is "$" and the rounded
+  // cents, right aligned in 7 places, or after a "%" from $1000.00 on:
+  // written here directly. A float times 100 is exact in a double, so the
+  // halves round as formatUsing rounds them. Anything wider takes
+  // formatUsing's power-of-ten form.
   const double scaled = std::fabs(static_cast<double>(amount)) * 100;
   // Adding the half is exact too, so the whole part of the sum is the
   // cents rounded half up.
-  const long cents = scaled < 99999.5 ? static_cast<long>(scaled + 0.5) : -1;
+  const long cents = scaled < 999999999.5 ? static_cast<long>(scaled + 0.5) : -1;
   if (cents < 0) {  // too wide, or not a number
     const std::string wide = formatUsing(std::fabs(amount), kCellAmountPicture);
     size_ = wide.copy(text_, sizeof text_);
     return;
   }
-  std::memcpy(text_, "    .", 5);
-  putDigits(text_ + 7, static_cast<int>(cents % 100), 2);
-  char* at = text_ + 4;
+  // Built from the right end of the buffer, then moved to its start.
+  char* const end = text_ + sizeof text_;
+  putDigits(end, static_cast<int>(cents % 100), 2);
+  char* at = end - 3;
+  *at = '.';
   long dollars = cents / 100;
   do {
     *--at = static_cast<char>('0' + dollars % 10);
     dollars /= 10;
   } while (dollars > 0);
   *--at = '$';
-  size_ = 7;
+  if (cents >= 100'000) {
+    *--at = '%';
+  } else {
+    while (end - at < 7) *--at = ' ';
+  }
+  size_ = static_cast<std::size_t>(end - at);
+  std::memmove(text_, at, size_);
 }
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/plain_record.h"
 #include "support/load_checks.h"
 
 namespace duemark {
@@ -266,26 +267,27 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.line));
-    DataFileReader reader(c.line, DataFileReader::Prepared{});
-    DataFileReader::PlainRecord record;
-    EXPECT_EQ(reader.readPlainRecord(record), c.taken);
+    std::size_t at = 0;
+    DataFileReader::Record record;
+    EXPECT_EQ(readPlainRecord(c.line, endOfLines(c.line), at, record), c.taken);
     EXPECT_EQ(test::plainRecordDifference(c.line), "");
   }
   // One reader along several lines, as the loader reads a block: the last
   // line has no line end after it, so it is left to the item reader.
   {
     const std::string lines = "A,1,2,3,4\r\nBC, 5.5 , 6 , 7 , 8 \nD,9,9,9,9";
-    DataFileReader reader(lines, DataFileReader::Prepared{});
-    DataFileReader::PlainRecord record;
-    ASSERT_TRUE(reader.readPlainRecord(record));
+    const std::size_t linesEnd = endOfLines(lines);
+    std::size_t at = 0;
+    DataFileReader::Record record;
+    ASSERT_TRUE(readPlainRecord(lines, linesEnd, at, record));
     EXPECT_EQ(record.name, "A");
-    ASSERT_TRUE(reader.readPlainRecord(record));
+    ASSERT_TRUE(readPlainRecord(lines, linesEnd, at, record));
     EXPECT_EQ(record.name, "BC");
     EXPECT_EQ(record.numbers[0], 5.5f);
     EXPECT_EQ(record.numbers[3], 8.0f);
-    EXPECT_EQ(reader.position(), lines.find('D'));
-    EXPECT_FALSE(reader.readPlainRecord(record));
-    EXPECT_EQ(reader.position(), lines.find('D'));
+    EXPECT_EQ(at, lines.find('D'));
+    EXPECT_FALSE(readPlainRecord(lines, linesEnd, at, record));
+    EXPECT_EQ(at, lines.find('D'));
   }
   // Lines near the common one: its bytes, now and then one changed.
   const std::string alphabet = "0123456789.. ,,\r\n\tAE-\"";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Debian package that scripts/package.sh made: the files it holds,
-# its dependencies, the program unpacked into a scratch root, and lintian.
+# its dependencies, the program unpacked into a scratch root, its manual
+# page through mandoc's lint, and lintian.
 #   tests/package/check_deb.sh build/package/duemark_VERSION_ARCH.deb
 set -euo pipefail
 deb=${1:?usage: $0 PACKAGE.deb}
@@ -22,6 +23,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libncursesw6 libstdc++6 libacl1; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
 done
+suggests=$(dpkg-deb --field "$deb" Suggests)
+[[ $suggests == cups-client ]] || fail "Suggests is \"$suggests\", not cups-client (lp, for menu 9)"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/duemark-deb.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -31,9 +34,11 @@ version=$("$root/usr/bin/duemark" --version)
   fail "the installed program says \"$version\""
 gzip -dc "$root/usr/share/man/man1/duemark.1.gz" | grep -q '^\.TH DUEMARK 1 ' ||
   fail "the manual page is not duemark(1)"
+lint=$(mandoc -Tlint "$root/usr/share/man/man1/duemark.1.gz" 2>&1) && [[ -z $lint ]] ||
+  fail "mandoc -Tlint finds fault with the manual page:"$'\n'"$lint"
 cmp -s README.md "$root/usr/share/doc/duemark/README.md" || fail "README.md differs"
-echo "$deb: contents, Depends ($depends) and \"$version\" as expected"
+echo "$deb: contents, Depends ($depends), Suggests, \"$version\" and the manual page as expected"
 
-# Errors fail the check; warnings and notes are shown.
-lintian --fail-on error --display-info "$deb" 2>/dev/null || fail "lintian found errors"
-echo "lintian: no errors"
+# Errors and warnings fail the check; notes are shown.
+lintian --fail-on error,warning --display-info "$deb" 2>/dev/null || fail "lintian found errors or warnings"
+echo "lintian: no errors or warnings"

@@ -103,12 +103,14 @@ FAKE_APT_STATUS=100 run_need 0 none "$empty" "$bin" cmake
 expect "apt-get fails: status" "$status" 1
 expect "apt-get fails: message" "${stderr##*$'\n'}" "apt-get could not install: cmake"
 
-# Each command asks for its own list before it does anything else.
+# Each command asks for its own list before it does anything else, and
+# names itself, with its arguments, as the command to run again.
 declare -A script_packages=(
-  [scripts/run.sh]="${RUN_PACKAGES[*]}"
+  [scripts/run.sh -C bills]="${RUN_PACKAGES[*]}"
   [scripts/test.sh]="${TEST_PACKAGES[*]}"
   [scripts/test.sh --quick]="${QUICK_TEST_PACKAGES[*]}"
-  [.ci/run]="${TEST_PACKAGES[*]}"
+  [.ci/run]="${CI_PACKAGES[*]}"
+  [scripts/fresh-machine.sh]="${FRESH_MACHINE_PACKAGES[*]}"
   [scripts/bench.sh]="${BENCH_PACKAGES[*]}"
   [scripts/screenshot.sh]="${SCREENSHOT_PACKAGES[*]}"
   [scripts/package.sh]="${PACKAGE_PACKAGES[*]}"
@@ -121,6 +123,9 @@ for command in "${!script_packages[@]}"; do
   expect "$command: status" "$?" 2
   expect "$command: the command to type" "$(grep -x '  sudo apt-get .*' "$scratch/stderr")" \
     "  sudo apt-get update && sudo apt-get install -y ${script_packages[$command]}"
+  again=$(printf '%q ' "$top/${words[0]}" "${words[@]:1}")
+  expect "$command: what to run again" "$(grep ' again:$' "$scratch/stderr")" \
+    "Install them with this command, then run ${again% } again:"
 done
 expect "the quick tests need the run.sh packages" "${QUICK_TEST_PACKAGES[*]:0:${#RUN_PACKAGES[*]}}" \
   "${RUN_PACKAGES[*]}"

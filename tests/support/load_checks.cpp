@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/plain_record.h"
 #include "ledger/data_file.h"
 
 namespace duemark::test {
@@ -73,13 +74,13 @@ std::string plainRecordDifference(std::string_view bytes) {
   for (std::size_t line = 0; line <= bytes.size(); ++line) {
     if (line > 0 && bytes[line - 1] != '\r' && bytes[line - 1] != '\n') continue;
     const std::string_view rest = bytes.substr(line);
-    DataFileReader quick(rest, DataFileReader::Prepared{});
-    DataFileReader::PlainRecord plain;
-    if (!quick.readPlainRecord(plain)) {
-      if (quick.position() != 0) return "a line not taken was read at " + std::to_string(line);
+    std::size_t taken = 0;
+    DataFileReader::Record plain;
+    if (!readPlainRecord(rest, endOfLines(rest), taken, plain)) {
+      if (taken != 0) return "a line not taken was read at " + std::to_string(line);
       continue;
     }
-    const Bill taken{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
+    const Bill quick{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
                      plain.numbers[3]};
     // As the loader reads a line item by item.
     DataFileReader items(rest, DataFileReader::Prepared{});
@@ -89,9 +90,9 @@ std::string plainRecordDifference(std::string_view bytes) {
       *field = items.readNumberItem().value_or(0.0f);
     }
     if (!items.lineEnded()) items.skipRestOfLine();
-    if (!sameBits(taken, read) || quick.position() != items.position() || !quick.lineEnded()) {
-      return "the line at " + std::to_string(line) + ": " + fieldsOf(taken) + " to " +
-             std::to_string(quick.position()) + ", not " + fieldsOf(read) + " to " +
+    if (!sameBits(quick, read) || taken != items.position()) {
+      return "the line at " + std::to_string(line) + ": " + fieldsOf(quick) + " to " +
+             std::to_string(taken) + ", not " + fieldsOf(read) + " to " +
              std::to_string(items.position());
     }
   }
