@@ -38,7 +38,7 @@ void appendCompactDate(std::string& out, const CalendarDate& date) {
 std::string_view weekdayLetters(const CalendarDate& date) {
   // The page's own weekday names (" Sunday  ", "Wednesday", ...), shortened.
   const std::string_view name = weekdayNames[static_cast<std::size_t>(weekdayOf(date))];
-  return name.substr(name.find_first_not_of(' '), 3);
+  return trimmed(name).substr(0, 3);
 }
 
 void appendCellName(std::string& out, std::string_view name, bool utf8) {
