@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/system_today.h"
 #include "calendar/cell_bills.h"
-#include "dates/date_parser.h"
 #include "ledger/data_file.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
@@ -37,14 +38,9 @@ int fail(const std::string& message) {
 // Today and the bills, as the full screen would start with them; false
 // after a message on stderr.
 bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
-  const std::string systemDate = clock.systemDate();
-  const ParsedDate parsed = parseDate(systemDate, false);
-  if (!parsed.ok) {
-    fail("the system date " + systemDate +
-         " is outside the years 1980 to 2079 that the calendar can show");
-    return false;
-  }
-  today = parsed.date;
+  const std::optional<CalendarDate> systemDate = systemToday(clock);
+  if (!systemDate) return false;
+  today = *systemDate;
   // One open file: a copy running beside this one replaces the file whole,
   // so the bytes read through it are one version of it.
   bills = BillTable{};

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -15,7 +16,7 @@
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "dates/date_parser.h"
+#include "app/system_today.h"
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
@@ -101,12 +102,8 @@ int runUnguarded(int argc, char** argv) {
   store.removeStaleTemporaries();
 
   SystemClock clock;
-  const std::string systemDate = clock.systemDate();
-  ParsedDate today = parseDate(systemDate, false);
-  if (!today.ok) {
-    return fail("the system date " + systemDate +
-                " is outside the years 1980 to 2079 that the calendar can show");
-  }
+  const std::optional<CalendarDate> today = systemToday(clock);
+  if (!today) return 1;
 
   // Parsed as it is read: the file's bytes are never held whole.
   BillTable bills;
@@ -116,7 +113,7 @@ int runUnguarded(int argc, char** argv) {
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   try {
-    Session session(terminal, clock, store, printer, today.date, std::move(bills));
+    Session session(terminal, clock, store, printer, *today, std::move(bills));
     session.console.setColor(7, 1);
     runScreens(session);
     // The terminal first: after SIGHUP it may be gone, and a save that

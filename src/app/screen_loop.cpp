@@ -6,22 +6,22 @@
 
 namespace duemark {
 
-void runScreens(Session& s, Screen next) {
-  while (next != Screen::End && !s.console.stopped()) {
+void runScreens(Session& s, NextScreen next) {
+  while (next != NextScreen::End && !s.console.stopped()) {
     switch (next) {
-      case Screen::Title:
+      case NextScreen::Title:
         next = runTitleScreen(s);
         break;
-      case Screen::CursorEntry:
+      case NextScreen::CursorEntry:
         next = enterCursorMode(s.edit);
         break;
-      case Screen::CursorLoop:
+      case NextScreen::CursorLoop:
         next = cursorKeyLoop(s.edit);
         break;
-      case Screen::Keyboard:
+      case NextScreen::Keyboard:
         next = keyboardEditMode(s.edit);
         break;
-      case Screen::End:
+      case NextScreen::End:
         break;
     }
   }

@@ -7,6 +7,6 @@
 
 namespace duemark {
 
-void runScreens(Session& s, Screen first = Screen::Title);
+void runScreens(Session& s, NextScreen first = NextScreen::Title);
 
 }  // namespace duemark

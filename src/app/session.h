@@ -24,6 +24,10 @@ struct Session {
         store(store),
         printer(printer),
         edit{console, this->bills, today} {}
+  // `edit` refers to this one's console and bills: a copy would keep
+  // working on the original's.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   TextConsole console;
   BillTable bills;

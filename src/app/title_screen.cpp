@@ -116,17 +116,11 @@ void drawTodaysBox(Session& s) {
   listCellBills(c, s.bills, s.today, kTodayLabelRow, kTodayLabelColumn, s.today);
 }
 
-// Row 24 holds either a message or the help text's last line, never a mix.
-void blankRow24(TextConsole& c) {
-  c.moveTo(24, 1);
-  c.write(std::string(79, ' '));
-}
-
 // A failure the user can mend (a printer, a full disk): said on row 24.
 void showProblem(Session& s, std::string_view message) {
   TextConsole& c = s.console;
-  blankRow24(c);
-  c.moveTo(24, 1);
+  // Row 24 holds either a message or the help text's last line, never a mix.
+  c.blankRow(24);
   c.setColor(6);
   c.write(message.substr(0, 79));
   c.setColor(7);
@@ -136,7 +130,7 @@ void showProblem(Session& s, std::string_view message) {
 // A later success takes the message away and puts the help text back.
 void clearProblem(Session& s) {
   TextConsole& c = s.console;
-  blankRow24(c);
+  c.blankRow(24);
   c.moveTo(24, 51);
   c.write(kHelpLines.back());
 }
@@ -156,7 +150,6 @@ void drawTitleScreen(Session& s) {
   TextConsole& c = s.console;
   c.setColor(kColorPlain, kPageBackground);
   c.clearScreen();
-  c.hideKeyLine();
   c.writeLine(kBanner);
   c.writeLine();
   for (std::string_view shape : kLogoShape) c.write(logoRow(shape));
@@ -172,7 +165,7 @@ void drawTitleScreen(Session& s) {
   }
 }
 
-Screen runTitleScreen(Session& s) {
+NextScreen runTitleScreen(Session& s) {
   TextConsole& c = s.console;
   drawTitleScreen(s);
   bool prompt = true;
@@ -217,9 +210,9 @@ Screen runTitleScreen(Session& s) {
       c.writeLine(">END DUEMARK");
       // A save with a caveat says so; it stays on view after the end.
       if (!saved.message.empty()) c.writeLine(saved.message);
-      return Screen::End;
+      return NextScreen::End;
     } else if (enterDisplayMode(s)) {
-      return Screen::CursorEntry;
+      return NextScreen::CursorEntry;
     } else {
       // No page after all (mode 7 or 8 found no bill, or the name code was
       // left empty): the title screen as on every visit, not the prompt
@@ -227,7 +220,7 @@ Screen runTitleScreen(Session& s) {
       drawTitleScreen(s);
     }
   }
-  return Screen::End;
+  return NextScreen::End;
 }
 
 }  // namespace duemark

@@ -9,6 +9,6 @@ namespace duemark {
 void drawTitleScreen(Session& s);
 // Draws the title screen and reads menu keys until a page is on the screen
 // (CursorEntry) or the program ends (End).
-Screen runTitleScreen(Session& s);
+NextScreen runTitleScreen(Session& s);
 
 }  // namespace duemark

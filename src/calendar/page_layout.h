@@ -82,4 +82,18 @@ inline constexpr int kHintChange = kBlink + kColorPastDue;       // 20
 inline constexpr int kHintCommand = kBlink + kColorOutstanding;  // 22
 inline constexpr int kHintAdd = kBlink + kColorPlain;            // 23
 
+// ---- Rows 24 and 25, below the page ----------------------------------------
+
+// Row 24 holds the prompts and what is typed into them, row 25 the name of
+// the mode, in a field of 22 columns from column 30.
+inline constexpr int kPromptRow = 24;
+inline constexpr int kModeRow = 25;
+inline constexpr int kModeColumn = 30;
+inline constexpr int kColorPrompt = kColorOutstanding;        // a prompt's words
+inline constexpr int kColorTyped = kColorPlain;               // what is typed
+inline constexpr int kColorPromptCue = kBlink + kColorPlain;  // the blinking " ENTER"
+// Keyboard mode's choice of command, behind a blinking " PRESS".
+inline constexpr int kColorKeyboardChoice = kColorPaid;
+inline constexpr int kColorKeyboardCue = kBlink + kColorKeyboardChoice;
+
 }  // namespace duemark

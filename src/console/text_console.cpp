@@ -46,6 +46,12 @@ void TextConsole::write(std::string_view text) {
   dirty_ = true;
 }
 
+void TextConsole::blankRow(int row) {
+  moveTo(row, 1);
+  write(std::string(kScreenColumns - 1, ' '));
+  moveTo(row, 1);
+}
+
 void TextConsole::writeLine(std::string_view text) {
   write(text);
   lineEnd();

@@ -30,7 +30,6 @@ class TextConsole {
   TextConsole(ConsolePort& port, Clock& clock);
 
   void clearScreen();
-  void hideKeyLine() {}  // row 25 is an ordinary row from the start
   void moveTo(int row, int column);
   void setColor(int foreground);
   void setColor(int foreground, int background);
@@ -40,6 +39,8 @@ class TextConsole {
   void writeLine(std::string_view text = {});
   void lineEnd();
   void tabTo(int column);
+  // Columns 1-79 of `row` blank in the colour set, the cursor at its start.
+  void blankRow(int row);
 
   std::uint8_t charAt(int row, int column) const;
   std::uint8_t attributeAt(int row, int column) const;
@@ -77,7 +78,6 @@ class TextConsole {
   EndReason endReason() const;
 
   const ScreenCells& cells() const { return cells_; }
-  Clock& clock() { return clock_; }
 
  private:
   Cell& cell(int row, int column) { return cells_[(row - 1) * kScreenColumns + (column - 1)]; }

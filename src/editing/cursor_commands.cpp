@@ -1,6 +1,6 @@
 #include "editing/cursor_commands.h"
 
-#include "calendar/cell_bills.h"
+#include "editing/bill_changes.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
@@ -17,34 +17,28 @@ namespace {
 constexpr std::string_view kCommandPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS ' '                OR 'Q' to quit.";
 
-Screen refuse(EditSession& s) {
+NextScreen refuse(EditSession& s) {
   s.console.beep();
-  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
-}
-
-void redrawCell(EditSession& s) {
-  listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
-  s.bills.billsModified = true;
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
 }  // namespace
 
-Screen cursorAddBill(EditSession& s) {
-  writeAt(s, 25, 34, 7, " CURSOR ADD MODE");
+NextScreen cursorAddBill(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn + 4, kColorPlain, " CURSOR ADD MODE");
   if (!canTakeNewBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "N" && s.enteredAmount > 0) {
-    appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
-    redrawCell(s);
+    addEnteredBill(s);
   }
   return finishCursorCommand(s);
 }
 
-Screen cursorMarkPaid(EditSession& s) {
-  writeAt(s, 25, 30, 7, "  CURSOR DELETE MODE  ");
+NextScreen cursorMarkPaid(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "  CURSOR DELETE MODE  ");
   if (!onBill(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
@@ -55,15 +49,14 @@ Screen cursorMarkPaid(EditSession& s) {
     if (s.foundIndex < 0) {
       s.console.beep();
     } else {
-      markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
-      redrawCell(s);
+      markFoundBillPaid(s);
     }
   }
   return finishCursorCommand(s);
 }
 
-Screen cursorChangeAmount(EditSession& s) {
-  writeAt(s, 25, 30, 7, "CURSOR CHANGE AMT MODE");
+NextScreen cursorChangeAmount(EditSession& s) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "CURSOR CHANGE AMT MODE");
   if (!onBillAmount(s.cursor)) return refuse(s);
   if (!readCellDate(s)) return refuse(s);
   readBillLine(s);
@@ -76,18 +69,16 @@ Screen cursorChangeAmount(EditSession& s) {
   if (enterNewAmount(s, 1) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey == "Y") {
-    // Stored as entered: positive, so the bill stays unpaid.
-    s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
-    redrawCell(s);
+    changeFoundBillAmount(s);
   }
   return finishCursorCommand(s);
 }
 
-Screen finishCursorCommand(EditSession& s) {
+NextScreen finishCursorCommand(EditSession& s) {
   showTotals(s.console, s.bills, s.today);
-  writeAt(s, 24, 1, kHintCommand, kCommandPrompt);
+  writeAt(s, kPromptRow, 1, kHintCommand, kCommandPrompt);
   readUnderCursor(s);
-  return s.console.stopped() ? Screen::End : Screen::CursorLoop;
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
 }  // namespace duemark

@@ -7,10 +7,10 @@
 namespace duemark {
 
 // Each returns CursorLoop (refused or finished) or CursorEntry (abandoned).
-Screen cursorAddBill(EditSession& s);
-Screen cursorMarkPaid(EditSession& s);
-Screen cursorChangeAmount(EditSession& s);
+NextScreen cursorAddBill(EditSession& s);
+NextScreen cursorMarkPaid(EditSession& s);
+NextScreen cursorChangeAmount(EditSession& s);
 // Totals, the prompt line and the hint under the cursor again.
-Screen finishCursorCommand(EditSession& s);
+NextScreen finishCursorCommand(EditSession& s);
 
 }  // namespace duemark

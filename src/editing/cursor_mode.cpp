@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::string_view kFirstKeyPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
+// The hint at the end of the prompt's "PRESS '": what the key under the cursor does.
+constexpr int kHintColumn = 44;
 constexpr int kMarkerCode = 4;
 constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 
@@ -34,7 +36,7 @@ enum class Pass { Idle, Key, Stop };
 // acted on.
 Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
-  writeAt(s, 25, 30, 7, "   CURSOR EDIT MODE   ");
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "   CURSOR EDIT MODE   ");
   s.lastKey = c.pollKey(mouse);  // the cell's own character is on view meanwhile
   if (c.stopped()) return Pass::Stop;
   const bool idle = s.lastKey.empty() && mouse.action == MouseAction::None;
@@ -47,7 +49,7 @@ Pass blinkPass(EditSession& s, MouseEvent& mouse) {
     c.holdFrame(kBlinkHalfPeriodMs);  // the marker's half of the blink
     if (c.stopped()) return Pass::Stop;
   }
-  writeAt(s, 25, 33, 7, "CURSOR EDIT MODE");
+  writeAt(s, kModeRow, kModeColumn + 3, kColorPlain, "CURSOR EDIT MODE");
   c.moveTo(row, column);
   color(s, s.cursor.cursorColor);
   c.write(std::string(1, static_cast<char>(s.cursor.cursorChar)));
@@ -80,22 +82,22 @@ bool turnPageByWheel(EditSession& s, const MouseEvent& mouse) {
 
 }  // namespace
 
-Screen enterCursorMode(EditSession& s) {
+NextScreen enterCursorMode(EditSession& s) {
   TextConsole& c = s.console;
-  writeAt(s, 24, 1, 6, kFirstKeyPrompt);
-  writeAt(s, 25, 30, 7, "      EDIT MODE       ");
+  writeAt(s, kPromptRow, 1, kColorPrompt, kFirstKeyPrompt);
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, "      EDIT MODE       ");
   while (true) {
     MouseEvent mouse;
     std::string key = c.pollKey(mouse);
-    if (c.stopped()) return Screen::End;
+    if (c.stopped()) return NextScreen::End;
     // Mouse events that point at nothing are passed over without a beep.
     if (mouse.action == MouseAction::Click && placeCursor(s, mouse)) {
-      return c.stopped() ? Screen::End : Screen::CursorLoop;
+      return c.stopped() ? NextScreen::End : NextScreen::CursorLoop;
     }
-    if (turnPageByWheel(s, mouse)) return Screen::CursorEntry;  // a new page: its prompt
+    if (turnPageByWheel(s, mouse)) return NextScreen::CursorEntry;  // a new page: its prompt
     if (key.empty()) continue;
-    if (isLetterKey(key, 'K')) return Screen::Keyboard;
-    if (isLetterKey(key, 'Q')) return Screen::Title;
+    if (isLetterKey(key, 'K')) return NextScreen::Keyboard;
+    if (isLetterKey(key, 'Q')) return NextScreen::Title;
     if (isExtendedKey(key)) {
       const auto scanCode = static_cast<std::uint8_t>(key[1]);
       if (scanCode == scan::kRight || scanCode == scan::kDown || scanCode == scan::kPgDn) break;
@@ -105,10 +107,10 @@ Screen enterCursorMode(EditSession& s) {
   s.cursor.cursorRow = kFirstCellRow;
   s.cursor.cursorColumn = kFirstCursorColumn;
   readUnderCursor(s);
-  return c.stopped() ? Screen::End : Screen::CursorLoop;
+  return c.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
-Screen cursorKeyLoop(EditSession& s) {
+NextScreen cursorKeyLoop(EditSession& s) {
   TextConsole& c = s.console;
   // On entry and after every key the marker shows in its cell at once; only
   // an idle pass waits out the blink's half-period first. Otherwise a move
@@ -136,15 +138,15 @@ Screen cursorKeyLoop(EditSession& s) {
     }
   }
   c.setPollSliceMs(kWaitForInput);
-  if (pass == Pass::Stop || c.stopped()) return Screen::End;
-  if (pageTurned) return Screen::CursorEntry;  // a new page: its first-key prompt
+  if (pass == Pass::Stop || c.stopped()) return NextScreen::End;
+  if (pageTurned) return NextScreen::CursorEntry;  // a new page: its first-key prompt
 
   // The commands ask through fields that wait at the ordinary pace.
   const std::string key = s.lastKey;
   if (isLetterKey(key, 'A')) return cursorAddBill(s);
   if (isLetterKey(key, 'D')) return cursorMarkPaid(s);
   if (isLetterKey(key, 'C')) return cursorChangeAmount(s);
-  return Screen::Title;
+  return NextScreen::Title;
 }
 
 void moveCursor(EditSession& s, char scanCharacter) {
@@ -189,11 +191,11 @@ void readUnderCursor(EditSession& s) {
   cur.cursorColor = attributeForeground(s.console.attributeAt(cur.cursorRow, column));
 
   if (canTakeNewBill(cur)) {
-    writeAt(s, 24, 44, kHintAdd, "A' to add a bill");
+    writeAt(s, kPromptRow, kHintColumn, kHintAdd, "A' to add a bill");
   } else if (onBillAmount(cur)) {
-    writeAt(s, 24, 44, kHintChange, "C' to chg $ amt ");
+    writeAt(s, kPromptRow, kHintColumn, kHintChange, "C' to chg $ amt ");
   } else if (onBill(cur)) {
-    writeAt(s, 24, 44, kHintDelete, "D' to del a bill");
+    writeAt(s, kPromptRow, kHintColumn, kHintDelete, "D' to del a bill");
   }
 }
 
@@ -203,9 +205,10 @@ bool readCellDate(EditSession& s) {
   s.labelColumn = labelColumnOf(cur.cursorColumn);
   std::string label;
   for (int i = 0; i < 10; ++i) label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
-  // The parser never writes here: a label that is no date is only refused.
-  ParsedDate parsed = parseDate(label, false);
-  if (!parsed.ok || parsed.date.year < kFirstYear || parsed.date.year > kLastYear) return false;
+  // The parser never writes here: a label that is no date (a year outside
+  // the calendar's too) is only refused.
+  const ParsedDate parsed = parseDate(label, false);
+  if (!parsed.ok) return false;
   s.workDate = parsed.date;
   return true;
 }

@@ -22,9 +22,9 @@ inline bool canTakeNewBill(const CursorState& cur) {
 
 // The first-key prompt; returns Keyboard, Title, CursorLoop (cursor placed on
 // the top-left label and read) or End when the console stops.
-Screen enterCursorMode(EditSession& s);
+NextScreen enterCursorMode(EditSession& s);
 // Passes of the loop until a command, "Q" or a stop; returns what comes next.
-Screen cursorKeyLoop(EditSession& s);
+NextScreen cursorKeyLoop(EditSession& s);
 void moveCursor(EditSession& s, char scanCharacter);
 void readUnderCursor(EditSession& s);
 // Sets labelRow, labelColumn and workDate from the cell's label; false when

@@ -39,8 +39,8 @@ inline std::string nextKey(EditSession& s) {
 
 // An abandoned command goes back to the first-key prompt, unless the run is
 // ending, in which case nothing more is done.
-inline Screen afterAbandon(const EditSession& s) {
-  return s.console.stopped() ? Screen::End : Screen::CursorEntry;
+inline NextScreen afterAbandon(const EditSession& s) {
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorEntry;
 }
 
 }  // namespace duemark::edit

@@ -13,8 +13,9 @@
 
 namespace duemark {
 
-// Where the program goes next; the loop in app/ moves between these.
-enum class Screen { Title, CursorEntry, CursorLoop, Keyboard, End };
+// The step a screen hands on to: each screen's function returns the one that
+// comes next, and the loop in app/ runs it.
+enum class NextScreen { Title, CursorEntry, CursorLoop, Keyboard, End };
 
 // A prompted field ends with its value, or abandons the command that asked.
 enum class FieldResult { Done, Abandon };

@@ -1,11 +1,11 @@
 #include "editing/keyboard_mode.h"
 
 #include "calendar/calendar_page.h"
-#include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
 #include "console/number_format.h"
 #include "dates/date_entry_field.h"
 #include "dates/date_rules.h"
+#include "editing/bill_changes.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
 #include "editing/shown_bill.h"
@@ -20,7 +20,14 @@ using edit::writeAt;
 
 namespace {
 
-void writeStatus(EditSession& s, std::string_view text) { writeAt(s, 25, 30, 7, text); }
+// On the prompt row: the due date behind the amount, and the new amount
+// behind the confirmation.
+constexpr int kDueDateColumn = 54;
+constexpr int kNewAmountColumn = 50;
+
+void writeStatus(EditSession& s, std::string_view text) {
+  writeAt(s, kModeRow, kModeColumn, kColorPlain, text);
+}
 
 // The due date of a table row. A hand-edited file may hold numbers that are
 // no date; they are still shown in the confirmation, but never looked up on
@@ -29,18 +36,6 @@ CalendarDate dueDateOf(const Bill& bill) {
   if (bill.hasRealDate()) return bill.dueDate();
   return CalendarDate{roundToInteger(bill.month), roundToInteger(bill.day),
                       roundToInteger(bill.year)};
-}
-
-// Redraws the cell of workDate after a change, or beeps when the page does
-// not show that day.
-void showChange(EditSession& s) {
-  findDateOnPage(s);
-  if (s.labelColumn == 0) {
-    s.console.beep();
-  } else {
-    listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
-  }
-  s.bills.billsModified = true;
 }
 
 // Name code and amount, repeated until a bill has them or the user gives up.
@@ -61,64 +56,64 @@ bool askForExistingBill(EditSession& s, std::string_view status) {
   return true;
 }
 
-Screen backToPrompt(const EditSession& s) {
-  return s.console.stopped() ? Screen::End : Screen::Keyboard;
+NextScreen backToPrompt(const EditSession& s) {
+  return s.console.stopped() ? NextScreen::End : NextScreen::Keyboard;
 }
 
 }  // namespace
 
-Screen keyboardEditMode(EditSession& s) {
+NextScreen keyboardEditMode(EditSession& s) {
   TextConsole& c = s.console;
   showTotals(c, s.bills, s.today);
-  writeAt(s, 24, 1, 19, " PRESS");
-  color(s, 3);
+  writeAt(s, kPromptRow, 1, kColorKeyboardCue, " PRESS");
+  color(s, kColorKeyboardChoice);
   c.write("'A' to add a bill, 'D' to delete a bill, or 'C' to change an amount. ");
   writeStatus(s, "  KEYBOARD EDIT MODE  ");
   while (true) {
     s.lastKey = c.waitKey();
-    if (c.stopped() || s.lastKey.empty()) return Screen::End;
+    if (c.stopped() || s.lastKey.empty()) return NextScreen::End;
     if (isLetterKey(s.lastKey, 'A')) return keyboardAddBill(s);
     if (isLetterKey(s.lastKey, 'D')) return keyboardMarkPaid(s);
     if (isLetterKey(s.lastKey, 'C')) return keyboardChangeAmount(s);
-    if (isLetterKey(s.lastKey, 'Q')) return Screen::CursorEntry;
+    if (isLetterKey(s.lastKey, 'Q')) return NextScreen::CursorEntry;
     c.beep();
   }
 }
 
-Screen keyboardAddBill(EditSession& s) {
+NextScreen keyboardAddBill(EditSession& s) {
   writeStatus(s, "     KBRD ADD MODE    ");
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
-  color(s, 6);
-  s.dateField = DateEntryField{"ENTER DUE DATE", 24, 54, {}, false};
+  color(s, kColorPrompt);
+  s.dateField = DateEntryField{"ENTER DUE DATE", kPromptRow, kDueDateColumn, {}, false};
   if (!enterDate(s.console, s.dateField, s.workDate)) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   // An amount of 0 is taken here: only the cursor add leaves it out.
-  appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
-  showChange(s);
+  findDateOnPage(s);
+  addEnteredBill(s);
   return backToPrompt(s);
 }
 
-Screen keyboardMarkPaid(EditSession& s) {
+NextScreen keyboardMarkPaid(EditSession& s) {
   if (!askForExistingBill(s, "   KBRD DELETE MODE   ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
-  markPaid(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
-  showChange(s);
+  findDateOnPage(s);
+  markFoundBillPaid(s);
   return backToPrompt(s);
 }
 
-Screen keyboardChangeAmount(EditSession& s) {
+NextScreen keyboardChangeAmount(EditSession& s) {
   if (!askForExistingBill(s, " KBRD CHANGE AMT MODE ")) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
   // The confirmation stays in view to the left of the new amount.
-  if (enterNewAmount(s, 50) == FieldResult::Abandon) return afterAbandon(s);
+  if (enterNewAmount(s, kNewAmountColumn) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "Y") return backToPrompt(s);
-  s.bills.rows[static_cast<std::size_t>(s.foundIndex)].amount = s.enteredAmount;
-  showChange(s);
+  findDateOnPage(s);
+  changeFoundBillAmount(s);
   return backToPrompt(s);
 }
 

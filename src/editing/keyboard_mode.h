@@ -7,11 +7,11 @@
 namespace duemark {
 
 // The prompt and key loop; returns CursorEntry ("Q" or an abandon) or End.
-Screen keyboardEditMode(EditSession& s);
+NextScreen keyboardEditMode(EditSession& s);
 // Each returns Keyboard when done, CursorEntry when abandoned.
-Screen keyboardAddBill(EditSession& s);
-Screen keyboardMarkPaid(EditSession& s);
-Screen keyboardChangeAmount(EditSession& s);
+NextScreen keyboardAddBill(EditSession& s);
+NextScreen keyboardMarkPaid(EditSession& s);
+NextScreen keyboardChangeAmount(EditSession& s);
 // Sets labelRow/labelColumn to the cell of s.workDate, or labelColumn 0.
 void findDateOnPage(EditSession& s);
 

@@ -15,7 +15,9 @@ using edit::nextKey;
 
 namespace {
 
-constexpr int kPromptRow = 24;
+// Where the name code's letters and the amount prompt start on the prompt row.
+constexpr int kNameColumn = 27;
+constexpr int kAmountPromptColumn = 31;
 constexpr std::size_t kNameLetters = 3;
 constexpr std::size_t kAmountCharacters = 6;
 
@@ -32,34 +34,31 @@ bool isAmountCharacter(const std::string& key) {
 void writeNamePrompt(EditSession& s) {
   TextConsole& c = s.console;
   c.moveTo(kPromptRow, 1);
-  color(s, 23);
+  color(s, kColorPromptCue);
   c.write(" ENTER");
-  color(s, 6);
+  color(s, kColorPrompt);
   c.write(" 3 LETTER NAME CODE:");
-  c.write(std::string(53, ' '));  // columns 27-79: the letters typed before go too
-  c.moveTo(kPromptRow, 27);
-  color(s, 7);
+  // Columns 27-79: the letters typed before go too.
+  c.write(std::string(kScreenColumns - kNameColumn, ' '));
+  c.moveTo(kPromptRow, kNameColumn);
+  color(s, kColorTyped);
   s.enteredName.clear();
 }
 
 // The standard amount prompt; a Backspace behind any other prompt comes back here.
 void writeAmountPrompt(EditSession& s) {
   TextConsole& c = s.console;
-  c.moveTo(kPromptRow, 31);
-  color(s, 6);
+  c.moveTo(kPromptRow, kAmountPromptColumn);
+  color(s, kColorPrompt);
   c.beep();
   c.write(" ENTER AMOUNT: $");
-  color(s, 7);
+  color(s, kColorTyped);
   s.entryText.clear();
 }
 
 }  // namespace
 
-void clearPromptLine(EditSession& s) {
-  s.console.moveTo(kPromptRow, 1);
-  s.console.write(std::string(79, ' '));
-  s.console.moveTo(kPromptRow, 1);
-}
+void clearPromptLine(EditSession& s) { s.console.blankRow(kPromptRow); }
 
 FieldResult enterNameCode(EditSession& s) {
   TextConsole& c = s.console;
@@ -121,11 +120,11 @@ FieldResult readAmountKeys(EditSession& s) {
 }
 
 FieldResult enterNewAmount(EditSession& s, int column) {
-  color(s, 6);
+  color(s, kColorPrompt);
   s.console.beep();
   s.console.moveTo(kPromptRow, column);
   s.console.write(" ENTER NEW AMOUNT: $");
-  color(s, 7);
+  color(s, kColorTyped);
   s.entryText.clear();
   return readAmountKeys(s);
 }
@@ -133,7 +132,7 @@ FieldResult enterNewAmount(EditSession& s, int column) {
 FieldResult confirmBill(EditSession& s) {
   TextConsole& c = s.console;
   clearPromptLine(s);
-  color(s, 6);
+  color(s, kColorPrompt);
   c.write(" IS THIS CORRECT: ");
   c.write(s.enteredName);
   c.write("   ");
@@ -144,7 +143,7 @@ FieldResult confirmBill(EditSession& s) {
   writeNumberItem(c, static_cast<float>(s.workDate.day));
   c.write("/");
   writeNumberItem(c, static_cast<float>(s.workDate.year));
-  color(s, 7);
+  color(s, kColorPlain);
   c.write("    (Y/N)? ");
 
   std::string key = nextKey(s);

@@ -72,8 +72,6 @@ struct Bill {
 struct BillTable {
   std::vector<Bill> rows{Bill{}};  // always at least row 0
   bool billsModified = false;
-
-  int lastBillIndex() const { return static_cast<int>(rows.size()) - 1; }
 };
 
 // year * 400 + month * 32 + day of the stored numbers, the key that orders

@@ -5,16 +5,12 @@
 
 #include "console/cp437.h"
 #include "console/number_format.h"
+#include "console/trimmed.h"
 #include "dates/date_rules.h"
 
 namespace duemark {
 
 namespace {
-
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // `value` as `width` digits, zeros in front, ending just before `end`.
 void putDigits(char* end, int value, int width) {
@@ -42,7 +38,7 @@ void appendCompactDate(std::string& out, const CalendarDate& date) {
 std::string_view weekdayLetters(const CalendarDate& date) {
   // The page's own weekday names (" Sunday  ", "Wednesday", ...), shortened.
   const std::string_view name = weekdayNames[static_cast<std::size_t>(weekdayOf(date))];
-  return name.substr(name.find_first_not_of(' '), 3);
+  return trimmed(name).substr(0, 3);
 }
 
 void appendCellName(std::string& out, std::string_view name, bool utf8) {
@@ -108,8 +104,12 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
 }
 
 std::string storedDate(const Bill& bill) {
-  return trimmed(numberText(bill.month)) + "-" + trimmed(numberText(bill.day)) + "-" +
-         trimmed(numberText(bill.year));
+  std::string date(trimmed(numberText(bill.month)));
+  date += '-';
+  date += trimmed(numberText(bill.day));
+  date += '-';
+  date += trimmed(numberText(bill.year));
+  return date;
 }
 
 bool isBlankRow(const Bill& bill) {

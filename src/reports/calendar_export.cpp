@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/data_items.h"
+#include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "reports/bill_texts.h"
 #include "reports/bills_by_date.h"
@@ -104,12 +105,6 @@ class ExportText {
   char* at_ = data_.get();
 };
 
-std::string_view withoutPadding(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -145,7 +140,7 @@ std::string_view eventName(std::string_view code, std::string& glyphs, std::stri
   glyphs.clear();
   appendCellName(glyphs, code, true);
   name.clear();
-  appendEscaped(name, withoutPadding(glyphs));
+  appendEscaped(name, trimmed(glyphs));
   return name;
 }
 
@@ -215,16 +210,6 @@ std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>&
 
 }  // namespace
 
-std::string escapeText(std::string_view text) {
-  std::string out;
-  appendEscaped(out, text);
-  return out;
-}
-
-void appendContentLine(std::string& out, std::string_view line) {
-  foldContentLine(line, [&out](std::string_view piece) { out.append(piece); });
-}
-
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write) {
   ExportText out(write);
@@ -266,7 +251,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     const std::string_view shownName = eventName(bill.name, glyphs, name);
     const CellAmount amount(bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
-    const std::string_view shownAmount = withoutPadding(amount.text());
+    const std::string_view shownAmount = trimmed(amount.text());
 
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();

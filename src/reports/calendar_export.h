@@ -28,10 +28,4 @@ using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write);
 
-// A TEXT value: backslash, semicolon, comma and line end escaped.
-std::string escapeText(std::string_view text);
-// One content line ended by CRLF, folded so that no line is longer than 75
-// octets and no UTF-8 sequence is split.
-void appendContentLine(std::string& out, std::string_view line);
-
 }  // namespace duemark

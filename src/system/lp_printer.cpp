@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/trimmed.h"
 #include "system/descriptor.h"
 #include "system/print_processes.h"
 
@@ -147,14 +148,11 @@ std::string screenText(std::string_view text) {
 
 // The first line of lp's standard error that says something, or "".
 std::string firstLine(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r";
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = trimmed(text.substr(0, end), " \t\r");
     text.remove_prefix(std::min(end + 1, text.size()));
-    const std::size_t first = line.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) continue;
-    line = line.substr(first, line.find_last_not_of(kBlank) - first + 1);
+    if (line.empty()) continue;
     return screenText(line);
   }
   return {};

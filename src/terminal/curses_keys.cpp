@@ -10,9 +10,6 @@
 #include "terminal/curses_screen.h"
 #include "terminal/window_change_signal.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 namespace duemark {

@@ -8,9 +8,6 @@
 #include "terminal/terminal_size.h"
 #include "terminal/too_small_message.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 namespace duemark {

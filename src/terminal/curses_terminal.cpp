@@ -17,9 +17,6 @@
 #include "terminal/terminal_restore.h"
 #include "terminal/terminfo.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 namespace duemark {

@@ -6,9 +6,6 @@
 
 #include "terminal/terminal_mapping.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>  // the key code numbers only; nothing here touches the terminal
 
 namespace duemark {
@@ -259,10 +256,6 @@ constexpr char32_t kEscape = 27;
 constexpr std::size_t kLongestParameters = 32;
 
 }  // namespace
-
-Keystroke keyOfCursesCode(int code, std::string_view name) {
-  return resolve(ofCursesCode(code, name), false);
-}
 
 void KeyDecoder::reset() {
   state_ = State::Ground;

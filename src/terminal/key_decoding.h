@@ -34,16 +34,13 @@ inline constexpr std::uint8_t kUnknownScan = 255;
 // itself: the terminal layer takes them away from curses. Ends with nullptr.
 extern const char* const kKeypadSequences[];
 
-// The key of a curses key code (not KEY_RESIZE or KEY_MOUSE). `name` is what
-// keyname() says of it; only the codes that curses makes up for the
-// modified keys of a terminal description ("kLFT5": Ctrl-Left) need it.
-Keystroke keyOfCursesCode(int code, std::string_view name);
-
 class KeyDecoder {
  public:
   // One character from curses; true when it is the break key.
   bool character(char32_t ch, std::deque<Keystroke>& keys);
-  // A key code that curses decoded, with its keyname().
+  // A key code that curses decoded (not KEY_RESIZE or KEY_MOUSE), with its
+  // keyname(); only the codes that curses makes up for the modified keys of
+  // a terminal description ("kLFT5": Ctrl-Left) need the name.
   void keyCode(int code, std::string_view name, std::deque<Keystroke>& keys);
   // A mouse event that curses decoded (with no key pending before it).
   void mouse(MouseEvent event, std::deque<Keystroke>& keys);

@@ -6,9 +6,6 @@
 #include "ports/console_port.h"
 #include "terminal/terminal_size.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 #include <term.h>  // makes "lines", "columns" and other capability names macros
 

@@ -117,7 +117,7 @@ TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   rig.store.failWith.clear();
   rig.port.rearm();
   rig.port.type("0");
-  runScreens(*rig.session, Screen::Title);
+  runScreens(*rig.session, NextScreen::Title);
   EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
   EXPECT_EQ(loadBills(rig.store.bytes).rows.size(), 2u);
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");

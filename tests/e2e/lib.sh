@@ -20,8 +20,6 @@
 #   e2e_cell ROW COL              "ch=X fg=NAME bg=NAME bold=0|1 blink=0|1"
 #   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
 #   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
-#   e2e_quit_from_menu            menu choice 0, ">END DUEMARK", exit status 0
-#   e2e_expect_data FILE LINE...  the data file holds these bills (as write_dta)
 #   e2e_signal SIG / e2e_resize W H
 #   e2e_stop                      close the terminal (end the tmux server); the
 #                                 program must then end by itself, else it is
@@ -29,6 +27,8 @@
 #                                 cleanup at exit do this for the run before.
 #   e2e_check_modes               after the exit: terminal modes as before
 #   e2e_expect WHAT ACTUAL EXPECTED; e2e_fail MESSAGE; e2e_finish
+# The steps and checks that tests share come from scenarios.sh, sourced at
+# the end.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_FAILURES=0
@@ -332,22 +332,6 @@ e2e_wait_exit() {
   return 1
 }
 
-# Menu choice 0: the end screen, then the exit with status 0.
-e2e_quit_from_menu() {
-  e2e_type 0
-  e2e_wait_for ">END DUEMARK"
-  e2e_wait_exit
-  e2e_expect "exit status" "$E2E_STATUS" 0
-}
-
-# The data file FILE holds exactly these lines, laid out as write_dta does.
-e2e_expect_data() {
-  local file=$1
-  shift
-  write_dta "$@" >"$E2E_META/data.expected"
-  cmp "$file" "$E2E_META/data.expected" >&2 || e2e_fail "data file: $(od -c "$file" | head -20)"
-}
-
 e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
 
 # Returns once the pane has the new size.
@@ -400,81 +384,4 @@ e2e_finish() {
   exit 0
 }
 
-# One capture of the screen, read many times: checks that look at the same
-# moment cost one capture. snap_cell ROW COL and snap_text ROW COL LEN read it.
-snap() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" dump >"$E2E_META/snap"; }
-snap_cell() {
-  awk -v r="$1" -v c="$2" '$1 == r && $2 == c { sub(/^[0-9]+ [0-9]+ /, ""); print; found = 1; exit }
-    END { if (!found) print "ch= fg=missing bg=missing bold=0 blink=0" }' "$E2E_META/snap"
-}
-snap_text() {
-  awk -v r="$1" -v c="$2" -v n="$3" '$1 == r && $2 >= c && $2 < c + n {
-      s = $0; sub(/^[0-9]+ [0-9]+ ch=/, "", s); sub(/ fg=.*$/, "", s); t[$2] = s }
-    END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
-}
-
-marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
-# A capture in which the cell ROW, COL shows its own character, not the
-# blinking marker.
-snap_between_blinks() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    snap
-    [[ $(snap_cell "$1" "$2") != "$marker" ]] && return 0
-  done
-  e2e_fail "cell $1,$2 shows the marker in every capture"
-}
-# The cell ROW, COL, looked at again and again for up to two seconds, shows
-# both the marker and OWN (its own character and colour), and nothing else.
-check_blink() {
-  local row=$1 column=$2 own=$3 cell i saw_marker=0 saw_own=0
-  for ((i = 0; i < 80; i++)); do
-    cell=$(e2e_cell "$row" "$column")
-    if [[ $cell == "$marker" ]]; then
-      saw_marker=1
-    elif [[ $cell == "$own" ]]; then
-      saw_own=1
-    else
-      e2e_fail "cell $row,$column shows \"$cell\", neither the marker nor \"$own\""
-      return 1
-    fi
-    ((saw_marker && saw_own)) && return 0
-    sleep 0.02
-  done
-  ((saw_marker)) || e2e_fail "cell $row,$column never showed the marker"
-  ((saw_own)) || e2e_fail "cell $row,$column never showed \"$own\""
-}
-# Until the marker shows at ROW, COL: the cursor has got there.
-wait_marker() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ $(e2e_cell "$1" "$2") == "$marker" ]] && return 0
-    sleep 0.02
-  done
-  e2e_fail "the marker never showed at $1,$2"
-  return 1
-}
-
-# From the menu: mode 1, then a bill NEW of $5 added on today's cell (the
-# page's top left) and confirmed with Y.
-add_new5_today() {
-  e2e_wait_for "SELECT: 2" || return 1
-  e2e_type 1
-  e2e_wait_for "EDIT MODE" || return 1
-  e2e_keys Right
-  e2e_type A
-  e2e_wait_for "NAME CODE:" || return 1
-  e2e_type NEW5
-  e2e_keys Enter
-  e2e_wait_for "IS THIS CORRECT" || return 1
-  e2e_type Y
-}
-
-# A data file of the bills given, as the program writes it: CR LF, the end
-# mark, zero filler to a multiple of 128 bytes.
-write_dta() {
-  printf '%s\r\n' "$@"
-  printf '\032'
-  local size=$(($(printf '%s\r\n' "$@" | wc -c) + 1))
-  head -c $(((128 - size % 128) % 128)) /dev/zero
-}
+source "$E2E_LIB_DIR/scenarios.sh"

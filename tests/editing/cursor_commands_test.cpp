@@ -31,7 +31,7 @@ TEST(CursorAdd, AddsOnBlankSpaceAPaidLineALabelAndTodaysLabel) {
   for (const AddCase& c : cases) {
     PageRig page;
     page.startAt(c.row, c.column).type("A").type(c.typed).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
 
     ASSERT_EQ(page.bills.rows.size(), 6u) << c.name;
     const Bill& added = page.bills.rows.back();
@@ -48,14 +48,14 @@ TEST(CursorAdd, AddsOnBlankSpaceAPaidLineALabelAndTodaysLabel) {
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kCommandPrompt, kAddHint)) << c.name;
     EXPECT_EQ(page.console().attributeAt(24, 1), 128 + 16 + 6) << c.name;
     EXPECT_EQ(totalsOutsideStatus(page.console()), freshTotals(page.bills)) << c.name;
-    EXPECT_EQ(page.visits(Screen::CursorEntry), 1) << c.name;
+    EXPECT_EQ(page.visits(NextScreen::CursorEntry), 1) << c.name;
   }
 }
 
 TEST(CursorAdd, ShowsItsStatusOverTheStartOfTheLoopsStatus) {
   PageRig page;
   page.startAt(6, leftOf(25)).type("A");  // the run stops in the name field
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "   C CURSOR ADD MODE  ");
   EXPECT_EQ(textAt(page.console(), 24, 1, 26), " ENTER 3 LETTER NAME CODE:");
 }
@@ -81,12 +81,12 @@ TEST(CursorCommands, RefuseUnsuitableSpotsWithABeepAndAskNothing) {
   for (const RefusalCase& c : cases) {
     PageRig page;
     page.startAt(c.row, c.column).type(c.command).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     EXPECT_EQ(page.beeps(), 1) << c.name;
     EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills())) << c.name;
     EXPECT_FALSE(page.bills.billsModified) << c.name;
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kFirstKeyPrompt, c.hint)) << c.name;
-    EXPECT_EQ(page.visits(Screen::CursorLoop), 2) << c.name;  // straight back to the loop
+    EXPECT_EQ(page.visits(NextScreen::CursorLoop), 2) << c.name;  // straight back to the loop
     EXPECT_EQ(page.session.cursor.cursorRow, c.row) << c.name;
   }
 }
@@ -98,7 +98,7 @@ TEST(CursorCommands, RefuseACellWhoseLabelIsNoDate) {
   // 1 January 2080 and its blank row below; then 31 December 2079 next to it.
   page.startAt(9, leftOf(58)).port().type("A").press(keys::Down).type("a");
   page.port().press(keys::Left, keys::Up).type("A").type("ZZ\r1\rY").type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.beeps(), 2 + 2);  // two refusals, then the name and amount prompts
   ASSERT_EQ(page.bills.rows.size(), 2u);
   EXPECT_EQ(page.bills.rows[1].day, 31);
@@ -133,7 +133,7 @@ TEST(CursorConfirmation, AddGoesOnWithAnythingButN) {
   for (const AnswerCase& c : kAnswers) {
     PageRig page;
     page.startAt(6, leftOf(25)).type("A").type("AB\r9\r").press(c.answer).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     EXPECT_EQ(page.bills.rows.size(), c.addAndPaidGoOn ? 6u : 5u) << c.name;
     EXPECT_EQ(page.bills.billsModified, c.addAndPaidGoOn) << c.name;
     EXPECT_EQ(textAt(page.console(), 5, 25, 34), c.addAndPaidGoOn ? "AB   $9.00" : "          ")
@@ -146,7 +146,7 @@ TEST(CursorConfirmation, MarkPaidGoesOnWithAnythingButN) {
   for (const AnswerCase& c : kAnswers) {
     PageRig page;
     page.startAt(20, leftOf(3)).type("D").press(c.answer).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     EXPECT_EQ(page.bills.rows[1].amount, c.addAndPaidGoOn ? -12.5f : 12.5f) << c.name;
     EXPECT_EQ(foregroundAt(page.console(), 20, 3), c.addAndPaidGoOn ? 3 : 6) << c.name;
     EXPECT_EQ(textAt(page.console(), 24, 1, 76),
@@ -159,7 +159,7 @@ TEST(CursorConfirmation, ChangeGoesOnOnlyWithY) {
   for (const AnswerCase& c : kAnswers) {
     PageRig page;
     page.startAt(20, rightOf(3)).type("C").type("15\r").press(c.answer).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     EXPECT_EQ(page.bills.rows[1].amount, c.changeGoesOn ? 15.0f : 12.5f) << c.name;
     EXPECT_EQ(page.bills.billsModified, c.changeGoesOn) << c.name;
     EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.changeGoesOn ? "GAS $15.00" : "GAS $12.50")
@@ -178,10 +178,10 @@ TEST(CursorConfirmation, EnterAbandonsEachCommandBackToTheFirstKeyPrompt) {
     if (command == "A") page.port().type("AB\r9\r");
     if (command == "C") page.port().type("15\r");
     page.port().press(keys::Enter, keys::PgDn).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << command;
+    EXPECT_EQ(page.run(), NextScreen::Title) << command;
     EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills())) << command;
     EXPECT_FALSE(page.bills.billsModified) << command;
-    EXPECT_EQ(page.visits(Screen::CursorEntry), 2) << command;
+    EXPECT_EQ(page.visits(NextScreen::CursorEntry), 2) << command;
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kFirstKeyPrompt, kAddHint)) << command;
     EXPECT_EQ(textAt(page.console(), 25, 30, 51), "   CURSOR EDIT MODE   ") << command;
     EXPECT_EQ(page.session.cursor.cursorRow, 4) << command;  // back on the top-left label
@@ -192,8 +192,8 @@ TEST(CursorConfirmation, EnterAbandonsEachCommandBackToTheFirstKeyPrompt) {
 TEST(CursorAdd, EmptyNameCodeAbandonsBeforeTheAmount) {
   PageRig page;
   page.startAt(6, leftOf(25)).type("A").press(keys::Enter).type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
-  EXPECT_EQ(page.visits(Screen::CursorEntry), 2);
+  EXPECT_EQ(page.run(), NextScreen::Title);
+  EXPECT_EQ(page.visits(NextScreen::CursorEntry), 2);
   EXPECT_EQ(page.beeps(), 1);  // the name field's own; no amount prompt
   EXPECT_EQ(textAt(page.console(), 24, 1, 76), kFirstKeyPrompt);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "      EDIT MODE       ");
@@ -203,7 +203,7 @@ TEST(CursorAdd, AnEmptyOrZeroAmountIsConfirmedAsZeroAndAddsNothing) {
   for (const std::string amount : {"\r", "0\r", "00.00\r"}) {
     PageRig page;
     page.startAt(6, leftOf(25)).type("A").type("AB\r").type(amount);
-    EXPECT_EQ(page.run(), Screen::End) << amount;  // stops at the confirmation
+    EXPECT_EQ(page.run(), NextScreen::End) << amount;  // stops at the confirmation
     EXPECT_EQ(textAt(page.console(), 24, 1, 79),
               confirmation("AB", "  $0.00", " 2 / 21 / 1985 "))
         << amount;
@@ -212,7 +212,7 @@ TEST(CursorAdd, AnEmptyOrZeroAmountIsConfirmedAsZeroAndAddsNothing) {
 
     PageRig whole;
     whole.startAt(6, leftOf(25)).type("A").type("AB\r").type(amount).type("YQ");
-    EXPECT_EQ(whole.run(), Screen::Title) << amount;
+    EXPECT_EQ(whole.run(), NextScreen::Title) << amount;
     EXPECT_EQ(rowsOf(whole.bills), rowsOf(fixtureBills())) << amount;
     EXPECT_FALSE(whole.bills.billsModified) << amount;
     EXPECT_EQ(textAt(whole.console(), 24, 1, 76), withHint(kCommandPrompt, kAddHint)) << amount;
@@ -224,13 +224,13 @@ TEST(CursorMarkPaid, FindsABillShownAs12_50AndShowsItPaidInItsRow) {
   PageRig page;
   const double dueBefore = computeTotals(page.bills, kToday).totalDue;
   page.startAt(20, leftOf(3)).type("D");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 24, 1, 79),
             confirmation("GAS", " $12.50", " 3 / 12 / 1985 "));
 
   PageRig whole;
   whole.startAt(20, leftOf(3)).type("D").type("Y").type("Q");
-  EXPECT_EQ(whole.run(), Screen::Title);
+  EXPECT_EQ(whole.run(), NextScreen::Title);
   EXPECT_EQ(whole.bills.rows[1].amount, -12.5f);
   EXPECT_TRUE(whole.bills.rows[1].paidThisRun) << "left out of the save";
   EXPECT_TRUE(whole.bills.billsModified);
@@ -245,12 +245,12 @@ TEST(CursorMarkPaid, FindsABillShownAs12_50AndShowsItPaidInItsRow) {
 TEST(CursorMarkPaid, OnTodaysLabelConfirmsTheYearDigitsAndFindsNothing) {
   PageRig page;
   page.startAt(14, leftOf(3)).type("D");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 24, 1, 79), confirmation("", " $85.00", " 3 / 5 / 1985 "));
 
   PageRig whole;
   whole.startAt(14, leftOf(3)).type("DYQ");
-  EXPECT_EQ(whole.run(), Screen::Title);
+  EXPECT_EQ(whole.run(), NextScreen::Title);
   EXPECT_EQ(whole.beeps(), 1);
   EXPECT_EQ(rowsOf(whole.bills), rowsOf(fixtureBills()));
   EXPECT_EQ(textAt(whole.console(), 24, 1, 76), withHint(kCommandPrompt, kAddHint));
@@ -261,7 +261,7 @@ TEST(CursorMarkPaid, AZeroBillStaysUnpaid) {
   table.rows = {Bill{"NIL", 0, 3, 12, 1985}};
   PageRig page(table);
   page.startAt(20, leftOf(3)).type("DYQ");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.bills.rows[0].amount, 0.0f);
   EXPECT_FALSE(page.bills.rows[0].paidThisRun);
   EXPECT_FALSE(page.bills.rows[0].amount < 0);
@@ -287,7 +287,7 @@ TEST(CursorCommands, ActOnTheBillUnderTheCursorWhenTwoShareCodeAndAmount) {
   for (const Case& c : cases) {
     PageRig page;
     page.startAt(c.row, c.column).type(c.keys).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << c.keys;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.keys;
     EXPECT_EQ(page.bills.rows[3].amount, c.firstAmount) << c.keys;
     EXPECT_EQ(page.bills.rows[4].amount, c.secondAmount) << c.keys;
     const int labelColumn = c.row == 20 ? 14 : 3;
@@ -320,14 +320,14 @@ TEST(CursorMarkPaid, PaysABillThatItsCellShowsOtherThanStored) {
     PageRig page(table);
     EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.line;
     page.startAt(20, leftOf(3)).type("D");
-    EXPECT_EQ(page.run(), Screen::End) << c.line;
+    EXPECT_EQ(page.run(), NextScreen::End) << c.line;
     EXPECT_EQ(textAt(page.console(), 24, 1, 79),
               confirmation(c.readName, c.readAmount, " 3 / 12 / 1985 "))
         << c.line;
 
     PageRig whole(table);
     whole.startAt(20, leftOf(3)).type("DYQ");
-    EXPECT_EQ(whole.run(), Screen::Title) << c.line;
+    EXPECT_EQ(whole.run(), NextScreen::Title) << c.line;
     EXPECT_EQ(whole.beeps(), 0) << c.line;
     EXPECT_EQ(whole.bills.rows[1].amount, -c.bill.amount) << c.line;
     EXPECT_TRUE(whole.bills.rows[1].paidThisRun) << c.line;
@@ -344,14 +344,14 @@ TEST(CursorChange, ChangesABillThatItsCellShowsOtherThanStored) {
     table.rows = {Bill{"RNT", 450, 3, 13, 1985}, c.bill};
     PageRig page(table);
     page.startAt(20, rightOf(3)).type("C").type("5\r");
-    EXPECT_EQ(page.run(), Screen::End) << c.line;
+    EXPECT_EQ(page.run(), NextScreen::End) << c.line;
     EXPECT_EQ(textAt(page.console(), 24, 1, 79),
               confirmation(c.readName, "  $5.00", " 3 / 12 / 1985 "))
         << c.line;
 
     PageRig whole(table);
     whole.startAt(20, rightOf(3)).type("C").type("5\rYQ");
-    EXPECT_EQ(whole.run(), Screen::Title) << c.line;
+    EXPECT_EQ(whole.run(), NextScreen::Title) << c.line;
     EXPECT_EQ(whole.bills.rows[1].amount, 5.0f) << c.line;
     EXPECT_EQ(whole.bills.rows[1].name, c.bill.name) << c.line;
     EXPECT_EQ(whole.bills.rows[0].amount, 450) << c.line;
@@ -378,7 +378,7 @@ TEST(CursorCommands, AnExactMatchOnTheDayGoesBeforeOneThatOnlyShowsSo) {
     table.rows = c.rows;
     PageRig page(table);
     page.startAt(c.row, leftOf(3)).type("DYQ");
-    EXPECT_EQ(page.run(), Screen::Title) << c.rows.size() << " " << c.row;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.rows.size() << " " << c.row;
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
       EXPECT_EQ(page.bills.rows[i].amount, i == c.paid ? -c.rows[i].amount : c.rows[i].amount)
           << c.rows.size() << " " << c.row << " " << i;
@@ -395,7 +395,7 @@ TEST(CursorCommands, APaidBillThatShowsTheSameIsPassedOver) {
   EXPECT_EQ(textAt(page.console(), 20, 3, 12), "GAS $30.00");
   EXPECT_EQ(textAt(page.console(), 21, 3, 12), "GAS $30.00");
   page.startAt(21, leftOf(3)).type("DYQ");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.bills.rows[0].amount, -30);
   EXPECT_EQ(page.bills.rows[1].amount, -30);
   EXPECT_TRUE(page.bills.rows[1].paidThisRun);
@@ -405,7 +405,7 @@ TEST(CursorCommands, APaidBillThatShowsTheSameIsPassedOver) {
 TEST(CursorChange, AsksForTheNewAmountAtTheStartOfTheClearedLine) {
   PageRig page;
   page.startAt(20, rightOf(3)).type("C").type("42");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 24, 1, 79),
             " ENTER NEW AMOUNT: $42" + std::string(57, ' '));
   EXPECT_EQ(foregroundAt(page.console(), 24, 2), 6);
@@ -418,14 +418,14 @@ TEST(CursorChange, BackspaceOrAnArrowBringsUpTheStandardAmountPrompt) {
   for (const ScriptKey& restart : {keys::Backspace, keys::Up}) {
     PageRig page;
     page.startAt(20, rightOf(3)).type("C").type("42").press(restart).type("3");
-    EXPECT_EQ(page.run(), Screen::End);
+    EXPECT_EQ(page.run(), NextScreen::End);
     // The digits typed before the restart are gone: only the amount held shows.
     EXPECT_EQ(textAt(page.console(), 24, 1, 22), " ENTER NEW AMOUNT: $  ");
     EXPECT_EQ(textAt(page.console(), 24, 31, 47), " ENTER AMOUNT: $3");
 
     PageRig whole;
     whole.startAt(20, rightOf(3)).type("C").type("42").press(restart).type("3\rYQ");
-    EXPECT_EQ(whole.run(), Screen::Title);
+    EXPECT_EQ(whole.run(), NextScreen::Title);
     EXPECT_EQ(whole.bills.rows[1].amount, 3.0f);
   }
 }

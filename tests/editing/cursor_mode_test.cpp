@@ -70,7 +70,7 @@ TEST(CursorEntry, RightDownOrPgDnStartsOnTheTopLeftLabelWithoutMoving) {
     PageRig page;
     page.session.cursor = {12, 42, 0, 0};  // left over from an earlier visit
     page.port().press(start);
-    EXPECT_EQ(enterCursorMode(page.session), Screen::CursorLoop);
+    EXPECT_EQ(enterCursorMode(page.session), NextScreen::CursorLoop);
     const CursorState& cur = page.session.cursor;
     EXPECT_EQ(cur.cursorRow, 4);
     EXPECT_EQ(cur.cursorColumn, 3.5f);
@@ -86,7 +86,7 @@ TEST(CursorEntry, RightDownOrPgDnStartsOnTheTopLeftLabelWithoutMoving) {
 TEST(CursorEntry, ASecondRightMovesToTheRightPosition) {
   PageRig page;
   page.port().press(keys::Right, keys::Right).type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
 }
@@ -97,17 +97,17 @@ TEST(CursorEntry, OtherFirstKeysBeepAndLeaveThePromptAsItWas) {
                     keys::Escape, keys::F1);
   page.port().type("xaA");
   page.port().type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.beeps(), 11);
   EXPECT_EQ(textAt(page.console(), 24, 1, 76), kFirstKeyPrompt);
   EXPECT_EQ(foregroundAt(page.console(), 24, 1), 6);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "      EDIT MODE       ");
-  EXPECT_EQ(page.visits(Screen::CursorLoop), 0);
+  EXPECT_EQ(page.visits(NextScreen::CursorLoop), 0);
 }
 
 TEST(CursorEntry, KGoesToKeyboardModeAndQToTheTitleInEitherCase) {
-  const std::pair<const char*, Screen> cases[] = {
-      {"k", Screen::Keyboard}, {"K", Screen::Keyboard}, {"q", Screen::Title}, {"Q", Screen::Title}};
+  const std::pair<const char*, NextScreen> cases[] = {
+      {"k", NextScreen::Keyboard}, {"K", NextScreen::Keyboard}, {"q", NextScreen::Title}, {"Q", NextScreen::Title}};
   for (const auto& [key, next] : cases) {
     PageRig page;
     page.port().type(key);
@@ -119,7 +119,7 @@ TEST(CursorEntry, KGoesToKeyboardModeAndQToTheTitleInEitherCase) {
 TEST(CursorEntry, EndsWhenTheRunStops) {
   PageRig page;
   page.port().type("x");
-  EXPECT_EQ(enterCursorMode(page.session), Screen::End);
+  EXPECT_EQ(enterCursorMode(page.session), NextScreen::End);
 }
 
 struct HintCase {
@@ -164,7 +164,7 @@ TEST(CursorHint, ScriptedMovesWriteTheHintOfEachSpot) {
   PageRig page;
   // Down to GAS's line on row 20, then right onto its amount, then Q.
   page.startAt(20, leftOf(3)).press(keys::Right).type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(textAt(page.console(), 24, 44, 59), kChangeHint);
   EXPECT_EQ(page.session.cursor.cursorRow, 20);
   EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
@@ -183,7 +183,7 @@ TEST(CursorLoop, AfterManyPassesEveryCellShowsItsOwnCharacterAndColour) {
   }
   page.port().type("k");  // not a loop command: a beep
   page.port().type("q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
   EXPECT_EQ(page.session.cursor.cursorColumn, 3.5f);
   EXPECT_EQ(page.beeps(), 1);
@@ -253,7 +253,7 @@ TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
   port.key(Keystroke{'A', 0});
   port.key(Keystroke{kEnterKey, 0});  // the name field waits with no time limit
 
-  EXPECT_EQ(cursorKeyLoop(s), Screen::CursorEntry);
+  EXPECT_EQ(cursorKeyLoop(s), NextScreen::CursorEntry);
 
   const Cell own{'1', 16 + 7}, marker{4, 3 * 16 + 5};
   std::vector<Cell> blink;
@@ -276,12 +276,12 @@ TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {
   constexpr int kTrips = 5000;
   for (int i = 0; i < kTrips; ++i) page.port().press(keys::Right, keys::Right).type(i % 2 ? "Q" : "q");
   int titles = 0;
-  Screen next = Screen::CursorEntry;
+  NextScreen next = NextScreen::CursorEntry;
   while (true) {
     next = page.run(next);
-    if (next == Screen::End) break;
+    if (next == NextScreen::End) break;
     ++titles;
-    next = Screen::CursorEntry;  // the title screen would draw the page again
+    next = NextScreen::CursorEntry;  // the title screen would draw the page again
   }
   EXPECT_EQ(titles, kTrips);
   EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);

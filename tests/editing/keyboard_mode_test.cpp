@@ -12,7 +12,7 @@ const std::string kKeyboardPrompt =
 TEST(KeyboardMode, ShowsItsPromptOverTheFirstKeyPromptAndQGoesBack) {
   PageRig page;
   page.type("K");
-  EXPECT_EQ(page.run(), Screen::End);  // waiting at the keyboard prompt
+  EXPECT_EQ(page.run(), NextScreen::End);  // waiting at the keyboard prompt
   EXPECT_EQ(textAt(page.console(), 24, 1, 76), kKeyboardPrompt + ".");
   EXPECT_EQ(page.console().attributeAt(24, 1), 128 + 16 + 3);
   EXPECT_EQ(page.console().attributeAt(24, 7), 16 + 3);
@@ -22,11 +22,11 @@ TEST(KeyboardMode, ShowsItsPromptOverTheFirstKeyPromptAndQGoesBack) {
 
   PageRig back;
   back.type("K").press(keys::Right).type("xQ").press(keys::Down).type("Q");
-  EXPECT_EQ(back.run(), Screen::Title);
+  EXPECT_EQ(back.run(), NextScreen::Title);
   EXPECT_EQ(back.beeps(), 2);  // the arrow key once, the x once
-  EXPECT_EQ(back.visits(Screen::Keyboard), 1);
-  EXPECT_EQ(back.visits(Screen::CursorEntry), 2);
-  EXPECT_EQ(back.visits(Screen::CursorLoop), 1);
+  EXPECT_EQ(back.visits(NextScreen::Keyboard), 1);
+  EXPECT_EQ(back.visits(NextScreen::CursorEntry), 2);
+  EXPECT_EQ(back.visits(NextScreen::CursorLoop), 1);
 }
 
 struct AddCase {
@@ -57,7 +57,7 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
     PageRig page;
     const ScreenCells before = page.console().cells();
     page.type("KA").type(c.typed).type("QQ");
-    EXPECT_EQ(page.run(), Screen::Title) << c.name;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     ASSERT_EQ(page.bills.rows.size(), 6u) << c.name;
     const Bill& b = page.bills.rows.back();
     EXPECT_EQ(BillRow(b.name, b.amount, b.month, b.day, b.year),
@@ -65,7 +65,7 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
         << c.name;
     EXPECT_TRUE(page.bills.billsModified) << c.name;
     EXPECT_EQ(page.beeps(), c.beeps) << c.name;
-    EXPECT_EQ(page.visits(Screen::Keyboard), 2) << c.name;  // back to the full entry
+    EXPECT_EQ(page.visits(NextScreen::Keyboard), 2) << c.name;  // back to the full entry
     for (int i = 0; i < 23 * kScreenColumns; ++i) {
       const int row = i / 80 + 1, column = i % 80 + 1;
       if (c.onPage && row == c.lineRow && column >= c.lineColumn && column < c.lineColumn + 10)
@@ -84,7 +84,7 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
 TEST(KeyboardAdd, AsksForTheDueDateInBrownAfterTheAmount) {
   PageRig page;
   page.type("KA").type("AB\r5\r");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "     KBRD ADD MODE    ");
   EXPECT_EQ(textAt(page.console(), 24, 27, 47), "AB   ENTER AMOUNT: $5");
   EXPECT_EQ(textAt(page.console(), 24, 54, 69), "ENTER DUE DATE: ");
@@ -95,15 +95,15 @@ TEST(KeyboardAdd, OnlyYAddsAndAnEmptyNameGoesBackToTheFirstKeyPrompt) {
   for (const char* answer : {"N", "n", "x", "7"}) {
     PageRig page;
     page.type("KA").type("ABC25\r3-7-85\r").type(answer).type("QQ");
-    EXPECT_EQ(page.run(), Screen::Title) << answer;
+    EXPECT_EQ(page.run(), NextScreen::Title) << answer;
     EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills())) << answer;
     EXPECT_FALSE(page.bills.billsModified) << answer;
-    EXPECT_EQ(page.visits(Screen::Keyboard), 2) << answer;
+    EXPECT_EQ(page.visits(NextScreen::Keyboard), 2) << answer;
   }
   PageRig page;
   page.type("KA").press(keys::Enter).type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
-  EXPECT_EQ(page.visits(Screen::CursorEntry), 2);
+  EXPECT_EQ(page.run(), NextScreen::Title);
+  EXPECT_EQ(page.visits(NextScreen::CursorEntry), 2);
   EXPECT_EQ(textAt(page.console(), 24, 1, 76), kFirstKeyPrompt);
   EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills()));
 }
@@ -114,7 +114,7 @@ TEST(KeyboardMarkPaid, RepeatsUntilABillIsFoundThenMarksTheFirstMatch) {
   // the first of the two WAT 20 bills.
   page.type("KD").type("XXX1\r").type("TEL30\r").type("GAS12.5\rY");
   page.type("D").type("WAT20\rY").type("QQ");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.bills.rows[1].amount, -12.5f);
   EXPECT_EQ(page.bills.rows[2].amount, -30.0f);
   EXPECT_EQ(page.bills.rows[3].amount, -20.0f);
@@ -150,7 +150,7 @@ TEST(KeyboardMarkPaid, FindsABillByTheCodeAndAmountItsCellShows) {
     PageRig page(table);
     EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.typed;
     page.type("KD").type(c.typed).type("YQQ");
-    EXPECT_EQ(page.run(), Screen::Title) << c.typed;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.typed;
     EXPECT_EQ(page.bills.rows[0].amount, -c.bill.amount) << c.typed;
     EXPECT_TRUE(page.bills.rows[0].paidThisRun) << c.typed;
     EXPECT_EQ(page.beeps(), 2) << c.typed;  // the name and amount fields' own: found at once
@@ -164,7 +164,7 @@ TEST(KeyboardChange, FindsABillByTheCodeAndAmountItsCellShows) {
     table.rows = {c.bill};
     PageRig page(table);
     page.type("KC").type(c.typed).type("Y7\rYQQ");
-    EXPECT_EQ(page.run(), Screen::Title) << c.typed;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.typed;
     EXPECT_EQ(page.bills.rows[0].amount, 7.0f) << c.typed;
     EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line.substr(0, 3) + "  $7.00") << c.typed;
   }
@@ -184,38 +184,38 @@ TEST(KeyboardMarkPaid, TakesAnExactMatchFirstThenTheFirstThatShowsSoInTableOrder
     page.type("K");
     for (std::size_t i = 0; i < searches; ++i) page.type("DGAS12.35\rY");
     page.type("QQ");
-    EXPECT_EQ(page.run(), Screen::Title) << searches;
+    EXPECT_EQ(page.run(), NextScreen::Title) << searches;
     for (std::size_t row = 0; row < 3; ++row)
       EXPECT_EQ(page.bills.rows[row].amount, paidAfter[searches - 1][row]) << searches << " " << row;
   }
   PageRig none(table);
   none.type("K").type("DGAS12.35\rY").type("DGAS12.35\rY").type("DGAS12.35\rY");
   none.type("DGAS12.35\r").press(keys::Enter).type("Q");
-  EXPECT_EQ(none.run(), Screen::Title);
+  EXPECT_EQ(none.run(), NextScreen::Title);
   EXPECT_EQ(none.beeps(), 4 * 2 + 1 + 1);  // four searches, one not found, then the name field
 }
 
 TEST(KeyboardMarkPaid, ShowsTheBillsDueDateAndGoesBackUnlessY) {
   PageRig page;
   page.type("KD").type("WAT20\r");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   EXPECT_EQ(textAt(page.console(), 24, 1, 79),
             confirmation("WAT", " $20.00", " 2 / 26 / 1985 "));
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "   KBRD DELETE MODE   ");
 
   PageRig no;
   no.type("KD").type("WAT20\rx").type("QQ");
-  EXPECT_EQ(no.run(), Screen::Title);
+  EXPECT_EQ(no.run(), NextScreen::Title);
   EXPECT_EQ(rowsOf(no.bills), rowsOf(fixtureBills()));
-  EXPECT_EQ(no.visits(Screen::Keyboard), 2);
+  EXPECT_EQ(no.visits(NextScreen::Keyboard), 2);
 }
 
 TEST(KeyboardMarkPaid, AnEmptyNameAbandonsTheRepeats) {
   PageRig page;
   page.type("KD").type("XXX1\r").press(keys::Enter).type("Q");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills()));
-  EXPECT_EQ(page.visits(Screen::CursorEntry), 2);
+  EXPECT_EQ(page.visits(NextScreen::CursorEntry), 2);
   EXPECT_EQ(textAt(page.console(), 24, 1, 76), kFirstKeyPrompt);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "      EDIT MODE       ");
 }
@@ -223,7 +223,7 @@ TEST(KeyboardMarkPaid, AnEmptyNameAbandonsTheRepeats) {
 TEST(KeyboardChange, AsksForTheNewAmountBesideTheFirstConfirmation) {
   PageRig page;
   page.type("KC").type("GAS12.5\rY").type("20");
-  EXPECT_EQ(page.run(), Screen::End);
+  EXPECT_EQ(page.run(), NextScreen::End);
   const std::string first = confirmation("GAS", " $12.50", " 3 / 12 / 1985 ");
   EXPECT_EQ(textAt(page.console(), 24, 1, 49), first.substr(0, 49));
   EXPECT_EQ(textAt(page.console(), 24, 50, 71), " ENTER NEW AMOUNT: $20");
@@ -249,18 +249,18 @@ TEST(KeyboardChange, ChangesOnlyWhenBothConfirmationsAreY) {
   for (const Case& c : cases) {
     PageRig page;
     page.type("KC").type(c.typed).type("QQ");
-    EXPECT_EQ(page.run(), Screen::Title) << c.typed;
+    EXPECT_EQ(page.run(), NextScreen::Title) << c.typed;
     EXPECT_EQ(page.bills.rows[1].amount, c.amount) << c.typed;
     EXPECT_EQ(page.bills.billsModified, c.amount != 12.5f) << c.typed;
     EXPECT_EQ(textAt(page.console(), 20, 3, 12), c.line) << c.typed;
-    EXPECT_EQ(page.visits(Screen::Keyboard), 2) << c.typed;
+    EXPECT_EQ(page.visits(NextScreen::Keyboard), 2) << c.typed;
   }
 }
 
 TEST(KeyboardChange, BackspaceInTheNewAmountBringsUpTheStandardPrompt) {
   PageRig page;
   page.type("KC").type("GAS12.5\rY").type("20").press(keys::Backspace).type("7\rYQQ");
-  EXPECT_EQ(page.run(), Screen::Title);
+  EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.bills.rows[1].amount, 7.0f);
 }
 
@@ -268,9 +268,9 @@ TEST(KeyboardChange, EnterAtEitherConfirmationAbandons) {
   for (const char* typed : {"GAS12.5\r\r", "GAS12.5\rY20\r\r"}) {
     PageRig page;
     page.type("KC").type(typed).type("Q");
-    EXPECT_EQ(page.run(), Screen::Title) << typed;
+    EXPECT_EQ(page.run(), NextScreen::Title) << typed;
     EXPECT_EQ(rowsOf(page.bills), rowsOf(fixtureBills())) << typed;
-    EXPECT_EQ(page.visits(Screen::CursorEntry), 2) << typed;
+    EXPECT_EQ(page.visits(NextScreen::CursorEntry), 2) << typed;
   }
 }
 

@@ -79,7 +79,7 @@ TEST(PageMouse, AClickAtTheFirstKeyPromptStartsCursorModeThere) {
     keyed.startAt(c.row, c.column);
     clicked.run();
     keyed.run();
-    EXPECT_EQ(clicked.visits(Screen::CursorLoop), 1) << c.name;
+    EXPECT_EQ(clicked.visits(NextScreen::CursorLoop), 1) << c.name;
     EXPECT_EQ(textAt(clicked.console(), 24, 44, 59), c.hint) << c.name;
     expectSameSession(clicked, keyed, c.name);
   }
@@ -102,7 +102,7 @@ TEST(PageMouse, ClicksBesideTheCellsAreIgnoredSilently) {
   page.press(keys::click(2, 20), keys::click(24, 10), keys::click(25, 60), keys::click(12, 80));
   page.run();
   untouched.run();
-  EXPECT_EQ(page.visits(Screen::CursorLoop), 0);
+  EXPECT_EQ(page.visits(NextScreen::CursorLoop), 0);
   EXPECT_EQ(screenText(page.console()), screenText(untouched.console()));
   EXPECT_EQ(page.beeps(), 0);
 

@@ -72,29 +72,29 @@ struct PageRig {
   }
 
   // Runs the editing screens until the title screen or the end of the run.
-  Screen run(Screen next = Screen::CursorEntry) {
-    while (next != Screen::Title && next != Screen::End) {
+  NextScreen run(NextScreen next = NextScreen::CursorEntry) {
+    while (next != NextScreen::Title && next != NextScreen::End) {
       visited.push_back(next);
       switch (next) {
-        case Screen::CursorEntry: next = enterCursorMode(session); break;
-        case Screen::CursorLoop: next = cursorKeyLoop(session); break;
-        case Screen::Keyboard: next = keyboardEditMode(session); break;
+        case NextScreen::CursorEntry: next = enterCursorMode(session); break;
+        case NextScreen::CursorLoop: next = cursorKeyLoop(session); break;
+        case NextScreen::Keyboard: next = keyboardEditMode(session); break;
         default: break;
       }
     }
     return next;
   }
 
-  int visits(Screen screen) const {
+  int visits(NextScreen screen) const {
     int n = 0;
-    for (Screen v : visited) n += v == screen;
+    for (NextScreen v : visited) n += v == screen;
     return n;
   }
 
   Rig rig;
   BillTable bills;
   EditSession session;
-  std::vector<Screen> visited;
+  std::vector<NextScreen> visited;
 };
 
 inline const std::string kFirstKeyPrompt =

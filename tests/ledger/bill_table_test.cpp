@@ -86,7 +86,7 @@ TEST(AppendBill, AddsTheNewLastRowAndMarksTheTableChanged) {
   for (int i = 0; i < 150; ++i) appendBill(table, "GAS", 35.75f, {12, 31, 2079});
   appendBill(table, "CAR", 200, {2, 29, 2000});
   EXPECT_TRUE(table.billsModified);
-  EXPECT_EQ(table.lastBillIndex(), 151);
+  EXPECT_EQ(table.rows.size(), 152u);
   const Bill& last = table.rows.back();
   EXPECT_EQ(last.name, "CAR");
   EXPECT_EQ(last.amount, 200.0f);

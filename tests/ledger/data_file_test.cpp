@@ -61,7 +61,7 @@ TEST(DataFile, ThreeLinesLoadAsRowsZeroToTwoAndSaveBackTheSameBytes) {
   const std::string bytes = fixture("ledger_three.dta");
   BillTable table = loadBills(bytes);
   expectRows(table, kThreeBills);
-  EXPECT_EQ(table.lastBillIndex(), 2);
+  EXPECT_EQ(table.rows.size(), 3u);
   EXPECT_FALSE(table.billsModified);
   EXPECT_EQ(saveBills(table), bytes);
   EXPECT_EQ(billLines(table), bytes.substr(0, bytes.find('\x1a')));
@@ -135,7 +135,7 @@ TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
   for (const std::string& bytes : {""s, "\x1a"s, asDataFile("")}) {
     BillTable table = loadBills(bytes);
     expectRows(table, {Bill{}});
-    EXPECT_EQ(table.lastBillIndex(), 0);
+    EXPECT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(billLines(table), ", 0 , 0 , 0 , 0 \r\n");
     EXPECT_EQ(saveBills(table), asDataFile(", 0 , 0 , 0 , 0 \r\n"));
   }

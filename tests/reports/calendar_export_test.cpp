@@ -107,56 +107,50 @@ TEST(CalendarExport, UidPlacesCountEarlierRowsOfTheSameNameAndDay) {
 }
 
 TEST(CalendarExport, EscapesTextValues) {
-  EXPECT_EQ(escapeText("a\\b;c,d\ne"), "a\\\\b\\;c\\,d\\ne");
+  const BillTable table = tableOf({{"\\;,", 1, 1, 2, 2000}});
+  const std::string text = exportCalendar(table, "20000101T000000Z", "1").text;
+  EXPECT_NE(text.find("SUMMARY:\\\\\\;\\, $1.00\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DESCRIPTION:Bill \\\\\\;\\,\\, $1.00\\, due Sun 2000-01-02\r\n"),
+            std::string::npos)
+      << text;
 }
 
-TEST(CalendarExport, FoldsAt75OctetsWithoutSplittingACharacter) {
+// The UID is the one line that grows with the name: 23 octets and two hex
+// digits for each byte of it.
+TEST(CalendarExport, FoldsAt75Octets) {
   struct Case {
     const char* what;
-    std::string line;
+    std::size_t nameBytes;
   };
   const Case cases[] = {
-      {"75 octets stay whole", std::string(75, 'a')},
-      {"76 octets fold", std::string(76, 'a')},
-      {"a long ASCII line", std::string(300, 'b')},
-      {"two-byte characters across the fold", "X:" +
-                                                  [] {
-                                                    std::string s;
-                                                    for (int i = 0; i < 60; ++i) s += "\xC3\xA9";
-                                                    return s;
-                                                  }()},
-      {"three-byte characters", "SUMMARY:" +
-                                    [] {
-                                      std::string s;
-                                      for (int i = 0; i < 40; ++i) s += "\xE2\x99\xA5";
-                                      return s;
-                                    }()},
+      {"75 octets stay whole", 26},
+      {"77 octets fold", 27},
+      {"a long line folds more than once", 100},
   };
   for (const Case& c : cases) {
-    std::string out;
-    appendContentLine(out, c.line);
-    ASSERT_GE(out.size(), 2u) << c.what;
-    EXPECT_EQ(out.substr(out.size() - 2), "\r\n") << c.what;
+    const std::string name(c.nameBytes, 'N');
+    const std::string out =
+        exportCalendar(tableOf({{name, 1, 1, 2, 2000}}), "20000101T000000Z", "1").text;
     std::string unfolded;
-    std::size_t start = 0;
-    bool first = true;
-    while (start < out.size()) {
+    int pieces = 0;
+    for (std::size_t start = 0; start < out.size();) {
       const std::size_t end = out.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << c.what << ": every line ends with CRLF";
       const std::string piece = out.substr(start, end - start);
       EXPECT_LE(piece.size(), 75u) << c.what;
-      if (!first) {
-        ASSERT_EQ(piece.front(), ' ') << c.what;
-      }
-      const std::string content = first ? piece : piece.substr(1);
-      // A piece never starts inside a UTF-8 sequence.
-      if (!content.empty()) {
-        EXPECT_NE(static_cast<unsigned char>(content.front()) & 0xC0, 0x80) << c.what;
-      }
-      unfolded += content;
-      first = false;
+      const bool continued = !piece.empty() && piece.front() == ' ';
+      unfolded += continued ? piece.substr(1) : "\r\n" + piece;
+      pieces += 1;
       start = end + 2;
     }
-    EXPECT_EQ(unfolded, c.line) << c.what;
+    std::string hex;
+    for (std::size_t i = 0; i < c.nameBytes; ++i) hex += "4E";
+    const std::string uid = "UID:20000102-" + hex + "-0@duemark";
+    EXPECT_NE(unfolded.find("\r\n" + uid + "\r\n"), std::string::npos) << c.what;
+    // Five lines of the calendar and nine of the event; the UID's first
+    // piece holds 75 octets, each further one a space and 74.
+    const int folds = uid.size() <= 75 ? 0 : static_cast<int>((uid.size() - 75 + 73) / 74);
+    EXPECT_EQ(pieces, 14 + folds) << c.what;
   }
 }
 

@@ -52,7 +52,7 @@ struct AppRig {
                     loadBills(store.bytes));
     session->console.setColor(7, 1);
   }
-  void run(Screen first = Screen::Title) { runScreens(*session, first); }
+  void run(NextScreen first = NextScreen::Title) { runScreens(*session, first); }
   TextConsole& console() { return session->console; }
 
   FakeClock clock;

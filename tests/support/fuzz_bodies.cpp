@@ -20,9 +20,6 @@
 #include "terminal/terminal_mapping.h"
 
 #define NCURSES_NOMACROS 1  // the key code numbers only
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 namespace duemark::test {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 #include <string>
@@ -161,7 +158,6 @@ TEST(KeyDecoder, CursesKeyCodes) {
     std::deque<Keystroke> keys;
     decoder.keyCode(c.code, c.keyname, keys);
     EXPECT_EQ(describe(keys), c.keys) << c.name;
-    EXPECT_EQ(describe({keyOfCursesCode(c.code, c.keyname)}), c.keys) << c.name;
   }
 }
 

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #define NCURSES_NOMACROS 1  // the colour numbers only
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <curses.h>
 
 namespace duemark {

@@ -1,0 +1,39 @@
+# The table scripts/bench.sh prints: the figures program_measure and
+# cli_measure wrote (NAME<TAB>VALUE lines) and page_bench's CSV, whose
+# file is given as -v pagefile=FILE.
+function f(x, digits) { return sprintf("%." digits "f", x) }
+BEGIN {
+  # page_bench: "BM_LoadAndDraw/<bills>/1",iterations,real_time,cpu_time,unit,...
+  while ((getline line < pagefile) > 0) {
+    if (line !~ /^"BM_LoadAndDraw\//) continue
+    split(line, field, ",")
+    name = field[1]; gsub(/"/, "", name); split(name, part, "/")
+    page[part[2]] = field[3]; unit[part[2]] = field[5]
+  }
+}
+{ v[$1] = $2 }
+END {
+  print "| Figure | Measured | Aim |"
+  print "|---|---|---|"
+  print "| Start-up to the full title screen (100 bills), median / p90 | " f(v["startup_to_title_ms"], 1) " / " f(v["startup_to_title_p90_ms"], 1) " ms | |"
+  print "| Start and quit with \"0\", median | " f(v["start_and_quit_ms"], 1) " ms (\"0\" to exit " f(v["quit_key_to_exit_ms"], 1) " ms) | |"
+  print "| Bytes sent for the first title screen | " v["title_bytes"] " | |"
+  print "| Bytes sent for one cursor move (Right along a label row) | " v["move_bytes_min"] "-" v["move_bytes_max"] " | < 100 |"
+  print "| Bytes sent for a move onto a bill (the hint rewritten too) | " v["move_with_hint_bytes_min"] "-" v["move_with_hint_bytes_max"] " | |"
+  print "| Key to screen (cursor move), median / p90 | " f(v["key_latency_median_ms"], 2) " / " f(v["key_latency_p90_ms"], 2) " ms | median < 2 ms |"
+  print "| Idle CPU in cursor mode over " f(v["idle_seconds"], 0) " s | " f(v["idle_cpu_percent"], 3) " % of one core (" f(v["idle_bytes_per_second"], 0) " bytes/s of blink) | < 0.5 % |"
+  print "| Peak memory (max RSS), a session with 100,000 bills | " f(v["bills_100000_peak_rss_kib"] / 1024, 1) " MiB (100 bills: " f(v["bills_100_peak_rss_kib"] / 1024, 1) " MiB) | |"
+  print "| `--due`, 100,000 bills, start to exit, median / p90 | " f(v["cli_due_ms"], 1) " / " f(v["cli_due_p90_ms"], 1) " ms (" v["cli_due_bytes"] " bytes, " f(v["cli_due_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
+  print "| `--export=ics`, 100,000 bills, start to exit, median / p90 | " f(v["cli_export_ics_ms"], 1) " / " f(v["cli_export_ics_p90_ms"], 1) " ms (" v["cli_export_ics_bytes"] " bytes, " f(v["cli_export_ics_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
+  print ""
+  print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
+  print "|---|---|---|---|---|"
+  n = split("100 10000 100000", sizes, " ")
+  for (i = 1; i <= n; ++i) {
+    b = sizes[i]
+    shown = b == 100 ? "100" : b == 10000 ? "10,000" : "100,000"
+    inproc = (b in page) ? f(page[b], 2) " " unit[b] : "-"
+    aim = b == 100000 ? "well under 100 ms" : ""
+    print "| " shown " | " f(v["bills_" b "_startup_to_title_ms"], 1) " ms | " f(v["bills_" b "_mode2_to_page_ms"], 1) " ms | " inproc " | " aim " |"
+  }
+}
