@@ -72,13 +72,13 @@ e2e_expect "80x24: nothing below it" "$(e2e_screen | sed -n '2,24p' | tr -d ' \n
 fresh_start --size 79x24
 e2e_wait_for "this one is 79x24." || e2e_finish
 e2e_wait_for "at least 80x24;"
+# One key at a time: tmux counts bells that reach it close together as one.
 bells=$(e2e_bells)
-e2e_type 2
-e2e_wait_bells $((bells + 1))
-e2e_keys Right Down
-e2e_type Q
-e2e_type 0
-e2e_wait_bells $((bells + 4))
+for key in 2 Right Down Q 0; do
+  e2e_keys "$key"
+  bells=$((bells + 1))
+  e2e_wait_bells "$bells" || break
+done
 sleep 0.3
 e2e_exited && e2e_fail "79x24: a 0 typed at the message ended the run"
 e2e_resize 80 25
