@@ -86,10 +86,6 @@ class DataFileReader {
   bool lineEnded() const { return lineEnded_; }
   // Passes over the rest of the current line and its line end.
   void skipRestOfLine();
-  // At the start of a line: passes over it and its line end when it holds
-  // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
-  bool skipBlankLine();
-
   // One record is one line: the name, then up to four numbers. Fields the
   // line lacks read as 0; fields beyond the fifth are passed over, so a
   // hand-edited line never shifts the records after it. A line of nothing
@@ -118,6 +114,9 @@ class DataFileReader {
   // item; any other byte is left to start the next item.
   void takeItemEnd();
   std::string_view readQuotedView();
+  // At the start of a line: passes over it and its line end when it holds
+  // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
+  bool skipBlankLine();
 
   // The data: the caller's bytes unless bytes before their end had to be
   // dropped, then those of kept_.
