@@ -28,20 +28,22 @@ BillName& BillName::operator=(BillName other) noexcept {
   return *this;
 }
 
-bool Bill::hasRealDate() const { return isRealDate(month, day, year); }
-
 CalendarDate Bill::dueDate() const {
   if (!hasRealDate()) return CalendarDate{};  // the numbers might not even fit an int
-  return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
+  return dateOfSlot(dueDay);
+}
+
+bool Bill::isDueOn(const CalendarDate& date) const {
+  return hasRealDate() && isRealDate(date) && dueDay == daySlotOf(date);
 }
 
 double storedDateKey(const Bill& bill) {
   return static_cast<double>(bill.year) * 400 + static_cast<double>(bill.month) * 32 + bill.day;
 }
 
-bool isPastDue(const Bill& bill, const CalendarDate& today) {
-  // A NaN among the numbers orders nowhere, so it is never past due.
-  return bill.amount > 0 && storedDateKey(bill) <= static_cast<double>(dateKey(today));
+PastDueTest::PastDueTest(const CalendarDate& today)
+    : todayKey_(static_cast<double>(dateKey(today))), todayIsReal_(isRealDate(today)) {
+  if (todayIsReal_) todaySlot_ = daySlotOf(today);
 }
 
 void markPaid(Bill& bill) {
@@ -51,8 +53,8 @@ void markPaid(Bill& bill) {
 }
 
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due) {
-  table.rows.push_back(Bill{BillName(name), amount, static_cast<float>(due.month),
-                            static_cast<float>(due.day), static_cast<float>(due.year)});
+  table.rows.emplace_back(BillName(name), amount, static_cast<float>(due.month),
+                          static_cast<float>(due.day), static_cast<float>(due.year));
   table.billsModified = true;
 }
 
@@ -68,8 +70,7 @@ int findBillOn(const BillTable& table, std::string_view name, float amount,
                const CalendarDate& due) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Bill& bill = table.rows[i];
-    if (bill.name == name && bill.amount == amount && bill.hasRealDate() &&
-        bill.dueDate() == due)
+    if (bill.name == name && bill.amount == amount && bill.isDueOn(due))
       return static_cast<int>(i);
   }
   return -1;

@@ -5,9 +5,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dates/calendar_date.h"
+#include "dates/day_slots.h"
 
 namespace duemark {
 
@@ -56,17 +58,28 @@ class BillName {
 };
 
 struct Bill {
+  Bill() = default;
+  Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0)
+      : name(std::move(name)), amount(amount), month(month), day(day), year(year),
+        dueDay(daySlotOf(month, day, year)) {}
+
   BillName name;      // name code as typed or read
   float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
-  float month = 0;    // as read: a hand-edited file may hold anything here
+  // As read: a hand-edited file may hold anything here. A bill's date never
+  // changes once it is made, so its due day is worked out then.
+  float month = 0;
   float day = 0;
   float year = 0;     // four digits
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun = false;
-  // The due date, when the stored numbers form a real date in 1980-2079.
-  bool hasRealDate() const;
+  // The due date's slot, when the stored numbers form a real date in
+  // 1980-2079; else kNoDaySlot.
+  DaySlot dueDay = kNoDaySlot;
+  bool hasRealDate() const { return dueDay != kNoDaySlot; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
+  // Due on this date, which names a real day.
+  bool isDueOn(const CalendarDate& date) const;
 };
 
 struct BillTable {
@@ -81,8 +94,23 @@ double storedDateKey(const Bill& bill);
 
 // Unpaid, and due on or before `today` by the stored date's key: a bill due
 // today already counts as past due, and so does a stored date that is no
-// real date but orders before today.
-bool isPastDue(const Bill& bill, const CalendarDate& today);
+// real date but orders before today. Today is worked out once, for a pass
+// over the whole table.
+class PastDueTest {
+ public:
+  explicit PastDueTest(const CalendarDate& today);
+  bool operator()(const Bill& bill) const {
+    if (!(bill.amount > 0)) return false;
+    // A real date's slot orders as its key does.
+    if (bill.hasRealDate() && todayIsReal_) return bill.dueDay <= todaySlot_;
+    return storedDateKey(bill) <= todayKey_;  // a NaN orders nowhere: never past due
+  }
+
+ private:
+  double todayKey_;
+  DaySlot todaySlot_ = 0;
+  bool todayIsReal_;
+};
 
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.

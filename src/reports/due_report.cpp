@@ -42,8 +42,8 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   std::vector<std::uint32_t> undated;
   const std::vector<Listed> dated = billsByDate<Listed>(
       table, addDays(today, days),
-      [&today](const Bill& bill, std::uint32_t, DaySlot slot) {
-        Listed item{bill.amount, slot, isPastDue(bill, today), 0, {}};
+      [isPastDue = PastDueTest(today)](const Bill& bill, std::uint32_t, DaySlot slot) {
+        Listed item{bill.amount, slot, isPastDue(bill), 0, {}};
         item.nameLength =
             static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
         return item;
@@ -53,16 +53,10 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
   DueReport report;
   std::string& out = report.text;
   out.reserve((dated.size() + undated.size()) * 48 + 64);
-  // Walks forward a day at a time with the sorted bills, from the first
-  // listed day if it lies before today: days ahead of today (below 0 for
-  // days gone by), and the date's texts made once per day.
-  CalendarDate day = today;
+  // Days ahead of today (below 0 for days gone by), and the date's texts,
+  // made once per day.
+  const int todayNumber = dayNumberOf(today);
   int daysAhead = 0;
-  if (!dated.empty()) {
-    const CalendarDate first = dateOfSlot(dated.front().slot);
-    for (CalendarDate earlier = first; earlier < today; earlier = nextDay(earlier)) --daysAhead;
-    if (daysAhead < 0) day = first;
-  }
   const std::string lineEnd = std::string(colors.reset) + "\n";
   const std::string pastDueWhen = " past due" + lineEnd;
   CalendarDate due;
@@ -72,10 +66,7 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
     if (shownDate.empty() || item.slot != shown) {
       shown = item.slot;
       due = dateOfSlot(item.slot);
-      while (due > day) {
-        day = nextDay(day);
-        ++daysAhead;
-      }
+      daysAhead = item.slot - todayNumber;
       shownDate.clear();
       appendIsoDate(shownDate, due);
       shownDate += ' ';

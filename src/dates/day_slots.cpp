@@ -1,0 +1,46 @@
+#include "dates/day_slots.h"
+
+#include "dates/date_rules.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr int kDaysIn4Years = 4 * 365 + 1;  // a leap year first, as 1980 is
+
+// The days of a common year before each month 1-12.
+constexpr int kDaysBeforeMonth[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// Rounds toward minus infinity, for the years before 1980.
+int floorDivide(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+}  // namespace
+
+int dayNumberOf(const CalendarDate& date) {
+  const int years = date.year - kFirstYear;
+  const int leapDays = floorDivide(years + 3, 4);  // the leap years from 1980 before this one
+  const int marchOn = date.month > 2 && isLeapYear(date.year) ? 1 : 0;
+  return years * 365 + leapDays + kDaysBeforeMonth[date.month] + marchOn + date.day - 1;
+}
+
+CalendarDate dateOfSlot(DaySlot slot) {
+  int days = slot % kDaysIn4Years;
+  int year = kFirstYear + slot / kDaysIn4Years * 4;
+  // The first year of four has 366 days, the other three 365.
+  if (days >= 366) {
+    days -= 366;
+    year += 1 + days / 365;
+    days %= 365;
+  }
+  int month = 1;
+  while (month < 12 && days >= monthLength(month, year)) days -= monthLength(month++, year);
+  return CalendarDate{month, days + 1, year};
+}
+
+DaySlot daySlotOf(float month, float day, float year) {
+  if (!isRealDate(month, day, year)) return kNoDaySlot;
+  return daySlotOf(CalendarDate{static_cast<int>(month), static_cast<int>(day),
+                                static_cast<int>(year)});
+}
+
+}  // namespace duemark
