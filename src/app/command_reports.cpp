@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/kept_until_exit.h"
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
@@ -105,10 +107,13 @@ int runDueReport(int days) {
     reset = "\x1b[0m";
   }
   widenPipe();
-  const DueReport report =
-      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
-  if (!writeAll(report.text)) return kErrorStatus;
-  return report.pastDue ? 1 : 0;
+  bool written = true;
+  const bool listedPastDue =
+      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset},
+                [&written](std::string_view piece) { return written = writeAll(piece); });
+  keepUntilExit(std::move(bills));
+  if (!written) return kErrorStatus;
+  return listedPastDue ? 1 : 0;
 }
 
 int runCalendarExport(const char* version) {
@@ -122,6 +127,7 @@ int runCalendarExport(const char* version) {
   const int leftOut =
       exportCalendar(bills, clock.utcStamp(), version,
                      [&written](std::string_view piece) { return written = writeAll(piece); });
+  keepUntilExit(std::move(bills));
   if (!written) return kErrorStatus;
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

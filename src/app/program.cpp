@@ -10,9 +10,11 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/command_reports.h"
+#include "app/kept_until_exit.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
@@ -120,6 +122,7 @@ int runUnguarded(int argc, char** argv) {
     // fails or takes long must find it back in its modes all the same.
     terminal.restore();
     const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
+    keepUntilExit(std::move(session.bills));
     if (!end.message.empty()) fail(end.message);
     return end.status;
   } catch (const std::bad_alloc&) {

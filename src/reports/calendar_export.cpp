@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "console/data_items.h"
@@ -39,71 +37,29 @@ void foldContentLine(std::string_view line, Emit emit) {
   emit("\r\n");
 }
 
-// The export's text, written into a buffer of fixed size that goes to the
-// sink whenever less than a bill's room is left: an export writes twenty
-// pieces a bill, and a string would check its room and call out for each.
-class ExportText {
- public:
-  explicit ExportText(const TextSink& write) : write_(write), data_(new char[kSize]) {}
-  ExportText& operator<<(std::string_view text) {
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-    return *this;
-  }
-  // A literal's length is known here, so its copy needs no call.
-  template <std::size_t N>
-  ExportText& operator<<(const char (&literal)[N]) {
-    std::memcpy(at_, literal, N - 1);
-    at_ += N - 1;
-    return *this;
-  }
-  ExportText& operator<<(char ch) {
-    *at_++ = ch;
-    return *this;
-  }
-  ExportText& operator<<(int number) {
-    at_ = std::to_chars(at_, at_ + 16, number).ptr;
-    return *this;
-  }
-  void putHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (const char byte : bytes) {
-      const auto code = static_cast<unsigned char>(byte);
-      *this << kDigits[code >> 4] << kDigits[code & 15];
-    }
-  }
-  const char* mark() const { return at_; }
-  // Ends the content line written since `start`: folded if long, then CRLF.
-  void endLine(const char* start) {
-    if (static_cast<std::size_t>(at_ - start) <= kLineOctets) {
-      *this << "\r\n";
-      return;
-    }
-    const std::string line(start, static_cast<std::size_t>(at_ - start));
-    at_ = data_.get() + (start - data_.get());
-    foldContentLine(line, [this](std::string_view piece) { *this << piece; });
-  }
-  // Hands the text on when a bill might not fit; false once the sink refused.
-  bool makeRoom() { return static_cast<std::size_t>(at_ - data_.get()) < kPiece || flush(); }
-  bool flush() {
-    const bool written =
-        write_(std::string_view(data_.get(), static_cast<std::size_t>(at_ - data_.get())));
-    at_ = data_.get();
-    return written;
-  }
+// Every piece of a bill's event is bounded, the longest its UID with a
+// 255-byte name in hex, folded.
+static_assert(ReportText::kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
 
- private:
-  // Written to a pipe, fewer and larger pieces cost less.
-  static constexpr std::size_t kPiece = 1 << 18;
-  // More than one bill can write: every piece of it is bounded, the
-  // longest its UID with a 255-byte name in hex, folded.
-  static constexpr std::size_t kBillRoom = 4096;
-  static_assert(kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
-  static constexpr std::size_t kSize = kPiece + kBillRoom;
-  const TextSink& write_;
-  std::unique_ptr<char[]> data_;
-  char* at_ = data_.get();
-};
+void putHex(ReportText& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    out << kDigits[code >> 4] << kDigits[code & 15];
+  }
+}
+
+// Ends the content line written since `start`: folded if long, then CRLF.
+void endLine(ReportText& out, const char* start) {
+  const auto length = static_cast<std::size_t>(out.mark() - start);
+  if (length <= kLineOctets) {
+    out << "\r\n";
+    return;
+  }
+  const std::string line(start, length);
+  out.cutTo(start);
+  foldContentLine(line, [&out](std::string_view piece) { out << piece; });
+}
 
 bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
 
@@ -212,11 +168,11 @@ std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>&
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write) {
-  ExportText out(write);
+  ReportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
   out << "PRODID:-//duemark//duemark " << version.substr(0, kMaxTextItem) << "//EN";
-  out.endLine(start);
+  endLine(out, start);
   out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
 
@@ -256,16 +212,16 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
     out << "UID:" << texts.compact << '-';
-    out.putHex(bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
+    putHex(out, bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
     out << '-' << rows[row].place << "@duemark";
-    out.endLine(start);
+    endLine(out, start);
     out << texts.lines;
     start = out.mark();
     out << "SUMMARY:" << shownName << ' ' << shownAmount;
-    out.endLine(start);
+    endLine(out, start);
     start = out.mark();
     out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due " << texts.shown;
-    out.endLine(start);
+    endLine(out, start);
     out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }

@@ -36,8 +36,8 @@ std::string whenText(int daysAhead) {
 
 }  // namespace
 
-DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-                    const ReportColors& colors) {
+bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+               const ReportColors& colors, const TextSink& write) {
   // The horizon may lie past 2079; it still orders after every bill.
   std::vector<std::uint32_t> undated;
   const std::vector<Listed> dated = billsByDate<Listed>(
@@ -50,22 +50,20 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
       },
       undated);
 
-  DueReport report;
-  std::string& out = report.text;
-  out.reserve((dated.size() + undated.size()) * 48 + 64);
+  ReportText out(write);
+  bool pastDue = false;
   // Days ahead of today (below 0 for days gone by), and the date's texts,
   // made once per day.
   const int todayNumber = dayNumberOf(today);
   int daysAhead = 0;
   const std::string lineEnd = std::string(colors.reset) + "\n";
   const std::string pastDueWhen = " past due" + lineEnd;
-  CalendarDate due;
   DaySlot shown = 0;
-  std::string shownDate, when;
+  std::string shownDate, when, name;
   for (const Listed& item : dated) {
     if (shownDate.empty() || item.slot != shown) {
       shown = item.slot;
-      due = dateOfSlot(item.slot);
+      const CalendarDate due = dateOfSlot(item.slot);
       daysAhead = item.slot - todayNumber;
       shownDate.clear();
       appendIsoDate(shownDate, due);
@@ -76,30 +74,38 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
     }
     // The calendar's colours and its word: red once due (today included)
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
-    report.pastDue = report.pastDue || item.pastDue;
-    out += item.pastDue ? colors.pastDue : colors.outstanding;
-    out += shownDate;
-    appendCellName(out, item.shownName(), utf8);
-    out += ' ';
-    appendCellAmount(out, item.amount);
-    out += item.pastDue && daysAhead < 0 ? pastDueWhen : when;
+    pastDue = pastDue || item.pastDue;
+    name.clear();
+    appendCellName(name, item.shownName(), utf8);
+    out << (item.pastDue ? colors.pastDue : colors.outstanding) << shownDate << name << ' '
+        << CellAmount(item.amount).text() << (item.pastDue && daysAhead < 0 ? pastDueWhen : when);
+    if (!out.makeRoom()) return pastDue;
   }
   if (!undated.empty()) {
-    out += "Not on the calendar (the stored date is not a real date):\n";
+    out << "Not on the calendar (the stored date is not a real date):\n";
     for (const std::uint32_t row : undated) {
       const Bill& bill = table.rows[row];
-      out += "  ";
-      appendCellName(out, bill.name, utf8);
-      out += ' ';
-      appendCellAmount(out, bill.amount);
-      out += " stored date ";
-      out += storedDate(bill);
-      out += '\n';
+      name.clear();
+      appendCellName(name, bill.name, utf8);
+      out << "  " << name << ' ' << CellAmount(bill.amount).text() << " stored date "
+          << storedDate(bill) << '\n';
+      if (!out.makeRoom()) return pastDue;
     }
   }
   const Totals totals = computeTotals(table, today);
-  out += "TOTAL DUE: " + formatUsing(totals.totalDue, kTotalPicture) +
-         "  PAST DUE: " + formatUsing(totals.pastDue, kTotalPicture) + "\n";
+  out << "TOTAL DUE: " << formatUsing(totals.totalDue, kTotalPicture)
+      << "  PAST DUE: " << formatUsing(totals.pastDue, kTotalPicture) << '\n';
+  out.flush();
+  return pastDue;
+}
+
+DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+                    const ReportColors& colors) {
+  DueReport report;
+  report.pastDue = dueReport(table, today, days, utf8, colors, [&report](std::string_view piece) {
+    report.text.append(piece);
+    return true;
+  });
   return report;
 }
 
