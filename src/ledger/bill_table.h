@@ -59,9 +59,10 @@ class BillName {
 
 struct Bill {
   Bill() = default;
-  Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0)
+  Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0,
+       bool paidThisRun = false)
       : name(std::move(name)), amount(amount), month(month), day(day), year(year),
-        dueDay(daySlotOf(month, day, year)) {}
+        paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)) {}
 
   BillName name;      // name code as typed or read
   float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
