@@ -18,7 +18,8 @@ int floorDivide(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)
 
 int dayNumberOf(const CalendarDate& date) {
   const int years = date.year - kFirstYear;
-  const int leapDays = floorDivide(years + 3, 4);  // the leap years from 1980 before this one
+  // The leap years from 1980 before this one.
+  const int leapDays = years >= 0 ? (years + 3) / 4 : floorDivide(years + 3, 4);
   const int marchOn = date.month > 2 && isLeapYear(date.year) ? 1 : 0;
   return years * 365 + leapDays + kDaysBeforeMonth[date.month] + marchOn + date.day - 1;
 }
@@ -38,9 +39,19 @@ CalendarDate dateOfSlot(DaySlot slot) {
 }
 
 DaySlot daySlotOf(float month, float day, float year) {
-  if (!isRealDate(month, day, year)) return kNoDaySlot;
-  return daySlotOf(CalendarDate{static_cast<int>(month), static_cast<int>(day),
-                                static_cast<int>(year)});
+  // Range first (NaN fails it too), so that the conversions below fit an
+  // int; a number that changes on the way is not whole. Every bill read
+  // takes this test, so no floor() calls, and the month's length only
+  // looked up past the 28th.
+  if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
+        year <= kLastYear))
+    return kNoDaySlot;
+  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
+  if (static_cast<float>(m) != month || static_cast<float>(d) != day ||
+      static_cast<float>(y) != year)
+    return kNoDaySlot;
+  if (d > 28 && d > monthLength(m, y)) return kNoDaySlot;
+  return daySlotOf(CalendarDate{m, d, y});
 }
 
 }  // namespace duemark

@@ -49,16 +49,21 @@ void putHex(ReportText& out, std::string_view bytes) {
   }
 }
 
-// Ends the content line written since `start`: folded if long, then CRLF.
-void endLine(ReportText& out, const char* start) {
-  const auto length = static_cast<std::size_t>(out.mark() - start);
-  if (length <= kLineOctets) {
-    out << "\r\n";
-    return;
-  }
-  const std::string line(start, length);
+// Folds the content line written since `start`, then CRLF.
+[[gnu::noinline]] void foldLine(ReportText& out, const char* start) {
+  const std::string line(start, static_cast<std::size_t>(out.mark() - start));
   out.cutTo(start);
   foldContentLine(line, [&out](std::string_view piece) { out << piece; });
+}
+
+// Ends the content line written since `start`: folded if long (a rare
+// name), then CRLF.
+inline void endLine(ReportText& out, const char* start) {
+  if (static_cast<std::size_t>(out.mark() - start) <= kLineOctets) {
+    out << "\r\n";
+  } else {
+    foldLine(out, start);
+  }
 }
 
 bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
