@@ -9,21 +9,21 @@ namespace duemark {
 
 BillName::BillName(std::string_view text) {
   if (text.size() > kInline) {
-    spill_ = new std::string(text);
+    std::string* const spilled = new std::string(text);
+    std::memcpy(bytes_, &spilled, sizeof spilled);
+    size_ = kSpilled;
     return;
   }
-  text.copy(inline_, text.size());
+  text.copy(bytes_, text.size());
   size_ = static_cast<unsigned char>(text.size());
 }
 
-BillName::BillName(BillName&& other) noexcept
-    : spill_(std::exchange(other.spill_, nullptr)), size_(std::exchange(other.size_, 0)) {
-  std::copy_n(other.inline_, kInline, inline_);
+BillName::BillName(BillName&& other) noexcept : size_(std::exchange(other.size_, 0)) {
+  std::copy_n(other.bytes_, kInline, bytes_);
 }
 
 BillName& BillName::operator=(BillName other) noexcept {
-  std::swap(spill_, other.spill_);
-  std::swap_ranges(inline_, inline_ + kInline, other.inline_);
+  std::swap_ranges(bytes_, bytes_ + kInline, other.bytes_);
   std::swap(size_, other.size_);
   return *this;
 }

@@ -3,6 +3,7 @@
 // Rows are never removed or reordered; a negative amount shows a bill paid.
 // The table grows as needed, so no bill is ever lost to its size.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,9 +15,10 @@
 namespace duemark {
 
 // A bill's name code, as typed (up to three letters) or read (up to 255
-// bytes). Up to seven bytes are kept in place and a longer name in a string
-// of its own: 16 bytes a bill rather than a std::string's 32, for tables
-// that may hold 100,000 rows. Reads as a std::string_view.
+// bytes). Up to eight bytes are kept in place, and a longer name in a
+// string of its own whose address those bytes then hold: 9 bytes a bill
+// rather than a std::string's 32, for tables that may hold 100,000 rows.
+// Reads as a std::string_view.
 class BillName {
  public:
   BillName() = default;
@@ -26,10 +28,10 @@ class BillName {
   BillName(const BillName& other) : BillName(other.view()) {}
   BillName(BillName&& other) noexcept;
   BillName& operator=(BillName other) noexcept;
-  ~BillName() { delete spill_; }
+  ~BillName() { delete spill(); }
 
   std::string_view view() const {
-    return spill_ != nullptr ? std::string_view(*spill_) : std::string_view(inline_, size_);
+    return size_ == kSpilled ? std::string_view(*spill()) : std::string_view(bytes_, size_);
   }
   operator std::string_view() const { return view(); }
   const char* data() const { return view().data(); }
@@ -51,37 +53,47 @@ class BillName {
   }
 
  private:
-  static constexpr std::size_t kInline = 7;
-  std::string* spill_ = nullptr;  // a name longer than kInline bytes
-  char inline_[kInline] = {};
-  unsigned char size_ = 0;  // of the name in inline_
+  static constexpr std::size_t kInline = 8;
+  static constexpr unsigned char kSpilled = 0xFF;  // size_ of a name longer than kInline
+  static_assert(sizeof(std::string*) <= kInline);
+  // The string of a longer name, else nullptr.
+  std::string* spill() const {
+    std::string* text = nullptr;
+    if (size_ == kSpilled) std::memcpy(&text, bytes_, sizeof text);
+    return text;
+  }
+  char bytes_[kInline] = {};  // the name, or the address of its string
+  unsigned char size_ = 0;    // of the name in bytes_, or kSpilled
 };
 
-struct Bill {
+// The name first, so that the address a long name's bytes hold is aligned
+// where leak checkers look for one; 32 bytes a row.
+struct alignas(8) Bill {
   Bill() = default;
   Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0,
        bool paidThisRun = false)
-      : name(std::move(name)), amount(amount), month(month), day(day), year(year),
-        paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)) {}
+      : name(std::move(name)), paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)),
+        amount(amount), month(month), day(day), year(year) {}
 
-  BillName name;      // name code as typed or read
-  float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
-  // As read: a hand-edited file may hold anything here. A bill's date never
-  // changes once it is made, so its due day is worked out then.
-  float month = 0;
-  float day = 0;
-  float year = 0;     // four digits
+  BillName name;  // name code as typed or read
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun = false;
   // The due date's slot, when the stored numbers form a real date in
   // 1980-2079; else kNoDaySlot.
   DaySlot dueDay = kNoDaySlot;
+  float amount = 0;  // > 0 outstanding, < 0 paid, 0 neither
+  // As read: a hand-edited file may hold anything here. A bill's date never
+  // changes once it is made, so its due day is worked out then.
+  float month = 0;
+  float day = 0;
+  float year = 0;  // four digits
   bool hasRealDate() const { return dueDay != kNoDaySlot; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
   // Due on this date, which names a real day.
   bool isDueOn(const CalendarDate& date) const;
 };
+static_assert(sizeof(Bill) == 32);
 
 struct BillTable {
   std::vector<Bill> rows{Bill{}};  // always at least row 0
