@@ -1,8 +1,10 @@
 // The command-line side, start to exit: the built duemark runs --due and
 // --export=ics on a directory's data file, with standard output a pipe this
-// driver drains (as a shell's pipe or command substitution would).
+// driver drains (as a shell's pipe or command substitution would). With
+// --floor, the floor program (bench/floor_report.c) runs each case too, in
+// turn with duemark, and the median of the pairs' ratios is printed.
 //
-//   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
+//   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //
 // Prints "name<TAB>value<TAB>unit" lines; scripts/bench.sh puts them in the
 // table. The data file comes from `program_measure --write-data`.
@@ -70,23 +72,40 @@ double quantile(std::vector<double> values, double q) {
 
 }  // namespace
 
+void printFigures(const std::string& name, std::vector<double> ms, const Run& last) {
+  std::printf("%s_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.5));
+  std::printf("%s_p90_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.9));
+  std::printf("%s_bytes\t%ld\tbytes\n", name.c_str(), last.bytes);
+  std::printf("%s_peak_rss_kib\t%ld\tKiB\n", name.c_str(), last.maxRssKib);
+}
+
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]\n");
+  const auto usage = [] {
+    std::fprintf(stderr,
+                 "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH]\n");
     return 2;
-  }
+  };
+  if (argc < 3) return usage();
   const std::string program = argv[1], directory = argv[2];
-  const int runs =
-      argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
+  int runs = 20;
+  std::string floor;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--floor") floor = argv[i + 1];
+    else return usage();
+  }
   struct Case {
     const char* name;
     const char* option;
     int okStatus;  // --due exits 1 when something is past due
   };
   for (const Case& c : {Case{"due", "--due", 1}, Case{"export_ics", "--export=ics", 0}}) {
-    std::vector<double> ms;
-    Run last;
-    runOnce(program, directory, c.option);  // the file and the program into the page cache
+    std::vector<double> ms, floorMs, ratios;
+    Run last, floorLast;
+    // The files and the programs into the page cache.
+    runOnce(program, directory, c.option);
+    if (!floor.empty()) runOnce(floor, directory, c.option);
     for (int i = 0; i < runs; ++i) {
       last = runOnce(program, directory, c.option);
       if (last.status != c.okStatus && last.status != 0) {
@@ -94,12 +113,20 @@ int main(int argc, char** argv) {
         return 1;
       }
       ms.push_back(last.ms);
+      if (floor.empty()) continue;
+      floorLast = runOnce(floor, directory, c.option);
+      if (floorLast.status != last.status) {
+        std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.option,
+                     floorLast.status);
+        return 1;
+      }
+      floorMs.push_back(floorLast.ms);
+      ratios.push_back(last.ms / floorLast.ms);
     }
-    const std::string name = std::string("cli_") + c.name;
-    std::printf("%s_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.5));
-    std::printf("%s_p90_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.9));
-    std::printf("%s_bytes\t%ld\tbytes\n", name.c_str(), last.bytes);
-    std::printf("%s_peak_rss_kib\t%ld\tKiB\n", name.c_str(), last.maxRssKib);
+    printFigures(std::string("cli_") + c.name, ms, last);
+    if (floor.empty()) continue;
+    printFigures(std::string("cli_floor_") + c.name, floorMs, floorLast);
+    std::printf("cli_%s_floor_ratio\t%.3f\tx\n", c.name, quantile(ratios, 0.5));
   }
   return 0;
 }

@@ -3,7 +3,8 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics on 100,000 bills, start to exit.
+# --export=ics on 100,000 bills, start to exit, in turn with the floor
+# program (bench/floor_report.c), once it is shown to write the same bytes.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -26,7 +27,8 @@ need_packages "${BENCH_PACKAGES[@]}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target duemark page_bench program_measure cli_measure >/dev/null
+cmake --build "$build" --target duemark page_bench program_measure cli_measure floor_report \
+  >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -34,7 +36,23 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
-"$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
+# The floor must write duemark's bytes. The export's DTSTAMP is the time of
+# the run: a pair that straddles a second is made again, once.
+same_as_floor() {
+  local option=$1 try
+  for try in 1 2; do
+    "$build/duemark" --directory="$work/cli" "$option" >"$work/duemark.out" || true
+    "$build/bench/floor_report" --directory="$work/cli" "$option" >"$work/floor.out" || true
+    cmp -s "$work/duemark.out" "$work/floor.out" && return 0
+  done
+  echo "bench.sh: the floor program's $option differs from duemark's:" >&2
+  cmp "$work/duemark.out" "$work/floor.out" >&2
+  return 1
+}
+same_as_floor --due
+same_as_floor --export=ics
+"$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
+  --floor "$build/bench/floor_report" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
 

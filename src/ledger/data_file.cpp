@@ -25,7 +25,9 @@ std::uint64_t startOfData(ByteSource& file) {
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  return std::string_view(head, got) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  DataExtent extent;
+  extent.add({head, got});
+  return extent.begin();
 }
 
 // The name as the line holds it. A name from a hand-edited file may carry a
