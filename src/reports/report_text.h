@@ -22,6 +22,8 @@ class ReportText {
 
   explicit ReportText(const TextSink& write) : write_(write), data_(new char[kSize]) {}
   ReportText& operator<<(std::string_view text) {
+    // An empty view may hold no address, which memcpy must not be given.
+    if (text.empty()) return *this;
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
     return *this;
