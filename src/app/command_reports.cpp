@@ -111,7 +111,7 @@ int runDueReport(int days) {
   return report.pastDue ? 1 : 0;
 }
 
-int runCalendarExport(const char* version) {
+int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -119,9 +119,9 @@ int runCalendarExport(const char* version) {
 
   widenPipe();
   bool written = true;
-  const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version,
-                     [&written](std::string_view piece) { return written = writeAll(piece); });
+  const int leftOut = exportCalendar(
+      bills, clock.utcStamp(), version,
+      [&written](std::string_view piece) { return written = writeAll(piece); }, remindDays);
   if (!written) return kErrorStatus;
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

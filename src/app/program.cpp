@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -81,18 +82,21 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
-  if (!line.directory.empty()) {
-    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const WorkDirectory directory = workDirectory(line, std::getenv("DUEMARK_DIR"));
+  if (!directory.path.empty()) {
+    const int fd = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
-      std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
-                   line.directory.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "duemark: cannot change to the directory '%s'%s: %s\n",
+                   directory.path.c_str(), directory.fromEnvironment ? " (DUEMARK_DIR)" : "",
+                   std::strerror(errno));
       if (fd >= 0) ::close(fd);
       return 2;
     }
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Export)
+    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
 
   installStopSignals();
   FileStore store(".");
