@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/failure.h"
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kErrorStatus = 2;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return kErrorStatus;
-}
-
 // Today and the bills, as the full screen would start with them; false
 // after a message on stderr.
 bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
@@ -46,8 +42,8 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
   bills = BillTable{};
   const FileRead file =
       FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
+  if (!file.result.ok()) {
+    fail(kErrorStatus, file.result.message());
     return false;
   }
   return true;
@@ -67,7 +63,7 @@ bool writeAll(std::string_view text) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+      fail(kErrorStatus, std::string("cannot write to standard output: ") + std::strerror(errno));
       return false;
     }
     text.remove_prefix(static_cast<std::size_t>(n));
