@@ -674,6 +674,36 @@ struct TypeCase {
   const char* says;  // on standard error, which is the terminal here
 };
 
+// A terminal that cannot be had is said in a result, and the program goes
+// on to end as it chooses; nothing reaches the terminal.
+TEST(CursesTerminal, ATerminalThatCannotBeHadIsAResultNotTheEnd) {
+  struct Case {
+    const char* term;
+    bool noTerminalInput;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, "needs a terminal on its standard input and output"},
+      {"no-such-terminal", false, "cannot use the terminal type \"no-such-terminal\""},
+      {"dumb", false, "the terminal type \"dumb\" cannot move the cursor"},
+  };
+  for (const Case& c : cases) {
+    PtyChild child([&c](int report) {
+      setenv("TERM", c.term, 1);
+      if (c.noTerminalInput) dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+      CursesTerminal terminal;
+      const Result opened = terminal.open();
+      say(report, (opened.ok() ? "opened" : opened.message()) + "|\n");
+      terminal.restore();  // nothing to put back
+      return 7;
+    });
+    EXPECT_EQ(child.waitReport("|\n").substr(0, c.says.size()), c.says) << c.term;
+    EXPECT_EQ(child.exitStatus(), 7) << c.term;
+    EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << c.term << ": terminal touched";
+    EXPECT_TRUE(child.cooked()) << c.term;
+  }
+}
+
 // A type that cannot show the screen is refused before anything is sent to
 // the terminal; one with padding marks never shows them.
 TEST(CursesTerminal, TerminalTypes) {
