@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 
@@ -13,7 +14,7 @@ struct CommandLine {
   int dueDays = kDefaultDueDays;
   int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
   std::string directory;                // -C DIR; empty: the current directory
-  std::string error;                    // for Error: the message after "duemark: "
+  Result error;                         // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
