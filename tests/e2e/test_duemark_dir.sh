@@ -31,8 +31,9 @@ e2e_wait_for "TOTAL DUE:   \$455.00" || e2e_finish
 e2e_type Q
 e2e_wait_for "SELECT: 1" || e2e_finish
 e2e_quit_from_menu
+pid=$(e2e_pid)
 e2e_stop
-kill -0 "$(e2e_pid)" 2>/dev/null && e2e_fail "the program is still running"
+kill -0 "$pid" 2>/dev/null && e2e_fail "the program is still running"
 e2e_expect_data "$bills/DUEMARK.DTA" "RNT, 450 , 12 , 22 , 2026 " "NEW, 5 , 12 , 22 , 2026 "
 cmp -s "$E2E_WORK/DUEMARK.DTA" "$E2E_META/work.before" || e2e_fail "the current directory's file changed"
 e2e_expect "files in the current directory" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
@@ -46,8 +47,9 @@ E2E_PROGRAM=$E2E_ROOT/duemark-in-other
 e2e_start --date 2026-12-22 --env DUEMARK_DIR="$bills"
 e2e_wait_for "TOTAL DUE:    \$30.00" || e2e_finish
 e2e_quit_from_menu
+pid=$(e2e_pid)
 e2e_stop
-kill -0 "$(e2e_pid)" 2>/dev/null && e2e_fail "the program with -C is still running"
+kill -0 "$pid" 2>/dev/null && e2e_fail "the program with -C is still running"
 E2E_PROGRAM=$real_program
 cmp -s "$other/DUEMARK.DTA" "$E2E_META/other.before" || e2e_fail "-C's file changed without an edit"
 e2e_expect_data "$bills/DUEMARK.DTA" "RNT, 450 , 12 , 22 , 2026 " "NEW, 5 , 12 , 22 , 2026 "
