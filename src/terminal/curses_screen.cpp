@@ -25,6 +25,7 @@ void CursesScreen::start(bool utf8) {
     colors_ = COLORS;
     pairLimit_ = COLOR_PAIRS;
   }
+  blinks_ = (termattrs() & A_BLINK) != 0;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     glyphs_[byte] = glyphFor(byte, utf8_);
@@ -77,7 +78,11 @@ void CursesScreen::drawAll() {
   shownOnTerminal_ = true;
 }
 
-void CursesScreen::present(const ScreenCells& cells) {
+void CursesScreen::present(const ScreenCells& model) {
+  ScreenCells cells = model;
+  if (blinking_.index >= 0 && static_cast<std::size_t>(blinking_.index) < cells.size()) {
+    cells[static_cast<std::size_t>(blinking_.index)] = blinking_.cell;
+  }
   if (tooSmall_) {
     shown_ = cells;  // shown in full once the window is large enough
     return;
