@@ -17,6 +17,14 @@ static_assert(sizeof(Cell) == 2);
 
 void CursesScreen::start(bool utf8) {
   utf8_ = utf8;
+  // Until it has once left and resumed the screen, curses flushes its
+  // output at every cursor motion (it cannot tell a full-screen program from
+  // one that moves the cursor through terminfo alone), so an update went out
+  // in a write a motion. One round through endwin makes each update one
+  // write: before anything is drawn, and before the colours start (their
+  // resume would reset the terminal's palette).
+  endwin();
+  refresh();
   if (has_colors()) {
     start_color();
     // With the terminal's default colours known to curses, endwin leaves
