@@ -35,15 +35,15 @@ int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.curso
 enum class Pass { Idle, Key, Stop };
 
 // One pass of the loop up to the point where its key (or mouse event) is
-// acted on. Where the terminal blinks the marker by itself, the wait for the
-// key shows it there; otherwise the pass paces a blink of its own.
+// acted on. Where the terminal blinks the marker by itself, the marker is on
+// view through the wait for the key; otherwise the pass paces its own blink.
 Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
   const bool terminalBlinks = c.terminalBlinks();
   const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "   CURSOR EDIT MODE   ");
   if (terminalBlinks) c.showBlinking(row, column, kBlinkingMarker);
-  s.lastKey = c.pollKey(mouse);  // the cell's own character is on view meanwhile
+  s.lastKey = c.pollKey(mouse);  // else the cell's own character is on view meanwhile
   if (c.stopped()) return Pass::Stop;
   const bool idle = s.lastKey.empty() && mouse.action == MouseAction::None;
 
