@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ports/result.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -11,7 +12,7 @@ struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
   std::string directory;  // -C DIR; empty: the current directory
-  std::string error;      // for Error: the message after "duemark: "
+  Result error;           // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
