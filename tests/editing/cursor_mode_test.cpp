@@ -246,16 +246,28 @@ class WatchingPort : public ConsolePort {
   bool stopped_ = false;
 };
 
-TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
+// The fixture's page, watched at (4, 4), the cursor on its label there;
+// `blinks`: the terminal blinks a cell by itself.
+struct WatchedPage {
+  explicit WatchedPage(bool blinks) {
+    port.blinks = blinks;
+    console.setColor(7, 1);
+    console.clearScreen();
+    drawCalendarPage(console, bills, kFirstDay, kToday);
+    s.cursor = {4, 3.5f, '1', 7};
+  }
   FakeClock clock;
-  WatchingPort port(clock, 4, 4);
-  TextConsole console(port, clock);
+  WatchingPort port{clock, 4, 4};
+  TextConsole console{port, clock};
   BillTable bills = fixtureBills();
-  console.setColor(7, 1);
-  console.clearScreen();
-  drawCalendarPage(console, bills, kFirstDay, kToday);
-  EditSession s(console, bills, kToday);
-  s.cursor = {4, 3.5f, '1', 7};
+  EditSession s{console, bills, kToday};
+};
+
+TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
+  WatchedPage page(false);
+  WatchingPort& port = page.port;
+  TextConsole& console = page.console;
+  EditSession& s = page.s;
   port.idle(6);  // three idle passes: each waits once without and once with the marker
   port.key(Keystroke{'A', 0});
   port.key(Keystroke{kEnterKey, 0});  // the name field waits with no time limit
@@ -282,16 +294,10 @@ TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
 // blinking cell over the model and every wait has no time limit; the model
 // holds the cell's own character, as with the paced blink.
 TEST(CursorLoop, ATerminalThatBlinksShowsTheMarkerAndTheLoopSleeps) {
-  FakeClock clock;
-  WatchingPort port(clock, 4, 4);
-  port.blinks = true;
-  TextConsole console(port, clock);
-  BillTable bills = fixtureBills();
-  console.setColor(7, 1);
-  console.clearScreen();
-  drawCalendarPage(console, bills, kFirstDay, kToday);
-  EditSession s(console, bills, kToday);
-  s.cursor = {4, 3.5f, '1', 7};
+  WatchedPage page(true);
+  WatchingPort& port = page.port;
+  TextConsole& console = page.console;
+  EditSession& s = page.s;
   const ScreenCells before = console.cells();
   port.idle(3);  // reads that bring nothing (a resize, a click beside the screen)
   port.key(Keystroke{0, scan::kRight});
