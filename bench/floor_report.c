@@ -4,7 +4,7 @@
  * only the lines a save writes ("ABC, 12.5 , 3 , 1 , 2026 ") with names of
  * three letters and real dates, and stops with status 3 on anything else.
  *
- *   floor_report --directory=DIR --due | --export=ics
+ *   floor_report --directory=DIR --due | --export=ics [--remind=DAYS]
  *
  * scripts/bench.sh checks with cmp that its output is duemark's, then times
  * the two side by side. */
@@ -408,7 +408,20 @@ static uint32_t *places_of(const struct Row *rows, size_t count) {
   return places;
 }
 
-static int calendar_export(const struct Row *rows, size_t count) {
+/* "Bill RNT\\, $450.00\\, due Fri 1985-03-01": the description and the
+ * alarm's text. */
+static void put_description(const struct Row *row, const char *amount, size_t amount_length,
+                            const struct DayTexts *texts) {
+  PUT_LITERAL("DESCRIPTION:Bill ");
+  put(row->name, 3);
+  PUT_LITERAL("\\, ");
+  put(amount, amount_length);
+  PUT_LITERAL("\\, due ");
+  put(texts->shown, 14);
+  PUT_LITERAL("\r\n");
+}
+
+static int calendar_export(const struct Row *rows, size_t count, int remind_days) {
   const uint32_t *places = places_of(rows, count);
   struct DayTexts *days = calloc(kSlots, sizeof *days);
 
@@ -417,6 +430,8 @@ static int calendar_export(const struct Row *rows, size_t count) {
   struct tm utc;
   gmtime_r(&now, &utc);
   const size_t stamp_length = strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  char trigger[32];
+  const int trigger_length = snprintf(trigger, sizeof trigger, "TRIGGER:-P%dD\r\n", remind_days);
 
   PUT_LITERAL(
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//duemark//duemark 1.0.0//EN\r\n"
@@ -445,13 +460,16 @@ static int calendar_export(const struct Row *rows, size_t count) {
     put(row->name, 3);
     PUT_LITERAL(" ");
     put(amount, amount_length);
-    PUT_LITERAL("\r\nDESCRIPTION:Bill ");
-    put(row->name, 3);
-    PUT_LITERAL("\\, ");
-    put(amount, amount_length);
-    PUT_LITERAL("\\, due ");
-    put(texts->shown, 14);
-    PUT_LITERAL("\r\nTRANSP:TRANSPARENT\r\nEND:VEVENT\r\n");
+    PUT_LITERAL("\r\n");
+    put_description(row, amount, amount_length, texts);
+    PUT_LITERAL("TRANSP:TRANSPARENT\r\n");
+    if (remind_days > 0) {
+      PUT_LITERAL("BEGIN:VALARM\r\nACTION:DISPLAY\r\n");
+      put_description(row, amount, amount_length, texts);
+      put(trigger, (size_t)trigger_length);
+      PUT_LITERAL("END:VALARM\r\n");
+    }
+    PUT_LITERAL("END:VEVENT\r\n");
     end_bill();
   }
   PUT_LITERAL("END:VCALENDAR\r\n");
@@ -461,7 +479,7 @@ static int calendar_export(const struct Row *rows, size_t count) {
 
 int main(int argc, char **argv) {
   const char *directory = ".";
-  int due = -1;
+  int due = -1, remind_days = 3;
   for (int i = 1; i < argc; ++i) {
     if (strncmp(argv[i], "--directory=", 12) == 0)
       directory = argv[i] + 12;
@@ -469,14 +487,16 @@ int main(int argc, char **argv) {
       due = 1;
     else if (strcmp(argv[i], "--export=ics") == 0)
       due = 0;
+    else if (strncmp(argv[i], "--remind=", 9) == 0)
+      remind_days = atoi(argv[i] + 9);
   }
   if (due < 0) {
-    fprintf(stderr, "usage: floor_report --directory=DIR --due | --export=ics\n");
+    fprintf(stderr, "usage: floor_report --directory=DIR --due | --export=ics [--remind=DAYS]\n");
     return 2;
   }
   make_dates();
   size_t count = 0;
   const struct Row *rows = read_rows(directory, &count);
   widen_pipe();
-  return due ? due_report(rows, count) : calendar_export(rows, count);
+  return due ? due_report(rows, count) : calendar_export(rows, count, remind_days);
 }

@@ -3,8 +3,9 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics on 100,000 bills, start to exit, in turn with the floor
-# program (bench/floor_report.c), once it is shown to write the same bytes.
+# --export=ics (without and with its alarms) on 100,000 bills, start to exit,
+# in turn with the floor program (bench/floor_report.c), once it is shown to
+# write the same bytes.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -24,6 +25,8 @@ case ${1:-} in
 esac
 source "$top/scripts/packages.sh"
 need_packages "${BENCH_PACKAGES[@]}"
+# The measured program works in the folders made here, not in the user's.
+unset DUEMARK_DIR
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
@@ -39,17 +42,18 @@ mkdir "$work/cli"
 # The floor must write duemark's bytes. The export's DTSTAMP is the time of
 # the run: a pair that straddles a second is made again, once.
 same_as_floor() {
-  local option=$1 try
+  local try
   for try in 1 2; do
-    "$build/duemark" --directory="$work/cli" "$option" >"$work/duemark.out" || true
-    "$build/bench/floor_report" --directory="$work/cli" "$option" >"$work/floor.out" || true
+    "$build/duemark" --directory="$work/cli" "$@" >"$work/duemark.out" || true
+    "$build/bench/floor_report" --directory="$work/cli" "$@" >"$work/floor.out" || true
     cmp -s "$work/duemark.out" "$work/floor.out" && return 0
   done
-  echo "bench.sh: the floor program's $option differs from duemark's:" >&2
+  echo "bench.sh: the floor program's $* differs from duemark's:" >&2
   cmp "$work/duemark.out" "$work/floor.out" >&2
   return 1
 }
 same_as_floor --due
+same_as_floor --export=ics --remind=0
 same_as_floor --export=ics
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
   --floor "$build/bench/floor_report" >>"$work/program.tsv"

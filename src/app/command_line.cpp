@@ -8,12 +8,16 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport };
+enum LongOnly { kDue = 1000, kExport, kRemind };
 
 constexpr option kOptions[] = {
-    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
-    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
+    {"directory", required_argument, nullptr, 'C'},
+    {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport},
+    {"help", no_argument, nullptr, 'h'},
+    {"remind", required_argument, nullptr, kRemind},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -40,11 +44,11 @@ bool isDigits(const char* text) {
   return true;
 }
 
-bool parseDays(const char* text, int& days) {
+bool parseDays(const char* text, int most, int& days) {
   if (!isDigits(text) || std::strlen(text) > 4) return false;
   int value = 0;
   for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > kMaxDueDays) return false;
+  if (value > most) return false;
   days = value;
   return true;
 }
@@ -53,10 +57,10 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false;
+  bool help = false, version = false, due = false, exportIcs = false, remind = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
-    line.error = std::move(message);
+    line.error = Result::failure(std::move(message));
     return line;
   };
 
@@ -83,7 +87,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
           return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, line.dueDays))
+        if (optarg != nullptr && !parseDays(optarg, kMaxDueDays, line.dueDays))
           return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
                        ", not '" + optarg + "'");
         break;
@@ -91,6 +95,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
         exportIcs = true;
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        break;
+      case kRemind:
+        remind = true;
+        if (!parseDays(optarg, kMaxRemindDays, line.remindDays))
+          return error("--remind needs a number of days from 0 to " +
+                       std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
       case 'h':
         help = true;
@@ -119,6 +129,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
   if (due && exportIcs) return error("--due and --export cannot be used together");
+  if (remind && !exportIcs) return error("--remind is only for --export=ics");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -129,6 +140,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   else if (exportIcs)
     line.action = CommandLine::Action::Export;
   return line;
+}
+
+WorkDirectory workDirectory(const CommandLine& line, const char* environment) {
+  if (!line.directory.empty()) return {line.directory, false};
+  if (environment != nullptr && *environment != '\0') return {environment, true};
+  return {};
 }
 
 }  // namespace duemark

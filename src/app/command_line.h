@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ports/result.h"
+#include "reports/calendar_export.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -10,10 +12,20 @@ namespace duemark {
 struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
-  std::string directory;  // -C DIR; empty: the current directory
-  std::string error;      // for Error: the message after "duemark: "
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
+  std::string directory;                // -C DIR; empty: the current directory
+  Result error;                         // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
+
+// Where the program works: -C's directory, else the one DUEMARK_DIR
+// (`environment`) names when it is set and not empty, else the current one
+// (an empty path). -C names it for one run, DUEMARK_DIR for every run.
+struct WorkDirectory {
+  std::string path;
+  bool fromEnvironment = false;  // for the messages: the name came from DUEMARK_DIR
+};
+WorkDirectory workDirectory(const CommandLine& line, const char* environment);
 
 }  // namespace duemark

@@ -15,10 +15,12 @@
 #include <string_view>
 #include <utility>
 
+#include "app/failure.h"
 #include "app/kept_until_exit.h"
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
+#include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "system/file_store.h"
@@ -32,11 +34,6 @@ namespace {
 
 constexpr int kErrorStatus = 2;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return kErrorStatus;
-}
-
 // Today and the bills, as the full screen would start with them; false
 // after a message on stderr.
 bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
@@ -48,8 +45,8 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
   bills = BillTable{};
   const FileRead file =
       FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
+  if (!file.result.ok()) {
+    fail(kErrorStatus, file.result.message());
     return false;
   }
   return true;
@@ -64,17 +61,17 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
-bool writeAll(std::string_view text) {
+Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
-      return false;
+      return Result::failure(std::string("cannot write to standard output: ") +
+                             std::strerror(errno));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return {};
 }
 
 // The calendar's red and brown, on a terminal that is standard output, whose
@@ -107,28 +104,35 @@ int runDueReport(int days) {
     reset = "\x1b[0m";
   }
   widenPipe();
-  bool written = true;
+  Result written;
   const bool listedPastDue =
       dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset},
-                [&written](std::string_view piece) { return written = writeAll(piece); });
+                [&written](std::string_view piece) {
+                  written = writeAll(piece);
+                  return written.ok();
+                });
   keepUntilExit(std::move(bills));
-  if (!written) return kErrorStatus;
+  if (!written.ok()) return fail(kErrorStatus, written.message());
   return listedPastDue ? 1 : 0;
 }
 
-int runCalendarExport(const char* version) {
+int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
   widenPipe();
-  bool written = true;
-  const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version,
-                     [&written](std::string_view piece) { return written = writeAll(piece); });
+  Result written;
+  const int leftOut = exportCalendar(
+      bills, clock.utcStamp(), version,
+      [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      },
+      remindDays);
   keepUntilExit(std::move(bills));
-  if (!written) return kErrorStatus;
+  if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
                  leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -14,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "app/command_reports.h"
+#include "app/failure.h"
 #include "app/kept_until_exit.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
@@ -34,7 +36,7 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics [--remind=DAYS]]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "\n"
@@ -42,7 +44,10 @@ constexpr const char* kHelp =
     "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
-    "                       iCalendar file, an all-day event per bill\n"
+    "                       iCalendar file, an all-day event per bill with an\n"
+    "                       alarm three days before it is due\n"
+    "      --remind=DAYS    with --export=ics: each alarm DAYS days before the due\n"
+    "                       day (0 to 60; 0: no alarms)\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -50,27 +55,32 @@ constexpr const char* kHelp =
     "screen. Exit status: 0; 1 when --due lists a bill past due (due today or\n"
     "earlier); 2 on an error.\n"
     "\n"
+    "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
+    "work in, for the full screen and every option.\n"
+    "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
     "  duemark --due=3                     what is due in the next three days\n"
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
+    "  duemark --export=ics --remind=7 >bills.ics\n"
+    "                                      the same, each alarm a week ahead\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
     "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return 1;
-}
+// The exit statuses of a failure: the words given cannot be run, or the
+// full screen cannot start or go on.
+constexpr int kUsageStatus = 2;
+constexpr int kRefusedStatus = 1;
 
 int runUnguarded(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   switch (line.action) {
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "duemark: %s\nTry 'duemark --help'.\n", line.error.c_str());
-      return 2;
+      return fail(kUsageStatus, line.error.message() + "\nTry 'duemark --help'.");
     case CommandLine::Action::Help:
       std::fputs(kHelp, stdout);
       return 0;
@@ -83,65 +93,71 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
-  if (!line.directory.empty()) {
-    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const WorkDirectory directory = workDirectory(line, std::getenv("DUEMARK_DIR"));
+  if (!directory.path.empty()) {
+    const int fd = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
-      std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
-                   line.directory.c_str(), std::strerror(errno));
+      const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return 2;
+      return fail(kUsageStatus, "cannot change to the directory '" + directory.path + "'" +
+                                    (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
+                                    why);
     }
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Export)
+    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
 
   installStopSignals();
   FileStore store(".");
-  DirectoryLock lock(store.lockDirectory());
-  if (!lock.held()) return fail(lock.error());
-  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
+  DirectoryLock lock;
+  if (const Result locked = lock.take(store.lockDirectory()); !locked.ok()) {
+    return fail(kRefusedStatus, locked.message());
+  }
+  if (const Result locked = store.lockFile(); !locked.ok()) {
+    return fail(kRefusedStatus, locked.message());
+  }
   store.removeStaleTemporaries();
 
   SystemClock clock;
   const std::optional<CalendarDate> today = systemToday(clock);
-  if (!today) return 1;
+  if (!today) return kRefusedStatus;
 
   // Parsed as it is read: the file's bytes are never held whole.
   BillTable bills;
   const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) return fail(file.error);
+  if (!file.result.ok()) return fail(kRefusedStatus, file.result.message());
 
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
-  try {
-    Session session(terminal, clock, store, printer, *today, std::move(bills));
-    session.console.setColor(7, 1);
-    runScreens(session);
-    // The terminal first: after SIGHUP it may be gone, and a save that
-    // fails or takes long must find it back in its modes all the same.
-    terminal.restore();
-    const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
-    keepUntilExit(std::move(session.bills));
-    if (!end.message.empty()) fail(end.message);
-    return end.status;
-  } catch (const std::bad_alloc&) {
-    throw;  // said below, once the terminal is restored
-  } catch (const std::exception& error) {
-    terminal.restore();
-    return fail(std::string("internal error: ") + error.what());
+  if (const Result opened = terminal.open(); !opened.ok()) {
+    return fail(kRefusedStatus, opened.message());
   }
+  Session session(terminal, clock, store, printer, *today, std::move(bills));
+  session.console.setColor(7, 1);
+  runScreens(session);
+  // The terminal first: after SIGHUP it may be gone, and a save that fails
+  // or takes long must find it back in its modes all the same.
+  terminal.restore();
+  const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
+  keepUntilExit(std::move(session.bills));
+  return end.message.empty() ? end.status : fail(end.status, end.message);
 }
 
 }  // namespace
 
 int runProgram(int argc, char** argv) {
-  // Out of memory anywhere, at start-up too, ends with a message and the
-  // terminal restored (by the terminal's destructor), never with an abort.
+  // Out of memory anywhere, at start-up too, and any other failure that the
+  // library reports by throwing, end with a message and the terminal
+  // restored (by the terminal's destructor), never with an abort.
   try {
     return runUnguarded(argc, argv);
   } catch (const std::bad_alloc&) {
-    return fail(std::string("out of memory; ") + kDataFileName + " was left as it was");
+    return fail(kRefusedStatus, std::string("out of memory; ") + kDataFileName +
+                                    " was left as it was");
+  } catch (const std::exception& error) {
+    return fail(kRefusedStatus, std::string("internal error: ") + error.what());
   }
 }
 

@@ -48,9 +48,11 @@ void TextConsole::write(std::string_view text) {
 
 void TextConsole::blankRow(int row) {
   moveTo(row, 1);
-  write(std::string(kScreenColumns - 1, ' '));
+  write(std::string(roomFrom(1), ' '));
   moveTo(row, 1);
 }
+
+void TextConsole::writeFitted(std::string_view text) { write(text.substr(0, roomFrom(column_))); }
 
 void TextConsole::writeLine(std::string_view text) {
   write(text);
@@ -88,6 +90,19 @@ std::uint8_t TextConsole::charAt(int row, int column) const {
 
 std::uint8_t TextConsole::attributeAt(int row, int column) const {
   return cell(std::clamp(row, 1, kScreenRows), std::clamp(column, 1, kScreenColumns)).attribute;
+}
+
+void TextConsole::showBlinking(int row, int column, Cell cell) {
+  BlinkingCell blinking;
+  if (row > 0) {
+    row = std::clamp(row, 1, kScreenRows);
+    column = std::clamp(column, 1, kScreenColumns);
+    blinking = {(row - 1) * kScreenColumns + (column - 1), cell};
+  }
+  if (blinking == blinking_) return;
+  blinking_ = blinking;
+  port_.setBlinkingCell(blinking_);
+  dirty_ = true;
 }
 
 void TextConsole::present() {

@@ -25,6 +25,12 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
 
 enum class EndReason { None, Break, Signal };
 
+// How many characters a row holds from `column` up to column 79. Rows 24
+// and 25 never reach column 80, where a character scrolls the screen.
+constexpr std::size_t roomFrom(int column) {
+  return column < kScreenColumns ? static_cast<std::size_t>(kScreenColumns - column) : 0;
+}
+
 class TextConsole {
  public:
   TextConsole(ConsolePort& port, Clock& clock);
@@ -41,6 +47,9 @@ class TextConsole {
   void tabTo(int column);
   // Columns 1-79 of `row` blank in the colour set, the cursor at its start.
   void blankRow(int row);
+  // As much of `text` as fits from the cursor up to column 79: a message,
+  // which may be longer than its row, said on that row alone.
+  void writeFitted(std::string_view text);
 
   std::uint8_t charAt(int row, int column) const;
   std::uint8_t attributeAt(int row, int column) const;
@@ -63,6 +72,13 @@ class TextConsole {
   // and says whether the break key was pressed: for work that waits outside
   // the console, a print.
   bool breakPending();
+
+  // Whether the terminal blinks a cell by itself (see ConsolePort).
+  bool terminalBlinks() const { return port_.blinksByItself(); }
+  // From the next present on, the terminal shows `cell` blinking at row,
+  // column in place of the model's cell; row 0: nothing there.
+  void showBlinking(int row, int column, Cell cell);
+  void hideBlinking() { showBlinking(0, 0, {}); }
 
   // Shows the model now (for a transient state such as the cursor marker).
   void present();
@@ -100,6 +116,7 @@ class TextConsole {
   double toneEnd_ = -1.0;
   int pollSliceMs_ = kWaitForInput;
   bool dirty_ = true;
+  BlinkingCell blinking_;
   EndReason endReason_ = EndReason::None;
 };
 

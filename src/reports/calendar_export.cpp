@@ -168,10 +168,28 @@ std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>&
   return rows;
 }
 
+// "Bill RNT\, $450.00\, due Tue 2026-12-22": the event's description and
+// the text its reminder shows.
+void writeDescription(ReportText& out, std::string_view name, std::string_view amount,
+                      std::string_view shownDate) {
+  const char* start = out.mark();
+  out << "DESCRIPTION:Bill " << name << "\\, " << amount << "\\, due " << shownDate;
+  endLine(out, start);
+}
+
+// The reminder of an outstanding bill, `trigger` before its due day. A
+// display alarm must have a text to show: the event's description.
+void writeAlarm(ReportText& out, std::string_view trigger, std::string_view name,
+                std::string_view amount, std::string_view shownDate) {
+  out << "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
+  writeDescription(out, name, amount, shownDate);
+  out << trigger << "END:VALARM\r\n";
+}
+
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write) {
+                   const TextSink& write, int remindDays) {
   ReportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
@@ -179,6 +197,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   endLine(out, start);
   out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
+  const std::string trigger = "TRIGGER:-P" + std::to_string(remindDays) + "D\r\n";
 
   int leftOut = 0;
   std::vector<DaySlot> daySlots;
@@ -223,10 +242,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     start = out.mark();
     out << "SUMMARY:" << shownName << ' ' << shownAmount;
     endLine(out, start);
-    start = out.mark();
-    out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due " << texts.shown;
-    endLine(out, start);
-    out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    writeDescription(out, shownName, shownAmount, texts.shown);
+    out << "TRANSP:TRANSPARENT\r\n";
+    if (remindDays > 0) writeAlarm(out, trigger, shownName, shownAmount, texts.shown);
+    out << "END:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }
   out << "END:VCALENDAR\r\n";
@@ -235,12 +254,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 }
 
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version) {
+                              std::string_view version, int remindDays) {
   CalendarExport result;
-  result.leftOut = exportCalendar(table, stampUtc, version, [&result](std::string_view piece) {
-    result.text.append(piece);
-    return true;
-  });
+  result.leftOut = exportCalendar(
+      table, stampUtc, version,
+      [&result](std::string_view piece) {
+        result.text.append(piece);
+        return true;
+      },
+      remindDays);
   return result;
 }
 
