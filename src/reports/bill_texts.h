@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "dates/calendar_date.h"
+#include "dates/date_texts.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
 
-void appendIsoDate(std::string& out, const CalendarDate& date);      // "1985-03-01"
-void appendCompactDate(std::string& out, const CalendarDate& date);  // "19850301"
 std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.

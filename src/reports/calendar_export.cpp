@@ -1,7 +1,6 @@
 #include "reports/calendar_export.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "console/data_items.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
+#include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
 #include "reports/bills_by_date.h"
 
@@ -64,13 +64,6 @@ class ExportText {
   ExportText& operator<<(int number) {
     at_ = std::to_chars(at_, at_ + 16, number).ptr;
     return *this;
-  }
-  void putHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (const char byte : bytes) {
-      const auto code = static_cast<unsigned char>(byte);
-      *this << kDigits[code >> 4] << kDigits[code & 15];
-    }
   }
   const char* mark() const { return at_; }
   // Ends the content line written since `start`: folded if long, then CRLF.
@@ -144,70 +137,6 @@ std::string_view eventName(std::string_view code, std::string& glyphs, std::stri
   return name;
 }
 
-// What the export needs of each row: its place among the rows of its name
-// code and due date, in table order (-1 for a row not exported), and its
-// due date's index in `days`.
-struct Exported {
-  int place = -1;
-  std::uint32_t day = 0;
-};
-
-// The rows come by day, in table order within a day; a day's names are
-// counted in a small hash table (a day holds a few hundred rows at most in
-// a large file). `days` gets each due date once; `leftOut` counts the rows
-// with no real due date.
-std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>& days,
-                                   int& leftOut) {
-  // The name's first eight bytes in one number, and its length: names of
-  // up to eight bytes are then the same when these are.
-  struct Entry {
-    std::uint64_t packed;
-    std::uint32_t row;
-    DaySlot slot;
-    std::uint8_t length;  // up to 255
-  };
-  const auto entry = [](const Bill& bill, std::uint32_t row, DaySlot slot) {
-    const std::string_view name = bill.name;
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    return Entry{packed, row, slot,
-                 static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), 255))};
-  };
-  const auto sameName = [&table](const Entry& a, const Entry& b) {
-    return a.packed == b.packed && a.length == b.length &&
-           (a.length <= 8 || table.rows[a.row].name == table.rows[b.row].name);
-  };
-  std::vector<std::uint32_t> undated;
-  const std::vector<Entry> byDay =
-      billsByDate<Entry>(table, CalendarDate{12, 31, kLastYear}, entry, undated);
-  leftOut = static_cast<int>(undated.size());
-  std::vector<Exported> rows(table.rows.size());
-  // The first entry of each name seen on the day, and how many followed.
-  struct Seen {
-    const Entry* first = nullptr;
-    int count = 0;
-  };
-  std::vector<Seen> seen;
-  for (auto first = byDay.begin(); first != byDay.end();) {
-    const auto end =
-        std::find_if(first, byDay.end(), [&](const Entry& e) { return e.slot != first->slot; });
-    const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
-    const std::size_t mask = (std::size_t{1} << bits) - 1;
-    seen.assign(mask + 1, Seen{});
-    const auto day = static_cast<std::uint32_t>(days.size());
-    days.push_back(first->slot);
-    for (auto at = first; at != end; ++at) {
-      std::size_t h = static_cast<std::size_t>((at->packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
-      while (seen[h].first != nullptr && !sameName(*seen[h].first, *at)) h = (h + 1) & mask;
-      if (seen[h].first == nullptr) seen[h].first = &*at;
-      rows[at->row] = Exported{seen[h].count++, day};
-    }
-    first = end;
-  }
-  return rows;
-}
-
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
@@ -220,9 +149,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
 
+  const std::vector<int> places = eventPlaces(table, false);
   int leftOut = 0;
-  std::vector<DaySlot> daySlots;
-  const std::vector<Exported> rows = exportedRows(table, daySlots, leftOut);
+  for (const Bill& bill : table.rows)
+    leftOut += !(bill.amount < 0) && !isBlankRow(bill) && !bill.hasRealDate();
   // The date lines of each due date, made once: a large file has a few
   // hundred days for many thousand bills.
   struct DayTexts {
@@ -231,9 +161,11 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     std::string shown;    // "Fri 1985-03-01"
   };
   std::vector<DayTexts> days;
-  days.reserve(daySlots.size());
-  for (const DaySlot slot : daySlots) {
-    const CalendarDate due = dateOfSlot(slot);
+  std::vector<std::int32_t> dayOfSlot(kDaySlots, -1);
+  const auto textsOf = [&](const CalendarDate& due) -> const DayTexts& {
+    std::int32_t& index = dayOfSlot[daySlotOf(due)];
+    if (index >= 0) return days[static_cast<std::size_t>(index)];
+    index = static_cast<std::int32_t>(days.size());
     DayTexts& texts = days.emplace_back();
     appendCompactDate(texts.compact, due);
     texts.lines = stampLine + "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
@@ -242,12 +174,14 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     texts.shown = weekdayLetters(due);
     texts.shown += ' ';
     appendIsoDate(texts.shown, due);
-  }
-  std::string glyphs, name;
+    return texts;
+  };
+  std::string glyphs, name, uid;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
-    if (rows[row].place < 0) continue;
+    if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    const DayTexts& texts = days[rows[row].day];
+    const CalendarDate due = bill.dueDate();
+    const DayTexts& texts = textsOf(due);
     const std::string_view shownName = eventName(bill.name, glyphs, name);
     const CellAmount amount(bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
@@ -255,9 +189,9 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
-    out << "UID:" << texts.compact << '-';
-    out.putHex(bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
-    out << '-' << rows[row].place << "@duemark";
+    uid.clear();
+    appendEventUid(uid, due, bill.name, places[row]);
+    out << "UID:" << uid;
     out.endLine(start);
     out << texts.lines;
     start = out.mark();
