@@ -20,6 +20,7 @@
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/curses_terminal.h"
 
@@ -110,10 +111,11 @@ int runUnguarded(int argc, char** argv) {
   const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   if (file.status == FileRead::Status::Error) return fail(file.error);
 
+  PaymentFile payments(store.lockDirectory());
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   try {
-    Session session(terminal, clock, store, printer, *today, std::move(bills));
+    Session session(terminal, clock, store, payments, printer, *today, std::move(bills));
     session.console.setColor(7, 1);
     runScreens(session);
     // The terminal first: after SIGHUP it may be gone, and a save that

@@ -198,7 +198,7 @@ NextScreen runTitleScreen(Session& s) {
       overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
-      const SaveResult saved = saveChanges(s.bills, s.store, overwriteChanged);
+      const SaveResult saved = saveChanges(s.bills, s.store, s.payments, s.today, overwriteChanged);
       if (saved.status != SaveResult::Status::Saved) {
         // Every bill stays in memory; the user can mend the cause and quit again.
         showProblem(s, saved.message);

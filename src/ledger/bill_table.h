@@ -64,6 +64,9 @@ struct Bill {
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun = false;
+  // Paid this run and written to the record of payments, by an earlier save
+  // of the run: not written there again.
+  bool paymentRecorded = false;
   // The due date, when the stored numbers form a real date in 1980-2079.
   bool hasRealDate() const;
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros

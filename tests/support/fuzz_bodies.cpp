@@ -16,6 +16,7 @@
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
+#include "support/memory_payments.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
 
@@ -163,8 +164,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
       "RNT, 450 , 3 , 19 , 1985 \r\nA, 999.99 , 3 , 5 , 1985 \r\nBIG, 1000 , 3 , 6 , 1985 \r\n"
       "X, 1 , 3 , 5 , 1985 \r\nY, 2 , 3 , 5 , 1985 \r\n";
   NullStore store;
+  MemoryPayments payments;
   NullPrinter printer;
-  Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(file));
+  Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985}, loadBills(file));
   session.console.setColor(7, 1);
   const std::vector<Bill> loaded = session.bills.rows;
   runScreens(session);
