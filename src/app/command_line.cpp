@@ -3,17 +3,19 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <string>
 
 namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport };
+enum LongOnly { kDue = 1000, kExport, kPaid };
 
 constexpr option kOptions[] = {
     {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
     {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
+    {"paid", optional_argument, nullptr, kPaid},     {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -44,7 +46,7 @@ bool parseDays(const char* text, int& days) {
   if (!isDigits(text) || std::strlen(text) > 4) return false;
   int value = 0;
   for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > kMaxDueDays) return false;
+  if (value > kMaxDays) return false;
   days = value;
   return true;
 }
@@ -53,7 +55,9 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false;
+  bool help = false, version = false;
+  // The reports asked for: only one may be.
+  bool due = false, paid = false, exported = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = std::move(message);
@@ -78,19 +82,29 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (line.directory.empty()) return error("the directory name is empty");
         break;
       case kDue:
-        due = true;
+      case kPaid: {
+        const char* name = option == kDue ? "--due" : "--paid";
+        (option == kDue ? due : paid) = true;
+        int& days = option == kDue ? line.dueDays : line.paidDays;
         // An optional argument is only ever attached; a number after a
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
-          return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, line.dueDays))
-          return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
-                       ", not '" + optarg + "'");
+          return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
+        if (optarg != nullptr && !parseDays(optarg, days))
+          return error(std::string(name) + " needs a number of days from 0 to " +
+                       std::to_string(kMaxDays) + ", not '" + optarg + "'");
         break;
+      }
       case kExport:
-        exportIcs = true;
-        if (std::strcmp(optarg, "ics") != 0)
-          return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        exported = true;
+        if (std::strcmp(optarg, "ics") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Calendar;
+        } else if (std::strcmp(optarg, "ledger") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Journal;
+        } else {
+          return error(std::string("unknown export format '") + optarg +
+                       "' (only 'ics' and 'ledger')");
+        }
         break;
       case 'h':
         help = true;
@@ -118,7 +132,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due && exportIcs) return error("--due and --export cannot be used together");
+  if (due + paid + exported > 1) {
+    const char* first = due ? "--due" : "--paid";
+    const char* second = exported ? "--export" : "--paid";
+    return error(std::string(first) + " and " + second + " cannot be used together");
+  }
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -126,7 +144,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Version;
   else if (due)
     line.action = CommandLine::Action::Due;
-  else if (exportIcs)
+  else if (paid)
+    line.action = CommandLine::Action::Paid;
+  else if (exported)
     line.action = CommandLine::Action::Export;
   return line;
 }

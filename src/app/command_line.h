@@ -4,12 +4,18 @@
 #include <string>
 
 #include "reports/due_report.h"
+#include "reports/payment_report.h"
 
 namespace duemark {
 
+// The most days --due and --paid take.
+inline constexpr int kMaxDays = kMaxDueDays;
+
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Export, Error } action = Action::Screen;
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Error } action = Action::Screen;
+  enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
+  int paidDays = kDefaultPaidDays;
   std::string directory;  // -C DIR; empty: the current directory
   std::string error;      // for Error: the message after "duemark: "
 };

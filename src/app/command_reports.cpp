@@ -13,13 +13,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/payment_report.h"
 #include "system/file_store.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/terminal_mapping.h"
 #include "terminal/terminfo.h"
@@ -51,6 +54,29 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
     return false;
   }
   return true;
+}
+
+// The record of payments beside the data file; false after a message on
+// stderr. Records that do not read as payments are passed over and counted
+// there: the rest still serve.
+bool readPaymentRecord(PaymentRecord& record) {
+  const FileRead file = PaymentFile(FileStore(".").lockDirectory()).read();
+  if (file.status == FileRead::Status::Error) {
+    fail(file.error);
+    return false;
+  }
+  record = readPayments(file.bytes);
+  if (record.damaged > 0) {
+    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n",
+                 record.damaged, record.damaged == 1 ? "record" : "records", kPaymentFileName,
+                 record.damaged == 1 ? "was" : "were");
+  }
+  return true;
+}
+
+bool isUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // A large report reaches a pipe's reader sooner when the pipe holds more
@@ -96,8 +122,7 @@ int runDueReport(int days) {
   BillTable bills;
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = isUtf8Locale();
   std::string pastDue, outstanding, reset;
   if (wantsColor()) {
     pastDue = foregroundOf(kColorPastDue);
@@ -111,17 +136,37 @@ int runDueReport(int days) {
   return report.pastDue ? 1 : 0;
 }
 
+int runPaidReport(int days) {
+  SystemClock clock;
+  const std::optional<CalendarDate> today = systemToday(clock);
+  PaymentRecord record;
+  if (!today || !readPaymentRecord(record)) return kErrorStatus;
+  widenPipe();
+  return writeAll(paidReport(record, *today, days, isUtf8Locale())) ? 0 : kErrorStatus;
+}
+
+int runLedgerExport() {
+  PaymentRecord record;
+  if (!readPaymentRecord(record)) return kErrorStatus;
+  widenPipe();
+  return writeAll(ledgerJournal(record)) ? 0 : kErrorStatus;
+}
+
 int runCalendarExport(const char* version) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
-  if (!readLedger(clock, today, bills)) return kErrorStatus;
+  PaymentRecord record;
+  if (!readLedger(clock, today, bills) || !readPaymentRecord(record)) return kErrorStatus;
+  std::vector<Payment> paid;
+  for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
+    paid.push_back(std::move(record.payments[i]));
 
   widenPipe();
   bool written = true;
-  const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version,
-                     [&written](std::string_view piece) { return written = writeAll(piece); });
+  const int leftOut = exportCalendar(
+      bills, clock.utcStamp(), version,
+      [&written](std::string_view piece) { return written = writeAll(piece); }, paid);
   if (!written) return kErrorStatus;
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

@@ -93,7 +93,12 @@ int runUnguarded(int argc, char** argv) {
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Paid) return runPaidReport(line.paidDays);
+  if (line.action == CommandLine::Action::Export) {
+    return line.exportFormat == CommandLine::ExportFormat::Journal
+               ? runLedgerExport()
+               : runCalendarExport(DUEMARK_VERSION);
+  }
 
   installStopSignals();
   FileStore store(".");

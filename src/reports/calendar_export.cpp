@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "console/data_items.h"
@@ -137,10 +138,58 @@ std::string_view eventName(std::string_view code, std::string& glyphs, std::stri
   return name;
 }
 
+// A UID from the record of payments that an event may carry: printable
+// ASCII, as every UID the export makes is (the record may be edited by hand).
+bool isEventUid(std::string_view uid) {
+  return !uid.empty() &&
+         std::all_of(uid.begin(), uid.end(), [](char ch) { return ch > ' ' && ch < 0x7F; });
+}
+
+// The events of bills paid lately, under the UIDs they had while due, as
+// cancelled and changed once (SEQUENCE:1), so that a calendar that updates
+// events by UID shows them paid. `paid` is newest first: a UID paid twice
+// gets its latest payment; one that an outstanding bill has now (its place
+// was taken when the paid one left the file) stays that bill's alone.
+bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
+                     std::unordered_set<std::string>& taken, std::string_view stampLine) {
+  std::string glyphs, name, due;
+  for (const Payment& payment : paid) {
+    if (!payment.dueOn || !isEventUid(payment.uid) || !taken.insert(payment.uid).second) continue;
+    const std::string_view shownName = eventName(payment.name, glyphs, name);
+    const CellAmount amount(payment.value);
+    const std::string_view shownAmount = trimmed(amount.text());
+    out << "BEGIN:VEVENT\r\n";
+    const char* start = out.mark();
+    out << "UID:" << payment.uid;
+    out.endLine(start);
+    due.clear();
+    appendCompactDate(due, *payment.dueOn);
+    out << stampLine << "DTSTART;VALUE=DATE:" << due << "\r\nDTEND;VALUE=DATE:";
+    due.clear();
+    appendCompactDate(due, nextDay(*payment.dueOn));
+    out << due << "\r\nSEQUENCE:1\r\nSTATUS:CANCELLED\r\n";
+    start = out.mark();
+    out << "SUMMARY:" << shownName << ' ' << shownAmount << " paid";
+    out.endLine(start);
+    start = out.mark();
+    due.clear();
+    appendIsoDate(due, *payment.dueOn);
+    out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due "
+        << weekdayLetters(*payment.dueOn) << ' ' << due << "\\, paid ";
+    due.clear();
+    appendIsoDate(due, payment.paidOn);
+    out << due;
+    out.endLine(start);
+    out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    if (!out.makeRoom()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write) {
+                   const TextSink& write, const std::vector<Payment>& paid) {
   ExportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
@@ -177,6 +226,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     return texts;
   };
   std::string glyphs, name, uid;
+  std::unordered_set<std::string> taken;  // the UIDs of the outstanding bills
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
@@ -191,6 +241,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     start = out.mark();
     uid.clear();
     appendEventUid(uid, due, bill.name, places[row]);
+    if (!paid.empty()) taken.insert(uid);
     out << "UID:" << uid;
     out.endLine(start);
     out << texts.lines;
@@ -203,6 +254,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }
+  if (!writePaidEvents(out, paid, taken, stampLine)) return leftOut;
   out << "END:VCALENDAR\r\n";
   out.flush();
   return leftOut;

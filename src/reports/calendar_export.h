@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledger/bill_table.h"
+#include "ledger/payment_record.h"
 
 namespace duemark {
 
@@ -24,8 +26,10 @@ CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
+// `paid`: payments, newest first, whose bills are exported after the
+// outstanding ones as cancelled events under the UIDs they had while due.
 using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write);
+                   const TextSink& write, const std::vector<Payment>& paid = {});
 
 }  // namespace duemark

@@ -258,7 +258,7 @@ bad_option "option '--d' is ambiguous; possibilities: '--directory' '--due'" --d
 bad_option "unexpected argument 'extra'" extra
 bad_option "option '--version' takes no argument" --version=2
 bad_option "option '-C' needs an argument" -C
-bad_option "unknown export format 'csv' (only 'ics')" --export=csv
+bad_option "unknown export format 'csv' (only 'ics' and 'ledger')" --export=csv
 bad_option "--due needs a number of days from 0 to 3650, not '3651'" --due=3651
 bad_option "--due and --export cannot be used together" --export=ics --due
 cmp -s "$small/DUEMARK.DTA" "$E2E_META/small.before" || e2e_fail "a report changed the data file"
