@@ -73,9 +73,10 @@ SaveResult PaymentFile::append(std::string_view header, std::string_view lines) 
   const mode_t mode =
       stat(joinPath(directory_, kDataFileName).c_str(), &data) == 0 ? data.st_mode & 0666 : 0644;
   bool created = false;
-  Descriptor file(::open(path_.c_str(), O_WRONLY | O_APPEND | kOpenFlags));
+  // Read and write: its last byte tells whether its last line was ended.
+  Descriptor file(::open(path_.c_str(), O_RDWR | O_APPEND | kOpenFlags));
   if (file.get() < 0 && errno == ENOENT) {
-    file.reset(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, mode));
+    file.reset(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, mode));
     created = file.get() >= 0;
   }
   if (file.get() < 0) return saveError(kPaymentFileName, openError(errno));
