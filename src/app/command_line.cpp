@@ -12,9 +12,12 @@ namespace {
 enum LongOnly { kDue = 1000, kExport, kPaid };
 
 constexpr option kOptions[] = {
-    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
-    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
-    {"paid", optional_argument, nullptr, kPaid},     {"version", no_argument, nullptr, 'V'},
+    {"directory", required_argument, nullptr, 'C'},
+    {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport},
+    {"help", no_argument, nullptr, 'h'},
+    {"paid", optional_argument, nullptr, kPaid},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 

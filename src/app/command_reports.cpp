@@ -67,8 +67,8 @@ bool readPaymentRecord(PaymentRecord& record) {
   }
   record = readPayments(file.bytes);
   if (record.damaged > 0) {
-    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n",
-                 record.damaged, record.damaged == 1 ? "record" : "records", kPaymentFileName,
+    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n", record.damaged,
+                 record.damaged == 1 ? "record" : "records", kPaymentFileName,
                  record.damaged == 1 ? "was" : "were");
   }
   return true;

@@ -58,8 +58,7 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
   return places;
 }
 
-void appendEventUid(std::string& out, const CalendarDate& due, std::string_view name,
-                    int place) {
+void appendEventUid(std::string& out, const CalendarDate& due, std::string_view name, int place) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   appendCompactDate(out, due);
   out += '-';

@@ -19,8 +19,7 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
                                         int days);
 // "2026-12-22 RNT $450.00 paid (due 2026-12-22)" for each of those, then
 // "PAID: $450.00", their sum as the title screen writes totals.
-std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days,
-                       bool utf8);
+std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8);
 
 // The name code as an account's last part: ASCII letters and digits as
 // they are, every other byte as "_" and its two hex digits ("A B" is

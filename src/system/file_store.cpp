@@ -311,7 +311,8 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   if (target.error != 0) return saveError(kDataFileName, target.error);
   const struct stat& info = target.info;
   if (target.exists) {
-    if (const int error = kindError(info.st_mode); error != 0) return saveError(kDataFileName, error);
+    if (const int error = kindError(info.st_mode); error != 0)
+      return saveError(kDataFileName, error);
   }
   const Identity found = target.exists ? Identity::of(info) : Identity{};
   if (known_ && !overwriteChanged && *known_ != found) {
@@ -359,10 +360,9 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
       return abandon(error);
     }
   }
-  if (const int error = writeFully(file.get(), bytes,
-                                   [this](int fd, const char* data, std::size_t size) {
-                                     return writeSome(fd, data, size);
-                                   });
+  if (const int error = writeFully(
+          file.get(), bytes,
+          [this](int fd, const char* data, std::size_t size) { return writeSome(fd, data, size); });
       error != 0) {
     return abandon(error);
   }

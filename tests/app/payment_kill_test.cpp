@@ -142,7 +142,8 @@ TEST(PaymentKill, AKillAtAnyMomentOfASaveLosesNoPayment) {
   }
   // The moments: spread at random over the save and a little past its end.
   std::mt19937 random(20050309);
-  std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count() * 5 / 4);
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count() * 5 / 4);
   constexpr int kKills = 120;
   int lost = 0, before = 0, between = 0, after = 0;
   for (int kill = 0; kill < kKills; ++kill) {
@@ -158,10 +159,11 @@ TEST(PaymentKill, AKillAtAnyMomentOfASaveLosesNoPayment) {
     }
   }
   fs::remove_all(directory);
-  std::printf("a save of %d bills took %.1f ms; after %d kills: %d payments lost, %d times "
-              "before the record, %d between it and the data file, %d after both\n",
-              kBills, std::chrono::duration<double, std::milli>(longest).count(), kKills, lost,
-              before, between, after);
+  std::printf(
+      "a save of %d bills took %.1f ms; after %d kills: %d payments lost, %d times "
+      "before the record, %d between it and the data file, %d after both\n",
+      kBills, std::chrono::duration<double, std::milli>(longest).count(), kKills, lost, before,
+      between, after);
   EXPECT_EQ(lost, 0);
   EXPECT_GT(before + between, 0) << "no kill came before the data file was replaced";
   EXPECT_GT(after, 0) << "no kill came after the save";

@@ -113,9 +113,7 @@ TEST(StopSave, ASaveWithACaveatStillEndsWithTheSignalAndSaysTheCaveat) {
 }
 
 // RNT marked paid in keyboard mode, as a user would.
-void payRent(AppRig& rig) {
-  rig.port.type("1K").type("DRNT450").press(keys::Enter).type("YQQ");
-}
+void payRent(AppRig& rig) { rig.port.type("1K").type("DRNT450").press(keys::Enter).type("YQQ"); }
 
 TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
   AppRig rig("03-06-1985", kFixture);
@@ -141,9 +139,9 @@ TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   EXPECT_EQ(rowText(rig.console(), 24).find(rig.payments.failWith), 0u);
   // Mended, 0 again saves, recording the payment once.
   rig.payments.failWith.clear();
-  EXPECT_EQ(saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
-                .status,
-            SaveResult::Status::Saved);
+  EXPECT_EQ(
+      saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false).status,
+      SaveResult::Status::Saved);
   EXPECT_EQ(rig.payments.appendCalls, 2);
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
   EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));
@@ -154,9 +152,9 @@ TEST(PaymentSave, APaymentRecordedOnceIsNotRecordedByALaterSaveOfTheRun) {
     const char* what;
     std::string dataFileFails;
   };
-  const Case cases[] = {{"after a save", ""},
-                        {"after a save whose data file failed",
-                         "CANNOT SAVE DUEMARK.DTA: No space left on device"}};
+  const Case cases[] = {
+      {"after a save", ""},
+      {"after a save whose data file failed", "CANNOT SAVE DUEMARK.DTA: No space left on device"}};
   for (const Case& c : cases) {
     AppRig rig("03-06-1985", kFixture);
     payRent(rig);

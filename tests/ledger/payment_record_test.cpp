@@ -94,7 +94,8 @@ TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
       {"text for an amount", "2026-12-24,2026-12-22,RNT,lots,U\r\n", 1},
       {"a sixth field", "2026-12-24,2026-12-22,RNT,450,U,x\r\n", 1},
       {"four fields", "2026-12-24,2026-12-22,RNT,450\r\n", 1},
-      {"a name longer than a data file keeps", "2026-12-24,,"+ std::string(256, 'N') + ",1,\r\n", 1},
+      {"a name longer than a data file keeps", "2026-12-24,," + std::string(256, 'N') + ",1,\r\n",
+       1},
       {"the header, empty lines and LF alone", std::string(kPaymentHeader) + "\r\n\n\r", 0},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,8 @@ Payment paid(CalendarDate on, std::string name, float value, std::string uid = "
 TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
   PaymentRecord record;
   record.payments = {
-      paid({11, 23, 2026}, "OLD", 1),   // 31 days ago: the first day listed
-      paid({11, 22, 2026}, "OUT", 2),   // 32 days ago
+      paid({11, 23, 2026}, "OLD", 1),  // 31 days ago: the first day listed
+      paid({11, 22, 2026}, "OUT", 2),  // 32 days ago
       paid({12, 22, 2026}, "RNT", 450),
       paid({12, 24, 2026}, "GAS", 12.5),
       paid({12, 22, 2026}, "TEL", 30, "", std::nullopt),  // listed before RNT: a later line
@@ -35,8 +35,9 @@ TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
             "2026-12-22 RNT $450.00 paid (due 2026-12-22)\n"
             "2026-11-23 OLD   $1.00 paid (due 2026-12-22)\n"
             "PAID: $493.50\n");
-  EXPECT_EQ(paidReport(record, kToday, 0, true), "2026-12-24 GAS  $12.50 paid (due 2026-12-22)\n"
-                                                 "PAID: $12.50\n");
+  EXPECT_EQ(paidReport(record, kToday, 0, true),
+            "2026-12-24 GAS  $12.50 paid (due 2026-12-22)\n"
+            "PAID: $12.50\n");
   EXPECT_EQ(paidReport(PaymentRecord{}, kToday, 31, true), "PAID: $0.00\n");
 }
 
@@ -45,9 +46,9 @@ TEST(LedgerJournal, NamesBecomeAccountsBothProgramsTakeAndNeverShareOne) {
     std::string name, account;
   };
   const Case cases[] = {
-      {"RNT", "RNT"},        {"a1", "a1"},          {"", "_"},
-      {"A B", "A_20B"},      {"A:B", "A_3AB"},      {"A_3AB", "A_5F3AB"},
-      {"A;B", "A_3BB"},      {"\xe9t\xe9", "_E9t_E9"}, {"A\r\nB", "A_0D_0AB"},
+      {"RNT", "RNT"},         {"a1", "a1"},         {"", "_"},        {"A B", "A_20B"},
+      {"A:B", "A_3AB"},       {"A_3AB", "A_5F3AB"}, {"A;B", "A_3BB"}, {"\xe9t\xe9", "_E9t_E9"},
+      {"A\r\nB", "A_0D_0AB"},
   };
   for (const Case& c : cases) EXPECT_EQ(accountPart(c.name), c.account) << c.name;
 }
@@ -81,8 +82,8 @@ std::vector<std::string> eventsOf(const std::string& text) {
 }
 
 TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
-  BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"GAS", 12.5, 12, 23, 2026},
-                             {"TEL", 30, 12, 23, 2026}});
+  BillTable table =
+      tableOf({{"RNT", 450, 12, 22, 2026}, {"GAS", 12.5, 12, 23, 2026}, {"TEL", 30, 12, 23, 2026}});
   const std::string before = exportCalendar(table, "20261224T100000Z", "1").text;
   markPaid(table.rows[1]);
   std::vector<std::size_t> rows;
@@ -119,11 +120,11 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
 TEST(CalendarExport, APaidEventGivesWayToAnOutstandingOneAndToALaterPayment) {
   const BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}});
   const std::vector<Payment> payments = {
-      paid({12, 24, 2026}, "GAS", 2, "20261222-474153-0@duemark"),  // newest first
-      paid({12, 23, 2026}, "GAS", 1, "20261222-474153-0@duemark"),  // paid twice: the later wins
+      paid({12, 24, 2026}, "GAS", 2, "20261222-474153-0@duemark"),    // newest first
+      paid({12, 23, 2026}, "GAS", 1, "20261222-474153-0@duemark"),    // paid twice: the later wins
       paid({12, 23, 2026}, "RNT", 450, "20261222-524E54-0@duemark"),  // due again
-      paid({12, 23, 2026}, "BAD", 5, "bad\r\nUID"),                  // edited by hand
-      paid({12, 23, 2026}, "NOD", 5, "N@duemark", std::nullopt),    // no event
+      paid({12, 23, 2026}, "BAD", 5, "bad\r\nUID"),                   // edited by hand
+      paid({12, 23, 2026}, "NOD", 5, "N@duemark", std::nullopt),      // no event
   };
   std::string exported;
   exportCalendar(
