@@ -82,6 +82,9 @@ struct BillTable {
 // for stored numbers that form no real date.
 double storedDateKey(const Bill& bill);
 
+// A row that holds nothing at all: the empty table's row 0, or a blank line.
+bool isBlankRow(const Bill& bill);
+
 // Unpaid, and due on or before `today` by the stored date's key: a bill due
 // today already counts as past due, and so does a stored date that is no
 // real date but orders before today.

@@ -17,7 +17,9 @@ namespace duemark {
 // date is real and it is not paid; with `asBeforePayments`, a bill marked
 // paid this run still counts, as it did when it was last exported.
 std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments);
-// "19850301-524E54-0@duemark"
-void appendEventUid(std::string& out, const CalendarDate& due, std::string_view name, int place);
+// "19850301-524E54-0@duemark", from the due date as appendCompactDate
+// writes it ("19850301").
+void appendEventUid(std::string& out, std::string_view compactDue, std::string_view name,
+                    int place);
 
 }  // namespace duemark

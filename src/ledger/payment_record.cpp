@@ -144,7 +144,9 @@ std::string paymentLines(const BillTable& table, const CalendarDate& today,
     payment.amount = trimmed(numberText(std::fabs(bill.amount)));
     if (bill.hasRealDate()) {
       payment.dueOn = bill.dueDate();
-      appendEventUid(payment.uid, bill.dueDate(), bill.name, places[row]);
+      std::string due;
+      appendCompactDate(due, *payment.dueOn);
+      appendEventUid(payment.uid, due, bill.name, places[row]);
     }
     appendPaymentLine(out, payment);
   }

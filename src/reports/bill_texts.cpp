@@ -88,9 +88,4 @@ std::string storedDate(const Bill& bill) {
   return date;
 }
 
-bool isBlankRow(const Bill& bill) {
-  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
-         bill.year == 0;
-}
-
 }  // namespace duemark

@@ -36,7 +36,5 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8);
 bool isPlainAscii(std::string_view text);
 // The stored date's three numbers as the data file has them: "2-30-2026".
 std::string storedDate(const Bill& bill);
-// A row that holds nothing at all: the empty table's row 0, or a blank line.
-bool isBlankRow(const Bill& bill);
 
 }  // namespace duemark

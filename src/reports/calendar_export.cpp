@@ -13,7 +13,7 @@
 #include "dates/date_rules.h"
 #include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 namespace duemark {
 
@@ -148,10 +148,10 @@ bool isEventUid(std::string_view uid) {
 // The events of bills paid lately, under the UIDs they had while due, as
 // cancelled and changed once (SEQUENCE:1), so that a calendar that updates
 // events by UID shows them paid. `paid` is newest first: a UID paid twice
-// gets its latest payment; one that an outstanding bill has now (its place
-// was taken when the paid one left the file) stays that bill's alone.
+// gets its latest payment. A UID in `taken` (an outstanding bill's now: its
+// place was freed when the paid one left the file) stays that bill's alone.
 bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
-                     std::unordered_set<std::string>& taken, std::string_view stampLine) {
+                     std::unordered_set<std::string_view>& taken, std::string_view stampLine) {
   std::string glyphs, name, due;
   for (const Payment& payment : paid) {
     if (!payment.dueOn || !isEventUid(payment.uid) || !taken.insert(payment.uid).second) continue;
@@ -200,8 +200,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 
   const std::vector<int> places = eventPlaces(table, false);
   int leftOut = 0;
-  for (const Bill& bill : table.rows)
-    leftOut += !(bill.amount < 0) && !isBlankRow(bill) && !bill.hasRealDate();
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    const Bill& bill = table.rows[row];
+    leftOut += places[row] < 0 && !(bill.amount < 0) && !isBlankRow(bill) && !bill.hasRealDate();
+  }
   // The date lines of each due date, made once: a large file has a few
   // hundred days for many thousand bills.
   struct DayTexts {
@@ -226,11 +228,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     return texts;
   };
   std::string glyphs, name, uid;
-  std::unordered_set<std::string> taken;  // the UIDs of the outstanding bills
+  // The UIDs of the paid events, and whether an outstanding bill has one.
+  std::unordered_set<std::string_view> paidUids, taken;
+  for (const Payment& payment : paid) paidUids.insert(payment.uid);
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    const CalendarDate due = bill.dueDate();
+    // A row with an event has a real date.
+    const CalendarDate due{static_cast<int>(bill.month), static_cast<int>(bill.day),
+                           static_cast<int>(bill.year)};
     const DayTexts& texts = textsOf(due);
     const std::string_view shownName = eventName(bill.name, glyphs, name);
     const CellAmount amount(bill.amount);
@@ -240,8 +246,9 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
     uid.clear();
-    appendEventUid(uid, due, bill.name, places[row]);
-    if (!paid.empty()) taken.insert(uid);
+    appendEventUid(uid, texts.compact, bill.name, places[row]);
+    if (!paidUids.empty())
+      if (const auto found = paidUids.find(uid); found != paidUids.end()) taken.insert(*found);
     out << "UID:" << uid;
     out.endLine(start);
     out << texts.lines;
