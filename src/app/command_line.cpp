@@ -63,7 +63,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   bool due = false, paid = false, exported = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
-    line.error = std::move(message);
+    line.error = Result::failure(std::move(message));
     return line;
   };
 

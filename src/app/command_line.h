@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ports/result.h"
 #include "reports/due_report.h"
 #include "reports/payment_report.h"
 
@@ -17,7 +18,7 @@ struct CommandLine {
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
   std::string directory;  // -C DIR; empty: the current directory
-  std::string error;      // for Error: the message after "duemark: "
+  Result error;           // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

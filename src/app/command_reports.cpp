@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/failure.h"
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
+#include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "reports/payment_report.h"
@@ -33,11 +35,6 @@ namespace {
 
 constexpr int kErrorStatus = 2;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return kErrorStatus;
-}
-
 // Today and the bills, as the full screen would start with them; false
 // after a message on stderr.
 bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
@@ -49,8 +46,8 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
   bills = BillTable{};
   const FileRead file =
       FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
+  if (!file.result.ok()) {
+    fail(kErrorStatus, file.result.message());
     return false;
   }
   return true;
@@ -61,8 +58,8 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
 // there: the rest still serve.
 bool readPaymentRecord(PaymentRecord& record) {
   const FileRead file = PaymentFile(FileStore(".").lockDirectory()).read();
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
+  if (!file.result.ok()) {
+    fail(kErrorStatus, file.result.message());
     return false;
   }
   record = readPayments(file.bytes);
@@ -88,17 +85,17 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
-bool writeAll(std::string_view text) {
+Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
-      return false;
+      return Result::failure(std::string("cannot write to standard output: ") +
+                             std::strerror(errno));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return {};
 }
 
 // The calendar's red and brown, on a terminal that is standard output, whose
@@ -132,7 +129,9 @@ int runDueReport(int days) {
   widenPipe();
   const DueReport report =
       dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
-  if (!writeAll(report.text)) return kErrorStatus;
+  if (const Result written = writeAll(report.text); !written.ok()) {
+    return fail(kErrorStatus, written.message());
+  }
   return report.pastDue ? 1 : 0;
 }
 
@@ -142,14 +141,16 @@ int runPaidReport(int days) {
   PaymentRecord record;
   if (!today || !readPaymentRecord(record)) return kErrorStatus;
   widenPipe();
-  return writeAll(paidReport(record, *today, days, isUtf8Locale())) ? 0 : kErrorStatus;
+  const Result written = writeAll(paidReport(record, *today, days, isUtf8Locale()));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 int runLedgerExport() {
   PaymentRecord record;
   if (!readPaymentRecord(record)) return kErrorStatus;
   widenPipe();
-  return writeAll(ledgerJournal(record)) ? 0 : kErrorStatus;
+  const Result written = writeAll(ledgerJournal(record));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 int runCalendarExport(const char* version) {
@@ -163,11 +164,15 @@ int runCalendarExport(const char* version) {
     paid.push_back(std::move(record.payments[i]));
 
   widenPipe();
-  bool written = true;
+  Result written;
   const int leftOut = exportCalendar(
       bills, clock.utcStamp(), version,
-      [&written](std::string_view piece) { return written = writeAll(piece); }, paid);
-  if (!written) return kErrorStatus;
+      [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      },
+      paid);
+  if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
                  leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");

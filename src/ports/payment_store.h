@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ports/data_store.h"
+#include "ports/result.h"
 
 namespace duemark {
 
@@ -13,12 +14,12 @@ inline constexpr const char* kPaymentFileName = "DUEMARK.PAID";
 class PaymentStore {
  public:
   virtual ~PaymentStore() = default;
-  // The whole record; Missing when there is none yet.
+  // The whole record; missing when there is none yet.
   virtual FileRead read() = 0;
   // Adds `lines` at the end of the record and flushes them to disk before
   // it returns, `header` first when the record is new or empty. What it
-  // held stays as it was. Saved, or Failed with a text that fits row 24.
-  virtual SaveResult append(std::string_view header, std::string_view lines) = 0;
+  // held stays as it was; a failure says why.
+  virtual Result append(std::string_view header, std::string_view lines) = 0;
 };
 
 }  // namespace duemark

@@ -39,14 +39,14 @@ ssize_t PaymentFile::writeSome(int fd, const char* data, std::size_t size) {
 FileRead PaymentFile::read() {
   FileRead result;
   auto fail = [&](int error) {
-    result.status = FileRead::Status::Error;
-    result.error = "cannot read " + std::string(kPaymentFileName) + ": " + reason(error);
+    result.result =
+        Result::failure("cannot read " + std::string(kPaymentFileName) + ": " + reason(error));
     return result;
   };
   Descriptor file(::open(path_.c_str(), O_RDONLY | kOpenFlags));
   if (file.get() < 0) {
-    if (errno == ENOENT) return result;  // Missing: nothing paid yet
-    return fail(openError(errno));
+    result.missing = errno == ENOENT;  // nothing paid yet
+    return result.missing ? result : fail(openError(errno));
   }
   struct stat info {};
   if (const int error = regularFile(file.get(), info); error != 0) return fail(error);
@@ -62,11 +62,10 @@ FileRead PaymentFile::read() {
     got += static_cast<std::size_t>(n);
   }
   result.bytes.resize(got);
-  result.status = FileRead::Status::Ok;
   return result;
 }
 
-SaveResult PaymentFile::append(std::string_view header, std::string_view lines) {
+Result PaymentFile::append(std::string_view header, std::string_view lines) {
   // Made with the data file's permissions, where there is one: the payments
   // say as much as the bills. The umask applies.
   struct stat data {};
@@ -79,10 +78,10 @@ SaveResult PaymentFile::append(std::string_view header, std::string_view lines) 
     file.reset(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, mode));
     created = file.get() >= 0;
   }
-  if (file.get() < 0) return saveError(kPaymentFileName, openError(errno));
+  if (file.get() < 0) return cannotSave(kPaymentFileName, openError(errno));
   struct stat info {};
   if (const int error = regularFile(file.get(), info); error != 0)
-    return saveError(kPaymentFileName, error);
+    return cannotSave(kPaymentFileName, error);
 
   std::string text;
   if (info.st_size == 0) {
@@ -92,7 +91,7 @@ SaveResult PaymentFile::append(std::string_view header, std::string_view lines) 
     // closed, so that the first new line starts a line of its own.
     char last = 0;
     if (::pread(file.get(), &last, 1, info.st_size - 1) != 1)
-      return saveError(kPaymentFileName, errno == 0 ? EIO : errno);
+      return cannotSave(kPaymentFileName, errno == 0 ? EIO : errno);
     if (last != '\n' && last != '\r') text = "\r\n";
   }
   text += lines;
@@ -100,16 +99,16 @@ SaveResult PaymentFile::append(std::string_view header, std::string_view lines) 
     return writeSome(fd, bytes, size);
   };
   if (const int error = writeFully(file.get(), text, write); error != 0)
-    return saveError(kPaymentFileName, error);
-  if (fsync(file.get()) != 0) return saveError(kPaymentFileName, errno);
-  if (::close(file.release()) != 0) return saveError(kPaymentFileName, errno);
+    return cannotSave(kPaymentFileName, error);
+  if (fsync(file.get()) != 0) return cannotSave(kPaymentFileName, errno);
+  if (::close(file.release()) != 0) return cannotSave(kPaymentFileName, errno);
   if (created) {
     // The new name reaches the disk with its directory, before the data
     // file leaves the bills out. A file system that cannot sync one
     // (EINVAL) has it already.
     Descriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0 || (fsync(folder.get()) != 0 && errno != EINVAL))
-      return saveError(kPaymentFileName, errno);
+      return cannotSave(kPaymentFileName, errno);
   }
   return {};
 }

@@ -16,7 +16,7 @@ class PaymentFile : public PaymentStore {
   // `directory`: FileStore::lockDirectory(), the one the lock covers.
   explicit PaymentFile(std::string directory);
   FileRead read() override;
-  SaveResult append(std::string_view header, std::string_view lines) override;
+  Result append(std::string_view header, std::string_view lines) override;
 
  protected:
   // One write(2) of the lines; a test overrides it to fail.

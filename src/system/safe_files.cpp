@@ -13,16 +13,8 @@ std::string reason(int error) {
   return std::strerror(error);
 }
 
-std::string fitted(std::string message) {
-  // Row 24 holds 79 characters.
-  constexpr std::size_t kMessageLimit = 78;
-  if (message.size() > kMessageLimit) message.resize(kMessageLimit);
-  return message;
-}
-
-SaveResult saveError(const char* name, int error) {
-  return {SaveResult::Status::Failed,
-          fitted(std::string("CANNOT SAVE ") + name + ": " + reason(error))};
+Result cannotSave(const char* name, int error) {
+  return Result::failure(std::string("CANNOT SAVE ") + name + ": " + reason(error));
 }
 
 int kindError(mode_t mode) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the files beside the data file share: their paths, why one cannot
-// be used, a message that fits row 24, and writing a whole text.
+// be used, and writing a whole text.
 
 #include <sys/types.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ports/data_store.h"
+#include "ports/result.h"
 
 namespace duemark {
 
@@ -18,10 +18,8 @@ inline constexpr int kForeignLink = -1;  // a link the protected-symlink rule do
 inline constexpr int kNotRegular = -2;   // a FIFO, a socket or a device node
 
 std::string reason(int error);
-// Cut to the 78 characters row 24 holds for it.
-std::string fitted(std::string message);
 // "CANNOT SAVE <name>: <reason>"
-SaveResult saveError(const char* name, int error);
+Result cannotSave(const char* name, int error);
 // 0 for a regular file, the only kind that is read or replaced.
 int kindError(mode_t mode);
 std::string joinPath(const std::string& directory, const std::string& name);

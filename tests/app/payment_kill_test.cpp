@@ -58,8 +58,8 @@ std::string oldFile() {
 // byte to `ready` once the bills are loaded and marked, just before the save.
 [[noreturn]] void saveInChild(const std::string& directory, int ready) {
   FileStore store(directory);
-  DirectoryLock lock(store.lockDirectory());
-  (void)store.lockFile();
+  DirectoryLock lock;
+  if (!lock.take(store.lockDirectory()).ok() || !store.lockFile().ok()) ::_exit(4);
   BillTable bills;
   store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   for (Bill& bill : bills.rows)
@@ -68,7 +68,7 @@ std::string oldFile() {
   PaymentFile payments(store.lockDirectory());
   if (::write(ready, "r", 1) != 1) ::_exit(3);
   const SaveResult saved = saveChanges(bills, store, payments, kToday, false);
-  ::_exit(saved.status == SaveResult::Status::Saved ? 0 : 1);
+  ::_exit(saved.result.ok() ? 0 : 1);
 }
 
 struct Outcome {

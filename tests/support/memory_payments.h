@@ -10,12 +10,10 @@ namespace duemark::test {
 
 class MemoryPayments : public PaymentStore {
  public:
-  FileRead read() override {
-    return {bytes.empty() ? FileRead::Status::Missing : FileRead::Status::Ok, bytes, {}};
-  }
-  SaveResult append(std::string_view header, std::string_view lines) override {
+  FileRead read() override { return {{}, bytes.empty(), bytes}; }
+  Result append(std::string_view header, std::string_view lines) override {
     ++appendCalls;
-    if (!failWith.empty()) return {SaveResult::Status::Failed, failWith};
+    if (!failWith.empty()) return Result::failure(failWith);
     if (bytes.empty()) bytes = header;
     bytes += lines;
     return {};

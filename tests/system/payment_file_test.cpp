@@ -18,19 +18,19 @@ using test::writeWhole;
 constexpr std::string_view kHeader = "paid_on,due_on,name,amount,uid\r\n";
 const std::string kLine = "2026-12-24,2026-12-22,RNT,450,U\r\n";
 
-std::string outcome(const SaveResult& result) {
-  return result.status == SaveResult::Status::Saved ? "saved" : "failed: " + result.message;
+std::string outcome(const Result& result) {
+  return result.ok() ? "saved" : "failed: " + result.message();
 }
 
 TEST(PaymentFile, TheFirstPaymentsComeUnderTheHeaderAndLaterOnesAfterThem) {
   TempDir dir;
   PaymentFile file(dir.path());
-  EXPECT_EQ(file.read().status, FileRead::Status::Missing);
+  EXPECT_TRUE(file.read().missing);
   EXPECT_EQ(outcome(file.append(kHeader, kLine)), "saved");
   EXPECT_EQ(outcome(file.append(kHeader, kLine)), "saved");
   EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), std::string(kHeader) + kLine + kLine);
   const FileRead read = file.read();
-  EXPECT_EQ(read.status, FileRead::Status::Ok);
+  EXPECT_TRUE(read.result.ok() && !read.missing);
   EXPECT_EQ(read.bytes, std::string(kHeader) + kLine + kLine);
 }
 
@@ -60,7 +60,7 @@ TEST(PaymentFile, ALinkOrADirectoryInItsPlaceIsRefusedAndLeftAsItWas) {
   PaymentFile file(dir.path());
   EXPECT_EQ(outcome(file.append(kHeader, kLine)),
             "failed: CANNOT SAVE DUEMARK.PAID: it is not a regular file");
-  EXPECT_EQ(file.read().status, FileRead::Status::Error);
+  EXPECT_FALSE(file.read().result.ok());
   EXPECT_EQ(readWhole(dir.file("elsewhere")), "kept");
 
   TempDir other;
