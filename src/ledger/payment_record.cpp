@@ -66,11 +66,14 @@ bool readFields(std::string_view bytes, std::size_t& pos, std::vector<std::strin
         }
       }
     } else {
-      const std::size_t end = bytes.find_first_of(",\r\n", pos);
-      const std::size_t stop = end == std::string_view::npos ? bytes.size() : end;
+      // A byte at a time: find_first_of looks for each of the three anew.
+      std::size_t stop = pos;
+      while (stop < bytes.size() && bytes[stop] != ',' && !isLineEnd(bytes[stop])) {
+        if (bytes[stop] == '"') return false;
+        ++stop;
+      }
       if (stop - pos > kFieldLimit) return false;
       field.assign(bytes.substr(pos, stop - pos));
-      if (field.find('"') != std::string::npos) return false;
       pos = stop;
     }
     if (pos >= bytes.size() || isLineEnd(bytes[pos])) {
