@@ -268,12 +268,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 }
 
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version) {
+                              std::string_view version, const std::vector<Payment>& paid) {
   CalendarExport result;
-  result.leftOut = exportCalendar(table, stampUtc, version, [&result](std::string_view piece) {
-    result.text.append(piece);
-    return true;
-  });
+  result.leftOut = exportCalendar(
+      table, stampUtc, version,
+      [&result](std::string_view piece) {
+        result.text.append(piece);
+        return true;
+      },
+      paid);
   return result;
 }
 

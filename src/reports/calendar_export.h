@@ -21,13 +21,13 @@ struct CalendarExport {
 // is made of the bill's name code bytes, its due date and its place among
 // the bills of that name and date, so an export made again after an amount
 // changed names the same events.
+// `paid`: payments, newest first, whose bills are exported after the
+// outstanding ones as cancelled events under the UIDs they had while due.
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version);
+                              std::string_view version, const std::vector<Payment>& paid = {});
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
-// `paid`: payments, newest first, whose bills are exported after the
-// outstanding ones as cancelled events under the UIDs they had while due.
 using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write, const std::vector<Payment>& paid = {});

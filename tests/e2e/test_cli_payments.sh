@@ -6,22 +6,11 @@
 # had while due, as cancelled (read back by python3-icalendar).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-program=$E2E_PROGRAM
-preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
 
 printf 'RNT, 450 , 12 , 22 , 2026 \r\nGAS, 12.5 , 12 , 23 , 2026 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
 cp "$E2E_WORK/DUEMARK.DTA" "$E2E_META/before.dta"
 
-# run DATE ARGS...: the program in the work directory on DATE; $out, $err, $status.
-out=$E2E_META/out err=$E2E_META/err
-run() {
-  local date=$1
-  shift
-  (cd "$E2E_WORK" && TZ=UTC LANG=C.UTF-8 LD_PRELOAD="$preload" FAKETIME="@$date 12:00:00" \
-    "$program" "$@" </dev/null >"$out" 2>"$err")
-  status=$?
-}
-run 2026-12-21 --export=ics
+cli_run 2026-12-21 --export=ics
 cp "$out" "$E2E_META/while_due.ics"
 
 # RNT marked paid in keyboard mode on 24 December; a directory in the
@@ -61,7 +50,7 @@ e2e_expect "the data file" "$(tr -d '\0' <"$E2E_WORK/DUEMARK.DTA" | od -An -c | 
 # A line added by hand (no event), one damaged, one paid long ago.
 printf '2026-12-24,2026-12-23,"G,S",7,\r\ndamaged\r\n2025-01-01,2025-01-01,OLD,1,\r\n' \
   >>"$E2E_WORK/DUEMARK.PAID"
-run 2026-12-25 --paid
+cli_run 2026-12-25 --paid
 e2e_expect "--paid: status" "$status" 0
 e2e_expect "--paid" "$(cat "$out")" \
 "2026-12-24 G,S   \$7.00 paid (due 2026-12-23)
@@ -69,15 +58,15 @@ e2e_expect "--paid" "$(cat "$out")" \
 PAID: \$457.00"
 e2e_expect "--paid: stderr" "$(cat "$err")" \
   "duemark: 1 record of DUEMARK.PAID could not be read and was left out"
-run 2026-12-25 --paid=3650
+cli_run 2026-12-25 --paid=3650
 e2e_expect "--paid=3650: the total" "$(tail -n 1 "$out")" "PAID: \$458.00"
-run 2026-12-25 --paid=3651
+cli_run 2026-12-25 --paid=3651
 e2e_expect "--paid=3651: status" "$status" 2
 e2e_expect "--paid=3651: message" "$(cat "$err")" \
 "duemark: --paid needs a number of days from 0 to 3650, not '3651'
 Try 'duemark --help'."
 
-run 2026-12-25 --export=ics
+cli_run 2026-12-25 --export=ics
 e2e_expect "--export=ics: status" "$status" 0
 cp "$out" "$E2E_META/paid.ics"
 parsed=$(/usr/bin/python3 - "$E2E_META/while_due.ics" "$E2E_META/paid.ics" 2>&1 <<'PY'

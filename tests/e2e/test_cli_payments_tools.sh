@@ -7,20 +7,10 @@
 # quick tests on a machine that lacks them) this test is skipped (77).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-program=$E2E_PROGRAM
-preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
 for tool in hledger ledger khal; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed: skipped"; exit 77; }
 done
 
-out=$E2E_META/out err=$E2E_META/err
-run() {
-  local date=$1
-  shift
-  (cd "$E2E_WORK" && TZ=UTC LANG=C.UTF-8 LD_PRELOAD="$preload" FAKETIME="@$date 12:00:00" \
-    "$program" "$@" </dev/null >"$out" 2>"$err")
-  status=$?
-}
 
 # Names no account could hold as they are: a space, ":", ";", quotes and a
 # line end, a code page 437 letter, nothing at all, and what one of them is
@@ -29,7 +19,7 @@ printf '%s\r\n' 'paid_on,due_on,name,amount,uid' '2026-12-22,2026-12-22,RNT,450,
   '2026-12-23,,A B,12.345,' '2026-12-23,2026-12-20,"X:Y;""z""' '",1.234568E+07,u2' \
   $'2026-12-24,2026-12-24,\x82,.5,u3' '2026-12-24,2026-12-24,,5,u4' \
   '2026-12-24,2026-12-24,A_20B,1,u5' >"$E2E_WORK/DUEMARK.PAID"
-run 2026-12-25 --export=ledger
+cli_run 2026-12-25 --export=ledger
 e2e_expect "--export=ledger: status" "$status" 0
 cp "$out" "$E2E_META/bills.journal"
 e2e_expect "the journal's first transaction" "$(head -n 4 "$E2E_META/bills.journal")" \
@@ -75,7 +65,7 @@ khal_import() {
 khal_list() { khal -c "$E2E_ROOT/khal.conf" list 2026-12-20 2026-12-31 2>&1; }
 printf 'RNT, 450 , 12 , 22 , 2026 \r\nGAS, 12.5 , 12 , 23 , 2026 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
 rm "$E2E_WORK/DUEMARK.PAID"
-run 2026-12-21 --export=ics
+cli_run 2026-12-21 --export=ics
 cp "$out" "$E2E_META/due.ics"
 khal_import "$E2E_META/due.ics"
 e2e_expect "khal after the first import" "$(khal_list)" \
@@ -88,7 +78,7 @@ Wednesday, 2026-12-23
 printf 'GAS, 12.5 , 12 , 23 , 2026 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
 printf 'paid_on,due_on,name,amount,uid\r\n2026-12-22,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n' \
   >"$E2E_WORK/DUEMARK.PAID"
-run 2026-12-22 --export=ics
+cli_run 2026-12-22 --export=ics
 cp "$out" "$E2E_META/paid.ics"
 khal_import "$E2E_META/paid.ics"
 e2e_expect "khal after the second import" "$(khal_list)" \

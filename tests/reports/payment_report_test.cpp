@@ -91,15 +91,8 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
   ASSERT_EQ(record.payments.size(), 1u);
   // The bills left in the file, as the next export sees them.
   BillTable after = tableOf({table.rows[0], table.rows[2]});
-  std::string exported;
-  exportCalendar(
-      after, "20261224T100000Z", "1",
-      [&exported](std::string_view piece) {
-        exported += piece;
-        return true;
-      },
-      record.payments);
-  const std::vector<std::string> events = eventsOf(exported);
+  const std::vector<std::string> events =
+      eventsOf(exportCalendar(after, "20261224T100000Z", "1", record.payments).text);
   ASSERT_EQ(events.size(), 3u);
   // The UID line of GAS's event while it was due.
   const std::string uidLine = "BEGIN:VEVENT\r\nUID:20261223-474153-0@duemark\r\n";
@@ -126,16 +119,9 @@ TEST(CalendarExport, APaidEventGivesWayToAnOutstandingOneAndToALaterPayment) {
       paid({12, 23, 2026}, "BAD", 5, "bad\r\nUID"),                   // edited by hand
       paid({12, 23, 2026}, "NOD", 5, "N@duemark", std::nullopt),      // no event
   };
-  std::string exported;
-  exportCalendar(
-      table, "20261224T100000Z", "1",
-      [&exported](std::string_view piece) {
-        exported += piece;
-        return true;
-      },
-      payments);
-  const std::vector<std::string> events = eventsOf(exported);
-  ASSERT_EQ(events.size(), 2u) << exported;
+  const std::vector<std::string> events =
+      eventsOf(exportCalendar(table, "20261224T100000Z", "1", payments).text);
+  ASSERT_EQ(events.size(), 2u);
   EXPECT_NE(events[0].find("SUMMARY:RNT $450.00\r\n"), std::string::npos);
   EXPECT_NE(events[1].find("SUMMARY:GAS $2.00 paid\r\n"), std::string::npos);
 }
