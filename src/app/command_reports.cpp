@@ -55,10 +55,16 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
 
 // The record of payments beside the data file; false after a message on
 // stderr. Records that do not read as payments are passed over and counted
-// there: the rest still serve.
-bool readPaymentRecord(PaymentRecord& record) {
+// there: the rest still serve. A report that only adds to what it shows
+// from the record (the export's paid events) goes on without one that
+// cannot be read (`needed` false): it says so and takes none.
+bool readPaymentRecord(PaymentRecord& record, bool needed = true) {
   const FileRead file = PaymentFile(FileStore(".").lockDirectory()).read();
   if (!file.result.ok()) {
+    if (!needed) {
+      std::fprintf(stderr, "duemark: %s; no paid bills exported\n", file.result.message().c_str());
+      return true;
+    }
     fail(kErrorStatus, file.result.message());
     return false;
   }
@@ -158,7 +164,7 @@ int runCalendarExport(const char* version) {
   CalendarDate today;
   BillTable bills;
   PaymentRecord record;
-  if (!readLedger(clock, today, bills) || !readPaymentRecord(record)) return kErrorStatus;
+  if (!readLedger(clock, today, bills) || !readPaymentRecord(record, false)) return kErrorStatus;
   std::vector<Payment> paid;
   for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
     paid.push_back(std::move(record.payments[i]));

@@ -87,4 +87,18 @@ PY
 e2e_expect "the export after the payment, as an iCalendar parser reads it" "$parsed" \
 "20261223-474153-0@duemark|True|2026-12-23|-|0|GAS \$12.50
 20261222-524E54-0@duemark|True|2026-12-22|CANCELLED|1|RNT \$450.00 paid"
+
+# A record that cannot be read: --paid fails, the export goes on without
+# the paid events and says so.
+mv "$E2E_WORK/DUEMARK.PAID" "$E2E_META/DUEMARK.PAID"
+ln -s "$E2E_META/DUEMARK.PAID" "$E2E_WORK/DUEMARK.PAID"
+cli_run 2026-12-25 --paid
+e2e_expect "--paid, the record a link: status" "$status" 2
+e2e_expect "--paid, the record a link: message" "$(cat "$err")" \
+  "duemark: cannot read DUEMARK.PAID: it is not a regular file"
+cli_run 2026-12-25 --export=ics
+e2e_expect "--export=ics, the record a link: status" "$status" 0
+e2e_expect "--export=ics, the record a link: events" "$(grep -c '^UID:' "$out")" 1
+e2e_expect "--export=ics, the record a link: message" "$(cat "$err")" \
+  "duemark: cannot read DUEMARK.PAID: it is not a regular file; no paid bills exported"
 e2e_finish
