@@ -9,7 +9,7 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid };
+enum LongOnly { kDue = 1000, kExport, kPaid, kRemind };
 
 constexpr option kOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
@@ -17,6 +17,7 @@ constexpr option kOptions[] = {
     {"export", required_argument, nullptr, kExport},
     {"help", no_argument, nullptr, 'h'},
     {"paid", optional_argument, nullptr, kPaid},
+    {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
@@ -45,11 +46,11 @@ bool isDigits(const char* text) {
   return true;
 }
 
-bool parseDays(const char* text, int& days) {
+bool parseDays(const char* text, int most, int& days) {
   if (!isDigits(text) || std::strlen(text) > 4) return false;
   int value = 0;
   for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > kMaxDays) return false;
+  if (value > most) return false;
   days = value;
   return true;
 }
@@ -58,7 +59,7 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false;
+  bool help = false, version = false, remind = false;
   // The reports asked for: only one may be.
   bool due = false, paid = false, exported = false;
   auto error = [&line](std::string message) {
@@ -93,7 +94,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
           return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, days))
+        if (optarg != nullptr && !parseDays(optarg, kMaxDays, days))
           return error(std::string(name) + " needs a number of days from 0 to " +
                        std::to_string(kMaxDays) + ", not '" + optarg + "'");
         break;
@@ -108,6 +109,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
           return error(std::string("unknown export format '") + optarg +
                        "' (only 'ics' and 'ledger')");
         }
+        break;
+      case kRemind:
+        remind = true;
+        if (!parseDays(optarg, kMaxRemindDays, line.remindDays))
+          return error("--remind needs a number of days from 0 to " +
+                       std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
       case 'h':
         help = true;
@@ -140,6 +147,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     const char* second = exported ? "--export" : "--paid";
     return error(std::string(first) + " and " + second + " cannot be used together");
   }
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar))
+    return error("--remind is only for --export=ics");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -152,6 +161,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   else if (exported)
     line.action = CommandLine::Action::Export;
   return line;
+}
+
+WorkDirectory workDirectory(const CommandLine& line, const char* environment) {
+  if (!line.directory.empty()) return {line.directory, false};
+  if (environment != nullptr && *environment != '\0') return {environment, true};
+  return {};
 }
 
 }  // namespace duemark

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ports/result.h"
+#include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "reports/payment_report.h"
 
@@ -17,10 +18,20 @@ struct CommandLine {
   enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
-  std::string directory;  // -C DIR; empty: the current directory
-  Result error;           // for Error: why the words cannot be run
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
+  std::string directory;                // -C DIR; empty: the current directory
+  Result error;                         // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
+
+// Where the program works: -C's directory, else the one DUEMARK_DIR
+// (`environment`) names when it is set and not empty, else the current one
+// (an empty path). -C names it for one run, DUEMARK_DIR for every run.
+struct WorkDirectory {
+  std::string path;
+  bool fromEnvironment = false;  // for the messages: the name came from DUEMARK_DIR
+};
+WorkDirectory workDirectory(const CommandLine& line, const char* environment);
 
 }  // namespace duemark

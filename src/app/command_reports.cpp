@@ -159,7 +159,7 @@ int runLedgerExport() {
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
-int runCalendarExport(const char* version) {
+int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -177,7 +177,7 @@ int runCalendarExport(const char* version) {
         written = writeAll(piece);
         return written.ok();
       },
-      paid);
+      remindDays, paid);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

@@ -8,7 +8,7 @@ namespace duemark {
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.
 int runDueReport(int days);
-int runCalendarExport(const char* version);
+int runCalendarExport(const char* version, int remindDays);
 int runPaidReport(int days);
 int runLedgerExport();
 

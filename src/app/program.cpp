@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -34,7 +35,8 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ics|ledger]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
+    "                         --export=ics [--remind=DAYS]]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "A bill marked paid is recorded in DUEMARK.PAID beside it when 0 saves.\n"
@@ -45,8 +47,11 @@ constexpr const char* kHelp =
     "      --paid[=DAYS]    list the payments of the last DAYS days (0 to 3650,\n"
     "                       default 31), newest first, then their sum\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
-    "                       iCalendar file, an all-day event per bill; a bill paid\n"
-    "                       in the last 31 days as its event, cancelled\n"
+    "                       iCalendar file, an all-day event per bill with an\n"
+    "                       alarm three days before it is due; a bill paid in the\n"
+    "                       last 31 days as its event, cancelled\n"
+    "      --remind=DAYS    with --export=ics: each alarm DAYS days before the due\n"
+    "                       day (0 to 60; 0: no alarms)\n"
     "      --export=ledger  write the payments as a journal for hledger or ledger\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -55,14 +60,20 @@ constexpr const char* kHelp =
     "full screen. Exit status: 0; 1 when --due lists a bill past due (due today\n"
     "or earlier); 2 on an error.\n"
     "\n"
+    "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
+    "work in, for the full screen and every option.\n"
+    "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
     "  duemark --due=3                     what is due in the next three days\n"
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
+    "  duemark --export=ics --remind=7 >bills.ics\n"
+    "                                      the same, each alarm a week ahead\n"
     "  duemark --paid=365                  what was paid in the last year\n"
     "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
     "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
@@ -89,12 +100,15 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
-  if (!line.directory.empty()) {
-    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const WorkDirectory directory = workDirectory(line, std::getenv("DUEMARK_DIR"));
+  if (!directory.path.empty()) {
+    const int fd = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
       const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return fail(kUsageStatus, "cannot change to the directory '" + line.directory + "': " + why);
+      return fail(kUsageStatus, "cannot change to the directory '" + directory.path + "'" +
+                                    (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
+                                    why);
     }
     ::close(fd);
   }
@@ -103,7 +117,7 @@ int runUnguarded(int argc, char** argv) {
   if (line.action == CommandLine::Action::Export) {
     return line.exportFormat == CommandLine::ExportFormat::Journal
                ? runLedgerExport()
-               : runCalendarExport(DUEMARK_VERSION);
+               : runCalendarExport(DUEMARK_VERSION, line.remindDays);
   }
 
   installStopSignals();

@@ -92,7 +92,7 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
   // The bills left in the file, as the next export sees them.
   BillTable after = tableOf({table.rows[0], table.rows[2]});
   const std::vector<std::string> events =
-      eventsOf(exportCalendar(after, "20261224T100000Z", "1", record.payments).text);
+      eventsOf(exportCalendar(after, "20261224T100000Z", "1", kDefaultRemindDays, record.payments).text);
   ASSERT_EQ(events.size(), 3u);
   // The UID line of GAS's event while it was due.
   const std::string uidLine = "BEGIN:VEVENT\r\nUID:20261223-474153-0@duemark\r\n";
@@ -120,7 +120,7 @@ TEST(CalendarExport, APaidEventGivesWayToAnOutstandingOneAndToALaterPayment) {
       paid({12, 23, 2026}, "NOD", 5, "N@duemark", std::nullopt),      // no event
   };
   const std::vector<std::string> events =
-      eventsOf(exportCalendar(table, "20261224T100000Z", "1", payments).text);
+      eventsOf(exportCalendar(table, "20261224T100000Z", "1", kDefaultRemindDays, payments).text);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_NE(events[0].find("SUMMARY:RNT $450.00\r\n"), std::string::npos);
   EXPECT_NE(events[1].find("SUMMARY:GAS $2.00 paid\r\n"), std::string::npos);
