@@ -2,7 +2,8 @@
 # The record of payments read by the tools its users have: --export=ledger
 # as a journal that hledger and ledger take without an error, names of any
 # bytes included, and --export=ics imported into khal twice, before and after
-# a bill is paid: the event is updated, not doubled, and shows as cancelled.
+# a bill is paid: the event is updated, not doubled, and shows as cancelled,
+# its alarm gone.
 # The tools come with the full test command's packages; without them (the
 # quick tests on a machine that lacks them) this test is skipped (77).
 source "$(dirname "$0")/lib.sh"
@@ -70,9 +71,9 @@ cp "$out" "$E2E_META/due.ics"
 khal_import "$E2E_META/due.ics"
 e2e_expect "khal after the first import" "$(khal_list)" \
 "Tuesday, 2026-12-22
- RNT \$450.00 :: Bill RNT, \$450.00, due Tue 2026-12-22
+ RNT \$450.00 ⏰ :: Bill RNT, \$450.00, due Tue 2026-12-22
 Wednesday, 2026-12-23
- GAS \$12.50 :: Bill GAS, \$12.50, due Wed 2026-12-23"
+ GAS \$12.50 ⏰ :: Bill GAS, \$12.50, due Wed 2026-12-23"
 
 # RNT paid on 22 December, as a save records it.
 printf 'GAS, 12.5 , 12 , 23 , 2026 \r\n\x1a' >"$E2E_WORK/DUEMARK.DTA"
@@ -85,6 +86,6 @@ e2e_expect "khal after the second import" "$(khal_list)" \
 "Tuesday, 2026-12-22
 CANCELLED  RNT \$450.00 paid :: Bill RNT, \$450.00, due Tue 2026-12-22, paid 2026-12-22
 Wednesday, 2026-12-23
- GAS \$12.50 :: Bill GAS, \$12.50, due Wed 2026-12-23"
+ GAS \$12.50 ⏰ :: Bill GAS, \$12.50, due Wed 2026-12-23"
 e2e_expect "events in khal's calendar" "$(ls "$HOME/calendar" | wc -l)" 2
 e2e_finish
