@@ -1,14 +1,19 @@
 // The command-line side, start to exit: the built duemark runs --due,
 // --export=ics with its alarms and without them (--remind=0) on a
-// directory's data file, with standard output a pipe this
-// driver drains (as a shell's pipe or command substitution would). With
-// --floor, the floor program (bench/floor_report.c) runs each case too, in
+// directory's data file, and --paid=3650 on the record of payments in its
+// subdirectory "payments" (of its own, so that the export's figures stay
+// those of the bills alone), with standard output a pipe this driver
+// drains (as a shell's pipe or command substitution would). With --floor,
+// the floor program (bench/floor_report.c) runs the bills' cases too, in
 // turn with duemark, and the median of the pairs' ratios is printed.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
+//   cli_measure --write-payments N FILE
 //
 // Prints "name<TAB>value<TAB>unit" lines; scripts/bench.sh puts them in the
-// table. The data file comes from `program_measure --write-data`.
+// table. The data file comes from `program_measure --write-data`, the record
+// of payments from `--write-payments`: N payments, spread over the last 3000
+// days, so that --paid=3650 lists them all.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -70,6 +75,30 @@ Run runOnce(const std::string& program, const std::string& directory,
   return run;
 }
 
+int writePayments(long count, const char* path) {
+  using namespace std::chrono;
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return 1;
+  std::fputs("paid_on,due_on,name,amount,uid\r\n", out);
+  const sys_days today = floor<days>(system_clock::now());
+  const char* const names[] = {"RNT", "GAS", "ELC", "TEL", "CAR", "INS", "WAT", "A,B"};
+  const char* const hex[] = {"524E54", "474153", "454C43", "54454C",
+                             "434152", "494E53", "574154", "412C42"};
+  const char* const amounts[] = {"450", "12.5", "99.99", "7", "1234.5"};
+  for (long i = 0; i < count; ++i) {
+    const year_month_day paid{today - days(3000 - 3000 * i / count)};
+    const year_month_day due{sys_days(paid) - days(i % 5)};
+    const auto n = static_cast<std::size_t>(i % 8);
+    const char* name = names[n];
+    std::fprintf(out, "%04d-%02u-%02u,%04d-%02u-%02u,%s%s%s,%s,%04d%02u%02u-%s-0@duemark\r\n",
+                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()),
+                 int(due.year()), unsigned(due.month()), unsigned(due.day()),
+                 n == 7 ? "\"" : "", name, n == 7 ? "\"" : "", amounts[i % 5],
+                 int(due.year()), unsigned(due.month()), unsigned(due.day()), hex[n]);
+  }
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 double quantile(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
@@ -85,6 +114,8 @@ void printFigures(const std::string& name, std::vector<double> ms, const Run& la
 }
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--write-payments")
+    return writePayments(std::atol(argv[2]), argv[3]);
   const auto usage = [] {
     std::fprintf(stderr,
                  "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH]\n");
@@ -104,29 +135,34 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
+    const std::string& where;
+    bool floored;  // the floor program writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
   // came, so that its figure compares with the earlier ones.
+  const std::string payments = directory + "/payments";
   const Case cases[] = {
-      {"due", {"--due"}, 1},
-      {"export_ics", {"--export=ics", "--remind=0"}, 0},
-      {"export_ics_alarms", {"--export=ics"}, 0},
+      {"due", {"--due"}, 1, directory, true},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, true},
+      {"export_ics_alarms", {"--export=ics"}, 0, directory, true},
+      {"paid", {"--paid=3650"}, 0, payments, false},
   };
   for (const Case& c : cases) {
     std::vector<double> ms, floorMs, ratios;
     Run last, floorLast;
+    const bool floored = !floor.empty() && c.floored;
     // The files and the programs into the page cache.
-    runOnce(program, directory, c.options);
-    if (!floor.empty()) runOnce(floor, directory, c.options);
+    runOnce(program, c.where, c.options);
+    if (floored) runOnce(floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
-      last = runOnce(program, directory, c.options);
+      last = runOnce(program, c.where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
         std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.name, last.status);
         return 1;
       }
       ms.push_back(last.ms);
-      if (floor.empty()) continue;
-      floorLast = runOnce(floor, directory, c.options);
+      if (!floored) continue;
+      floorLast = runOnce(floor, c.where, c.options);
       if (floorLast.status != last.status) {
         std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.name,
                      floorLast.status);
@@ -136,7 +172,7 @@ int main(int argc, char** argv) {
       ratios.push_back(last.ms / floorLast.ms);
     }
     printFigures(std::string("cli_") + c.name, ms, last);
-    if (floor.empty()) continue;
+    if (!floored) continue;
     printFigures(std::string("cli_floor_") + c.name, floorMs, floorLast);
     std::printf("cli_%s_floor_ratio\t%.3f\tx\n", c.name, quantile(ratios, 0.5));
   }

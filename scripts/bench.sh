@@ -3,9 +3,10 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics (without and with its alarms) on 100,000 bills, start to exit,
-# in turn with the floor program (bench/floor_report.c), once it is shown to
-# write the same bytes.
+# --export=ics (without and with its alarms) on 100,000 bills, and --paid
+# over 10,000 payments, start to exit; the bills' cases in turn with the
+# floor program (bench/floor_report.c), once it is shown to write the same
+# bytes.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -55,6 +56,8 @@ same_as_floor() {
 same_as_floor --due
 same_as_floor --export=ics --remind=0
 same_as_floor --export=ics
+mkdir "$work/cli/payments"
+"$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
   --floor "$build/bench/floor_report" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \

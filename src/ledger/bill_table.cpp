@@ -41,6 +41,11 @@ double storedDateKey(const Bill& bill) {
   return static_cast<double>(bill.year) * 400 + static_cast<double>(bill.month) * 32 + bill.day;
 }
 
+bool isBlankRow(const Bill& bill) {
+  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
+         bill.year == 0;
+}
+
 PastDueTest::PastDueTest(const CalendarDate& today)
     : todayKey_(static_cast<double>(dateKey(today))), todayIsReal_(isRealDate(today)) {
   if (todayIsReal_) todaySlot_ = daySlotOf(today);

@@ -1,8 +1,6 @@
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 #include <algorithm>
-
-#include "reports/bill_texts.h"
 
 namespace duemark {
 
@@ -13,7 +11,7 @@ static_assert(kDaySlots < DayCounts::kNotListed);
 }  // namespace
 
 DayCounts countDays(const BillTable& table, const CalendarDate& last,
-                    std::vector<std::uint32_t>& undated) {
+                    std::vector<std::uint32_t>& undated, bool asBeforePayments) {
   DayCounts counts;
   counts.slotOfRow.assign(table.rows.size(), DayCounts::kNotListed);
   DaySlot highest = 0;
@@ -22,7 +20,8 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
   const int lastDay = dayNumberOf(last);
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
-    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
+    const bool paid = bill.amount < 0 && !(asBeforePayments && bill.paidThisRun);
+    if (paid || isBlankRow(bill)) continue;  // or no bill at all
     const DaySlot slot = bill.dueDay;
     if (slot == kNoDaySlot) {
       undated.push_back(row);
@@ -34,7 +33,7 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
   }
   if (counts.lowest > highest) return counts;  // nothing listed
   // Room for the days from the first to the last listed only: a small
-  // table has a few of the 38,400.
+  // table has a few of the 36,525.
   std::vector<std::uint32_t>& first = counts.firstOfSlot;
   first.assign(static_cast<std::size_t>(highest - counts.lowest) + 2, 0);
   for (const DaySlot slot : counts.slotOfRow) {
