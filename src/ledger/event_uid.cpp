@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 
 #include "console/data_items.h"
@@ -66,16 +67,23 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
 void appendEventUid(std::string& out, std::string_view compactDue, std::string_view name,
                     int place) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  out += compactDue;
-  out += '-';
-  for (const char byte : name.substr(0, kMaxTextItem)) {  // as long as a name is read
+  name = name.substr(0, kMaxTextItem);  // as long as a name is read
+  // Made in place, then appended once: the export makes one a bill.
+  char text[2 * kMaxTextItem + 64];
+  char* at = text;
+  const std::size_t dueSize = std::min<std::size_t>(compactDue.size(), 16);
+  at = std::copy_n(compactDue.data(), dueSize, at);
+  *at++ = '-';
+  for (const char byte : name) {
     const auto code = static_cast<unsigned char>(byte);
-    out += kDigits[code >> 4];
-    out += kDigits[code & 15];
+    *at++ = kDigits[code >> 4];
+    *at++ = kDigits[code & 15];
   }
-  out += '-';
-  out += std::to_string(place);
-  out += "@duemark";
+  *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, place).ptr;
+  static constexpr std::string_view kEnd = "@duemark";
+  at = std::copy_n(kEnd.data(), kEnd.size(), at);
+  out.append(text, static_cast<std::size_t>(at - text));
 }
 
 }  // namespace duemark
