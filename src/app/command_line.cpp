@@ -8,12 +8,13 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport };
+enum LongOnly { kDue = 1000, kExport, kPublish, kCacert };
 
 constexpr option kOptions[] = {
-    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
-    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
+    {"cacert", required_argument, nullptr, kCacert},   {"directory", required_argument, nullptr, 'C'},
+    {"due", optional_argument, nullptr, kDue},         {"export", required_argument, nullptr, kExport},
+    {"help", no_argument, nullptr, 'h'},               {"publish", required_argument, nullptr, kPublish},
+    {"version", no_argument, nullptr, 'V'},            {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -53,7 +54,7 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false;
+  bool help = false, version = false, due = false, exportIcs = false, publish = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = std::move(message);
@@ -92,6 +93,18 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
         break;
+      case kPublish:
+        publish = true;
+        line.publishUrl = optarg;
+        // The publisher reads the URL whole; the scheme is checked here so
+        // that a slip is said the way the other options' are.
+        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
+          return error("--publish needs an http:// or https:// URL, not '" + line.publishUrl + "'");
+        break;
+      case kCacert:
+        line.caFile = optarg;
+        if (line.caFile.empty()) return error("the --cacert file name is empty");
+        break;
       case 'h':
         help = true;
         break;
@@ -118,7 +131,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due && exportIcs) return error("--due and --export cannot be used together");
+  if (due + exportIcs + publish > 1)
+    return error(std::string(due ? "--due" : "--export") + " and " +
+                 (publish ? "--publish" : "--export") + " cannot be used together");
+  if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -128,6 +144,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Due;
   else if (exportIcs)
     line.action = CommandLine::Action::Export;
+  else if (publish)
+    line.action = CommandLine::Action::Publish;
   return line;
 }
 

@@ -8,9 +8,11 @@
 namespace duemark {
 
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Export, Error } action = Action::Screen;
+  enum class Action { Screen, Help, Version, Due, Export, Publish, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
   std::string directory;  // -C DIR; empty: the current directory
+  std::string publishUrl;  // --publish=URL
+  std::string caFile;      // --cacert=FILE, for --publish
   std::string error;      // for Error: the message after "duemark: "
 };
 

@@ -10,13 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/system_today.h"
+#include "reports/ledger_reading.h"
 #include "calendar/cell_bills.h"
-#include "ledger/data_file.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "system/file_store.h"
@@ -33,24 +31,6 @@ constexpr int kErrorStatus = 2;
 int fail(const std::string& message) {
   std::fprintf(stderr, "duemark: %s\n", message.c_str());
   return kErrorStatus;
-}
-
-// Today and the bills, as the full screen would start with them; false
-// after a message on stderr.
-bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
-  const std::optional<CalendarDate> systemDate = systemToday(clock);
-  if (!systemDate) return false;
-  today = *systemDate;
-  // One open file: a copy running beside this one replaces the file whole,
-  // so the bytes read through it are one version of it.
-  bills = BillTable{};
-  const FileRead file =
-      FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
-    return false;
-  }
-  return true;
 }
 
 // A large report reaches a pipe's reader sooner when the pipe holds more
@@ -94,7 +74,8 @@ int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
-  if (!readLedger(clock, today, bills)) return kErrorStatus;
+  FileStore store(".");
+  if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -115,7 +96,8 @@ int runCalendarExport(const char* version) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
-  if (!readLedger(clock, today, bills)) return kErrorStatus;
+  FileStore store(".");
+  if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
   widenPipe();
   bool written = true;

@@ -7,16 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/command_reports.h"
+#include "app/publish_launch.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "app/system_today.h"
+#include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
@@ -32,7 +34,7 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics | --publish=URL]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "\n"
@@ -41,12 +43,16 @@ constexpr const char* kHelp =
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill\n"
+    "      --publish=URL    mirror those events into the CalDAV calendar at URL,\n"
+    "                       changing and deleting only the events it made; the\n"
+    "                       login comes from ~/.netrc (or the file $NETRC names)\n"
+    "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "--due and --export leave the terminal alone and may run beside the full\n"
-    "screen. Exit status: 0; 1 when --due lists a bill past due (due today or\n"
-    "earlier); 2 on an error.\n"
+    "--due, --export and --publish leave the terminal alone and may run beside\n"
+    "the full screen. Exit status: 0; 1 when --due lists a bill past due (due\n"
+    "today or earlier) or a --publish request failed; 2 on an error.\n"
     "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
@@ -54,6 +60,8 @@ constexpr const char* kHelp =
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  duemark --publish=https://dav.example.net/alice/bills/\n"
+    "                                      the bills on a CalDAV calendar\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
     "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
@@ -81,6 +89,12 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
+  // A relative --cacert names a file from where the program was started.
+  std::string startDirectory;
+  if (line.action == CommandLine::Action::Publish) {
+    std::error_code failed;
+    startDirectory = std::filesystem::current_path(failed).string();
+  }
   if (!line.directory.empty()) {
     const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
@@ -93,6 +107,8 @@ int runUnguarded(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
   if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Publish)
+    return runPublisher(line.publishUrl, line.caFile, startDirectory);
 
   installStopSignals();
   FileStore store(".");

@@ -1,0 +1,37 @@
+#include "reports/ledger_reading.h"
+
+#include <cstdio>
+#include <string>
+
+#include "dates/date_parser.h"
+#include "ledger/data_file.h"
+
+namespace duemark {
+
+std::optional<CalendarDate> systemToday(Clock& clock) {
+  const std::string systemDate = clock.systemDate();
+  const ParsedDate parsed = parseDate(systemDate, false);
+  if (parsed.ok) return parsed.date;
+  std::fprintf(stderr,
+               "duemark: the system date %s is outside the years 1980 to 2079 that the calendar "
+               "can show\n",
+               systemDate.c_str());
+  return std::nullopt;
+}
+
+bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills) {
+  const std::optional<CalendarDate> systemDate = systemToday(clock);
+  if (!systemDate) return false;
+  today = *systemDate;
+  // One open file: a copy running beside this one replaces the file whole,
+  // so the bytes read through it are one version of it.
+  bills = BillTable{};
+  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
+  if (file.status == FileRead::Status::Error) {
+    std::fprintf(stderr, "duemark: %s\n", file.error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace duemark
