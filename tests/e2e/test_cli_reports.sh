@@ -261,6 +261,8 @@ bad_option "option '-C' needs an argument" -C
 bad_option "unknown export format 'csv' (only 'ics')" --export=csv
 bad_option "--due needs a number of days from 0 to 3650, not '3651'" --due=3651
 bad_option "--due and --export cannot be used together" --export=ics --due
+bad_option "--publish needs an http:// or https:// URL, not 'ftp://h/c/'" --publish=ftp://h/c/
+bad_option "--cacert is only for --publish" --cacert=ca.pem --due
 cmp -s "$small/DUEMARK.DTA" "$E2E_META/small.before" || e2e_fail "a report changed the data file"
 [[ $(ls -A "$small") == DUEMARK.DTA ]] || e2e_fail "a report left files behind: $(ls -A "$small")"
 
