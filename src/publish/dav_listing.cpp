@@ -5,6 +5,8 @@
 #include <climits>
 #include <memory>
 
+#include "console/trimmed.h"
+
 namespace duemark {
 
 namespace {
@@ -35,6 +37,9 @@ bool isOk(std::string_view status) {
   const std::size_t space = status.find(' ');
   return space != std::string_view::npos && status.substr(space + 1).starts_with("200");
 }
+
+// XML's white space, around an href or an ETag.
+constexpr std::string_view kXmlSpace = " \t\r\n";
 
 void onStart(void* data, const XML_Char* name, const XML_Char**) {
   auto& r = *static_cast<Reader*>(data);
@@ -83,6 +88,8 @@ void onEnd(void* data, const XML_Char*) {
     }
   } else if (r.responseDepth != 0 && r.depth == r.responseDepth) {
     r.responseDepth = 0;
+    r.response.href = std::string(trimmed(r.response.href, kXmlSpace));
+    r.response.etag = std::string(trimmed(r.response.etag, kXmlSpace));
     if (!r.response.href.empty()) r.listing.resources.push_back(std::move(r.response));
   }
   --r.depth;
@@ -91,13 +98,6 @@ void onEnd(void* data, const XML_Char*) {
 void onText(void* data, const XML_Char* text, int length) {
   auto& r = *static_cast<Reader*>(data);
   if (r.text != nullptr) r.text->append(text, static_cast<std::size_t>(length));
-}
-
-std::string_view trimmedSpace(std::string_view text) {
-  const auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -128,10 +128,6 @@ DavListing readMultistatus(std::string_view xml) {
                            std::to_string(XML_GetCurrentLineNumber(parser.get()));
     reader.listing.resources.clear();
     return reader.listing;
-  }
-  for (ListedResource& resource : reader.listing.resources) {
-    resource.href = std::string(trimmedSpace(resource.href));
-    resource.etag = std::string(trimmedSpace(resource.etag));
   }
   reader.listing.ok = true;
   return reader.listing;

@@ -8,7 +8,8 @@ publisher's fault tests.
         changed on the server as another client would (its SUMMARY), so
         the server itself answers 412
 
-It listens on a free port of 127.0.0.1, written to PORTFILE once it does.
+It listens on a free port of 127.0.0.1, written to PORTFILE once it does,
+and keeps the count of connections it accepted in PORTFILE.connections.
 """
 import http.client
 import os
@@ -22,6 +23,7 @@ mode = sys.argv[3]
 fail_at = int(sys.argv[4]) if mode == "--fail-put" else 0
 puts = 0
 changed = False
+connections = 0
 
 
 def forward(method, path, headers, body):
@@ -38,6 +40,13 @@ class Proxy(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def setup(self):
+        global connections
+        super().setup()
+        connections += 1
+        with open(sys.argv[2] + ".connections", "w") as out:
+            out.write(str(connections))
 
     def relay(self):
         global puts, changed

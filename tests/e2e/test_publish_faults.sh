@@ -3,7 +3,8 @@
 # PUT answered 507 (exit 1, the failure named; the next run completes),
 # and an event changed on the server by another client between the listing
 # and the PUT that replaces it (the server's 412: said, left as the other
-# client made it, exit 1; the next run replaces it).
+# client made it, exit 1; the next run replaces it). The run keeps one
+# connection open where the server allows it.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 source "$E2E_LIB_DIR/caldav.sh"
@@ -21,6 +22,8 @@ e2e_expect "507" "$(cat "$out")" "published to $PROXY_URL: 2 new, 0 changed, 0 r
 e2e_expect "507: the failure" "$(cat "$err")" \
   "duemark: PUT $PROXY_URL$(uid_day 2)-474153-0@duemark.ics: 507 Insufficient Storage"
 e2e_expect "507: events on the calendar" "$(caldav_list | wc -l)" 2
+# Radicale closes every connection (HTTP/1.0); the proxy keeps them open.
+e2e_expect "507: connections for four requests" "$(cat "$CALDAV_DIR/proxy.port.connections")" 1
 PUBLISH_URL=$PROXY_URL publish "$data"
 e2e_expect "after the 507: status" "$status" 0
 e2e_expect "after the 507" "$(cat "$out")" "published to $PROXY_URL: 1 new, 0 changed, 0 removed, 2 unchanged"

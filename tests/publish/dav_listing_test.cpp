@@ -42,6 +42,7 @@ TEST(DavListing, NamesInOtherNamespacesAndFailedPropertiesAreNotTaken) {
     <d:propstat><d:prop><o:getetag>"other"</o:getetag><o:href>/not/this</o:href></d:prop>
       <d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
   <o:response><d:href>/c/not-a-response.ics</d:href></o:response>
+  <d:response><d:href> </d:href></d:response>
   <d:response><d:propstat><d:prop><d:getetag>"no href"</d:getetag></d:prop>
       <d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
 </d:multistatus>)");
