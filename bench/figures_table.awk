@@ -25,6 +25,8 @@ END {
   print "| Peak memory (max RSS), a session with 100,000 bills | " f(v["bills_100000_peak_rss_kib"] / 1024, 1) " MiB (100 bills: " f(v["bills_100_peak_rss_kib"] / 1024, 1) " MiB) | |"
   print "| `--due`, 100,000 bills, start to exit, median / p90 | " f(v["cli_due_ms"], 1) " / " f(v["cli_due_p90_ms"], 1) " ms (" v["cli_due_bytes"] " bytes, " f(v["cli_due_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
   print "| `--export=ics`, 100,000 bills, start to exit, median / p90 | " f(v["cli_export_ics_ms"], 1) " / " f(v["cli_export_ics_p90_ms"], 1) " ms (" v["cli_export_ics_bytes"] " bytes, " f(v["cli_export_ics_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
+  print "| `--publish`, 1,000 bills to a local radicale, the first time | " f(v["publish_first_ms"] / 1000, 1) " s, " v["publish_first_requests"] " requests | |"
+  print "| `--publish` again after one amount changed, median | " f(v["publish_change_ms"] / 1000, 2) " s, " v["publish_change_requests"] " requests | the listing and one PUT |"
   print ""
   print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
   print "|---|---|---|---|---|"

@@ -3,7 +3,8 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics on 100,000 bills, start to exit.
+# --export=ics on 100,000 bills, start to exit; --publish of 1,000 bills to
+# a local radicale, the first time and after one change.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -16,8 +17,9 @@ build="$top/build/bench"
 measure_args=()
 bench_min_time=0.5
 cli_runs=20
+publish_runs=9
 case ${1:-} in
-  --quick) measure_args=(--quick); bench_min_time=0.1; cli_runs=5 ;;
+  --quick) measure_args=(--quick); bench_min_time=0.1; cli_runs=5; publish_runs=3 ;;
   "") ;;
   *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
@@ -26,7 +28,7 @@ need_packages "${BENCH_PACKAGES[@]}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target duemark page_bench program_measure cli_measure >/dev/null
+cmake --build "$build" --target duemark duemark-publish page_bench program_measure cli_measure >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -35,6 +37,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
+"$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
 
