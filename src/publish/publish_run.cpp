@@ -184,8 +184,9 @@ int runPublish(const PublishOptions& options, const char* version) {
                : http.request(method, url, {condition, "Content-Type: text/calendar; charset=utf-8"},
                               step.event->text);
     if (!answer.transported) {
+      const std::size_t left = plan.steps.size() - i;
       stepFailed("the server stopped answering (" + terminalText(answer.error) + "): " +
-                 std::to_string(plan.steps.size() - i) + " requests not made");
+                 std::to_string(left) + (left == 1 ? " request" : " requests") + " not made");
       break;
     }
     if (answer.status == 412) {

@@ -3,6 +3,8 @@ publisher's fault tests.
 
     dav_proxy.py UPSTREAM PORTFILE --fail-put N
         the Nth PUT is answered 507 Insufficient Storage, not passed on
+    dav_proxy.py UPSTREAM PORTFILE --stall-put N
+        the Nth PUT is never answered: the proxy falls silent
     dav_proxy.py UPSTREAM PORTFILE --change-before-put
         before the first PUT with If-Match is passed on, the resource is
         changed on the server as another client would (its SUMMARY), so
@@ -16,11 +18,12 @@ import os
 import http.server
 import re
 import sys
+import time
 import urllib.parse
 
 upstream = urllib.parse.urlsplit(sys.argv[1])
 mode = sys.argv[3]
-fail_at = int(sys.argv[4]) if mode == "--fail-put" else 0
+fail_at = int(sys.argv[4]) if mode in ("--fail-put", "--stall-put") else 0
 puts = 0
 changed = False
 connections = 0
@@ -55,6 +58,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         headers = {k: v for k, v in self.headers.items() if k.lower() not in ("host", "connection")}
         if self.command == "PUT":
             puts += 1
+            if puts == fail_at and mode == "--stall-put":
+                time.sleep(3600)
             if puts == fail_at:
                 self.answer(507, "Insufficient Storage", {}, b"")
                 return

@@ -4,7 +4,8 @@
 # and an event changed on the server by another client between the listing
 # and the PUT that replaces it (the server's 412: said, left as the other
 # client made it, exit 1; the next run replaces it). The run keeps one
-# connection open where the server allows it.
+# connection open where the server allows it; one that stops answering
+# ends the run.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 source "$E2E_LIB_DIR/caldav.sh"
@@ -28,6 +29,19 @@ PUBLISH_URL=$PROXY_URL publish "$data"
 e2e_expect "after the 507: status" "$status" 0
 e2e_expect "after the 507" "$(cat "$out")" "published to $PROXY_URL: 1 new, 0 changed, 0 removed, 2 unchanged"
 caldav_stop_all
+
+# A server that stops answering: the run ends with a message (the low-speed
+# limit: nothing for 15 s), the requests not made counted.
+caldav_start
+caldav_proxy --stall-put 1
+write_dta "${bills[@]}" "NEW, 1 , $(due_in 5)" >"$data/DUEMARK.DTA"
+PUBLISH_URL=$PROXY_URL publish "$data"
+e2e_expect "stalled: status" "$status" 1
+e2e_expect "stalled" "$(cat "$out")" "published to $PROXY_URL: 0 new, 0 changed, 0 removed, 3 unchanged"
+[[ $(cat "$err") == "duemark: the server stopped answering ("*"): 1 request not made" ]] ||
+  e2e_fail "stalled: $(cat "$err")"
+caldav_stop_all
+write_dta "${bills[@]}" >"$data/DUEMARK.DTA"
 
 caldav_start
 caldav_proxy --change-before-put
