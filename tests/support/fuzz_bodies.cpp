@@ -16,6 +16,7 @@
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
+#include "support/fuzz_require.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
 
@@ -25,12 +26,6 @@
 namespace duemark::test {
 
 namespace {
-
-void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 class NullStore : public DataStore {
  public:

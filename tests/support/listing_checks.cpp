@@ -1,25 +1,14 @@
 #include "support/listing_checks.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "publish/calendar_resources.h"
 #include "publish/dav_listing.h"
 #include "publish/publish_plan.h"
 #include "publish/resource_names.h"
+#include "support/fuzz_require.h"
 
 namespace duemark::test {
-
-namespace {
-
-void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 void checkDavListing(const std::uint8_t* data, std::size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data), size);
