@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "publish/ascii_letters.h"
+
 namespace duemark {
 
 namespace {
@@ -32,7 +34,6 @@ std::string digestOf(std::string_view event) {
 // a space or a tab, continues a line).
 std::vector<std::string> unfoldedLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::string line;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
@@ -47,15 +48,6 @@ std::vector<std::string> unfoldedLines(std::string_view text) {
     at = end + 1;
   }
   return lines;
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace

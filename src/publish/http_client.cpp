@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "publish/ascii_letters.h"
+
 #ifndef DUEMARK_VERSION
 #define DUEMARK_VERSION "dev"
 #endif
@@ -38,15 +40,6 @@ std::string_view withoutLineEnd(std::string_view line) {
   return line;
 }
 
-bool startsWithLetters(std::string_view line, std::string_view name) {
-  if (line.size() < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(line[i]) != lower(name[i])) return false;
-  }
-  return true;
-}
-
 // The status line's reason (the last status line: a 100 Continue may come
 // first) and the ETag header.
 std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
@@ -57,7 +50,7 @@ std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
     const std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
     response.reason = reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
     response.etag.clear();
-  } else if (startsWithLetters(line, "etag:")) {
+  } else if (sameLetters(line.substr(0, 5), "etag:")) {
     std::string_view value = line.substr(5);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     response.etag = std::string(value);
