@@ -1,13 +1,13 @@
 #include "app/program.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -92,8 +92,8 @@ int runUnguarded(int argc, char** argv) {
   // A relative --cacert names a file from where the program was started.
   std::string startDirectory;
   if (line.action == CommandLine::Action::Publish) {
-    std::error_code failed;
-    startDirectory = std::filesystem::current_path(failed).string();
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) != nullptr) startDirectory = here;
   }
   if (!line.directory.empty()) {
     const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

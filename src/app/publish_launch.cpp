@@ -1,37 +1,45 @@
 #include "app/publish_launch.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace duemark {
 
+namespace {
+
+// The folder part of a path ("/a/b/c" -> "/a/b").
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+// Plain POSIX calls rather than std::filesystem, which would bring a
+// megabyte of the static C++ runtime into the full screen's program.
 int runPublisher(const std::string& url, const std::string& caFile,
                  const std::string& startDirectory) {
-  namespace fs = std::filesystem;
-  std::error_code failed;
   // The program's own file, never a PATH search.
-  const fs::path self = fs::read_symlink("/proc/self/exe", failed);
-  if (failed) {
+  char self[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
     std::fprintf(stderr, "duemark: cannot find this program's own file: %s\n",
-                 failed.message().c_str());
+                 std::strerror(errno));
     return 2;
   }
-  const fs::path folder = self.parent_path();
-  fs::path publisher = folder / "duemark-publish";
+  const std::string folder = folderOf(std::string(self, static_cast<std::size_t>(length)));
+  std::string publisher = folder + "/duemark-publish";
   if (::access(publisher.c_str(), X_OK) != 0)
-    publisher = folder.parent_path() / "libexec" / "duemark" / "duemark-publish";
+    publisher = folderOf(folder) + "/libexec/duemark/duemark-publish";
 
   std::string cacert;
-  if (!caFile.empty()) {
-    fs::path file = caFile;
-    if (file.is_relative()) file = fs::path(startDirectory) / file;
-    cacert = "--cacert=" + file.string();
-  }
+  if (!caFile.empty())
+    cacert = "--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile);
   std::vector<char*> arguments{const_cast<char*>("duemark-publish")};
   if (!cacert.empty()) arguments.push_back(cacert.data());
   arguments.push_back(const_cast<char*>(url.c_str()));

@@ -59,6 +59,11 @@ caldav_client get "$CALDAV_URL" "$hostile" | grep -qF 'SUMMARY:\\\;\, $5.00' ||
 
 publish "$data" "$cacert"
 e2e_expect "again" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 0 changed, 0 removed, 5 unchanged"
+# A relative --cacert names a file from where the program started, not in -C DIR.
+(cd "$CALDAV_DIR" && HOME=$CALDAV_HOME "$E2E_PROGRAM" -C "$data" --publish="$CALDAV_URL" \
+  --cacert=cert.pem </dev/null >"$out" 2>"$err")
+e2e_expect "-C DIR, a relative --cacert" "$(cat "$out" "$err")" \
+  "published to $CALDAV_URL: 0 new, 0 changed, 0 removed, 5 unchanged"
 
 bills[0]="RNT, 460 , $(due_in 1)"
 write_dta "${bills[@]}" >"$data/DUEMARK.DTA"
