@@ -57,7 +57,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   bool help = false, version = false, due = false, exportIcs = false, publish = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
-    line.error = std::move(message);
+    line.error = Result::failure(std::move(message));
     return line;
   };
 

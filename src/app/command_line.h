@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ports/result.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -13,7 +14,7 @@ struct CommandLine {
   std::string directory;  // -C DIR; empty: the current directory
   std::string publishUrl;  // --publish=URL
   std::string caFile;      // --cacert=FILE, for --publish
-  std::string error;      // for Error: the message after "duemark: "
+  Result error;           // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "reports/ledger_reading.h"
+#include "app/failure.h"
 #include "calendar/cell_bills.h"
+#include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/ledger_reading.h"
 #include "system/file_store.h"
 #include "system/system_clock.h"
 #include "terminal/terminal_mapping.h"
@@ -28,11 +30,6 @@ namespace {
 
 constexpr int kErrorStatus = 2;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return kErrorStatus;
-}
-
 // A large report reaches a pipe's reader sooner when the pipe holds more
 // than its default 64 KiB: the writer then waits for the reader far less
 // often. Nothing is lost if the pipe cannot grow.
@@ -42,17 +39,17 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
-bool writeAll(std::string_view text) {
+Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
-      return false;
+      return Result::failure(std::string("cannot write to standard output: ") +
+                             std::strerror(errno));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return {};
 }
 
 // The calendar's red and brown, on a terminal that is standard output, whose
@@ -88,7 +85,9 @@ int runDueReport(int days) {
   widenPipe();
   const DueReport report =
       dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
-  if (!writeAll(report.text)) return kErrorStatus;
+  if (const Result written = writeAll(report.text); !written.ok()) {
+    return fail(kErrorStatus, written.message());
+  }
   return report.pastDue ? 1 : 0;
 }
 
@@ -100,11 +99,13 @@ int runCalendarExport(const char* version) {
   if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
   widenPipe();
-  bool written = true;
+  Result written;
   const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version,
-                     [&written](std::string_view piece) { return written = writeAll(piece); });
-  if (!written) return kErrorStatus;
+      exportCalendar(bills, clock.utcStamp(), version, [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      });
+  if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
                  leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/failure.h"
+
 namespace duemark {
 
 namespace {
@@ -28,9 +30,7 @@ int runPublisher(const std::string& url, const std::string& caFile,
   char self[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) {
-    std::fprintf(stderr, "duemark: cannot find this program's own file: %s\n",
-                 std::strerror(errno));
-    return 2;
+    return fail(2, std::string("cannot find this program's own file: ") + std::strerror(errno));
   }
   const std::string folder = folderOf(std::string(self, static_cast<std::size_t>(length)));
   std::string publisher = folder + "/duemark-publish";
@@ -46,9 +46,7 @@ int runPublisher(const std::string& url, const std::string& caFile,
   arguments.push_back(nullptr);
   std::fflush(nullptr);
   ::execv(publisher.c_str(), arguments.data());
-  std::fprintf(stderr, "duemark: cannot run the publisher %s: %s\n", publisher.c_str(),
-               std::strerror(errno));
-  return 2;
+  return fail(2, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
 }
 
 }  // namespace duemark

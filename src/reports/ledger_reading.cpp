@@ -27,8 +27,8 @@ bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& 
   // so the bytes read through it are one version of it.
   bills = BillTable{};
   const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    std::fprintf(stderr, "duemark: %s\n", file.error.c_str());
+  if (!file.result.ok()) {
+    std::fprintf(stderr, "duemark: %s\n", file.result.message().c_str());
     return false;
   }
   return true;

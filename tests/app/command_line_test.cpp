@@ -40,7 +40,7 @@ TEST(CommandLine, ChoosesTheActionInAnyOrder) {
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
     const std::string what = ::testing::PrintToString(c.words);
-    EXPECT_EQ(line.action, c.action) << what << " " << line.error;
+    EXPECT_EQ(line.action, c.action) << what << " " << line.error.message();
     EXPECT_EQ(line.dueDays, c.days) << what;
     EXPECT_EQ(line.directory, c.directory) << what;
   }
@@ -49,7 +49,7 @@ TEST(CommandLine, ChoosesTheActionInAnyOrder) {
 TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
   const CommandLine line =
       parse({"--cacert", "ca.pem", "-C", "d", "--publish=https://dav.example.net/a/b/"});
-  EXPECT_EQ(line.action, Action::Publish) << line.error;
+  EXPECT_EQ(line.action, Action::Publish) << line.error.message();
   EXPECT_EQ(line.publishUrl, "https://dav.example.net/a/b/");
   EXPECT_EQ(line.caFile, "ca.pem");
   EXPECT_EQ(line.directory, "d");
@@ -102,7 +102,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
     EXPECT_EQ(line.action, Action::Error) << ::testing::PrintToString(c.words);
-    EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.error.message(), c.error) << ::testing::PrintToString(c.words);
   }
 }
 
