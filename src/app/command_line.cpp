@@ -8,13 +8,18 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPublish, kCacert };
+enum LongOnly { kDue = 1000, kExport, kRemind, kPublish, kCacert };
 
 constexpr option kOptions[] = {
-    {"cacert", required_argument, nullptr, kCacert},   {"directory", required_argument, nullptr, 'C'},
-    {"due", optional_argument, nullptr, kDue},         {"export", required_argument, nullptr, kExport},
-    {"help", no_argument, nullptr, 'h'},               {"publish", required_argument, nullptr, kPublish},
-    {"version", no_argument, nullptr, 'V'},            {nullptr, 0, nullptr, 0},
+    {"cacert", required_argument, nullptr, kCacert},
+    {"directory", required_argument, nullptr, 'C'},
+    {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport},
+    {"help", no_argument, nullptr, 'h'},
+    {"publish", required_argument, nullptr, kPublish},
+    {"remind", required_argument, nullptr, kRemind},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -41,11 +46,11 @@ bool isDigits(const char* text) {
   return true;
 }
 
-bool parseDays(const char* text, int& days) {
+bool parseDays(const char* text, int most, int& days) {
   if (!isDigits(text) || std::strlen(text) > 4) return false;
   int value = 0;
   for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > kMaxDueDays) return false;
+  if (value > most) return false;
   days = value;
   return true;
 }
@@ -54,7 +59,8 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false, publish = false;
+  bool help = false, version = false, due = false, exportIcs = false, remind = false,
+       publish = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = Result::failure(std::move(message));
@@ -84,7 +90,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
           return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, line.dueDays))
+        if (optarg != nullptr && !parseDays(optarg, kMaxDueDays, line.dueDays))
           return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
                        ", not '" + optarg + "'");
         break;
@@ -92,6 +98,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
         exportIcs = true;
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        break;
+      case kRemind:
+        remind = true;
+        if (!parseDays(optarg, kMaxRemindDays, line.remindDays))
+          return error("--remind needs a number of days from 0 to " +
+                       std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
       case kPublish:
         publish = true;
@@ -134,6 +146,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (due + exportIcs + publish > 1)
     return error(std::string(due ? "--due" : "--export") + " and " +
                  (publish ? "--publish" : "--export") + " cannot be used together");
+  if (remind && !exportIcs && !publish)
+    return error("--remind is only for --export=ics and --publish");
   if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
 
   if (help)
@@ -147,6 +161,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   else if (publish)
     line.action = CommandLine::Action::Publish;
   return line;
+}
+
+WorkDirectory workDirectory(const CommandLine& line, const char* environment) {
+  if (!line.directory.empty()) return {line.directory, false};
+  if (environment != nullptr && *environment != '\0') return {environment, true};
+  return {};
 }
 
 }  // namespace duemark

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ports/result.h"
+#include "reports/calendar_export.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -11,12 +12,22 @@ namespace duemark {
 struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Publish, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
-  std::string directory;  // -C DIR; empty: the current directory
-  std::string publishUrl;  // --publish=URL
-  std::string caFile;      // --cacert=FILE, for --publish
-  Result error;           // for Error: why the words cannot be run
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics and --publish
+  std::string directory;                // -C DIR; empty: the current directory
+  std::string publishUrl;               // --publish=URL
+  std::string caFile;                   // --cacert=FILE, for --publish
+  Result error;                         // for Error: why the words cannot be run
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
+
+// Where the program works: -C's directory, else the one DUEMARK_DIR
+// (`environment`) names when it is set and not empty, else the current one
+// (an empty path). -C names it for one run, DUEMARK_DIR for every run.
+struct WorkDirectory {
+  std::string path;
+  bool fromEnvironment = false;  // for the messages: the name came from DUEMARK_DIR
+};
+WorkDirectory workDirectory(const CommandLine& line, const char* environment);
 
 }  // namespace duemark

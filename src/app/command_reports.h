@@ -8,6 +8,6 @@ namespace duemark {
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.
 int runDueReport(int days);
-int runCalendarExport(const char* version);
+int runCalendarExport(const char* version, int remindDays);
 
 }  // namespace duemark

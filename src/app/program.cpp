@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -35,7 +36,8 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics | --publish=URL]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics [--remind=DAYS]]\n"
+    "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "\n"
@@ -43,7 +45,10 @@ constexpr const char* kHelp =
     "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
-    "                       iCalendar file, an all-day event per bill\n"
+    "                       iCalendar file, an all-day event per bill with an\n"
+    "                       alarm three days before it is due\n"
+    "      --remind=DAYS    with --export=ics or --publish: each alarm DAYS days\n"
+    "                       before the due day (0 to 60; 0: no alarms)\n"
     "      --publish=URL    mirror those events into the CalDAV calendar at URL,\n"
     "                       changing and deleting only the events it made; the\n"
     "                       login comes from ~/.netrc (or the file $NETRC names)\n"
@@ -55,12 +60,18 @@ constexpr const char* kHelp =
     "the full screen. Exit status: 0; 1 when --due lists a bill past due (due\n"
     "today or earlier) or a --publish request failed; 2 on an error.\n"
     "\n"
+    "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
+    "work in, for the full screen and every option.\n"
+    "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
     "  duemark --due=3                     what is due in the next three days\n"
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
+    "  duemark --export=ics --remind=7 >bills.ics\n"
+    "                                      the same, each alarm a week ahead\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --publish=https://dav.example.net/alice/bills/\n"
     "                                      the bills on a CalDAV calendar\n"
     "\n"
@@ -95,19 +106,23 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
-  if (!line.directory.empty()) {
-    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const WorkDirectory directory = workDirectory(line, std::getenv("DUEMARK_DIR"));
+  if (!directory.path.empty()) {
+    const int fd = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
       const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return fail(kUsageStatus, "cannot change to the directory '" + line.directory + "': " + why);
+      return fail(kUsageStatus, "cannot change to the directory '" + directory.path + "'" +
+                                    (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
+                                    why);
     }
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Export)
+    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
   if (line.action == CommandLine::Action::Publish)
-    return runPublisher(line.publishUrl, line.caFile, startDirectory);
+    return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
 
   installStopSignals();
   FileStore store(".");

@@ -24,7 +24,7 @@ std::string folderOf(const std::string& path) {
 
 // Plain POSIX calls rather than std::filesystem, which would bring a
 // megabyte of the static C++ runtime into the full screen's program.
-int runPublisher(const std::string& url, const std::string& caFile,
+int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
                  const std::string& startDirectory) {
   // The program's own file, never a PATH search.
   char self[PATH_MAX];
@@ -40,7 +40,8 @@ int runPublisher(const std::string& url, const std::string& caFile,
   std::string cacert;
   if (!caFile.empty())
     cacert = "--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile);
-  std::vector<char*> arguments{const_cast<char*>("duemark-publish")};
+  std::string remind = "--remind=" + std::to_string(remindDays);
+  std::vector<char*> arguments{const_cast<char*>("duemark-publish"), remind.data()};
   if (!cacert.empty()) arguments.push_back(cacert.data());
   arguments.push_back(const_cast<char*>(url.c_str()));
   arguments.push_back(nullptr);

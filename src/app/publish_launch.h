@@ -10,7 +10,7 @@ namespace duemark {
 // (the build tree) or in ../libexec/duemark (installed); returns 2 after a
 // message when it cannot be run. caFile is made absolute first, since the
 // publisher runs in the data file's directory.
-int runPublisher(const std::string& url, const std::string& caFile,
+int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
                  const std::string& startDirectory);
 
 }  // namespace duemark

@@ -122,7 +122,7 @@ int runPublish(const PublishOptions& options, const char* version) {
   FileStore store(".");
   if (!readLedger(clock, store, today, bills)) return kNothingDone;
   const std::vector<CalendarResource> events =
-      splitExport(exportCalendar(bills, clock.utcStamp(), version).text);
+      splitExport(exportCalendar(bills, clock.utcStamp(), version, options.remindDays).text);
 
   const char* netrc = std::getenv("NETRC");
   const std::string netrcFile = netrc != nullptr ? netrc : "";

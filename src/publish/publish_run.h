@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "reports/calendar_export.h"
+
 namespace duemark {
 
 struct PublishOptions {
   std::string url;     // the calendar collection, http:// or https://
   std::string caFile;  // --cacert; "" for the system's authorities
+  int remindDays = kDefaultRemindDays;  // the alarms, as --export=ics has them
 };
 
 // Reads the data file of the current directory and never writes a local

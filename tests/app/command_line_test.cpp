@@ -55,6 +55,53 @@ TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
   EXPECT_EQ(line.directory, "d");
   EXPECT_EQ(parse({"--pub", "http://h/c"}).publishUrl, "http://h/c");
   EXPECT_EQ(parse({"--publish=http://h/c", "-h"}).action, Action::Help);
+  EXPECT_EQ(parse({"--publish=http://h/c"}).remindDays, 3);
+  EXPECT_EQ(parse({"--remind=0", "--publish=http://h/c"}).remindDays, 0);
+}
+
+TEST(CommandLine, ReadsTheDaysOfTheExportsReminders) {
+  struct Case {
+    std::vector<std::string> words;
+    int days;
+  };
+  const Case cases[] = {
+      {{"--export=ics"}, 3},
+      {{"--export=ics", "--remind=0"}, 0},
+      {{"--remind=60", "--export=ics"}, 60},
+      {{"--export=ics", "--remind", "7"}, 7},
+      {{"--export=ics", "--rem=007"}, 7},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.words);
+    const std::string what = ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.action, Action::Export) << what << " " << line.error.message();
+    EXPECT_EQ(line.remindDays, c.days) << what;
+  }
+}
+
+// -C wins over DUEMARK_DIR; an empty DUEMARK_DIR is as if unset.
+TEST(CommandLine, WorksInTheDirectoryOfDashCElseOfDuemarkDir) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* environment;
+    std::string path;
+    bool fromEnvironment;
+  };
+  const Case cases[] = {
+      {{}, nullptr, "", false},
+      {{}, "", "", false},
+      {{}, "/srv/bills", "/srv/bills", true},
+      {{"--due"}, "rel/dir", "rel/dir", true},
+      {{"-C", "/a"}, "/srv/bills", "/a", false},
+      {{"--directory=b", "--export=ics"}, "", "b", false},
+  };
+  for (const Case& c : cases) {
+    const WorkDirectory directory = workDirectory(parse(c.words), c.environment);
+    const std::string what = ::testing::PrintToString(c.words) + " " +
+                             (c.environment == nullptr ? "(unset)" : c.environment);
+    EXPECT_EQ(directory.path, c.path) << what;
+    EXPECT_EQ(directory.fromEnvironment, c.fromEnvironment) << what;
+  }
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
@@ -98,6 +145,13 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--publish=http://h/c/", "--cacert="}, "the --cacert file name is empty"},
       {{"--due", "--publish=http://h/c/"}, "--due and --publish cannot be used together"},
       {{"--publish=http://h/c/", "--export=ics"}, "--export and --publish cannot be used together"},
+      {{"--remind=3"}, "--remind is only for --export=ics and --publish"},
+      {{"--due", "--remind=3"}, "--remind is only for --export=ics and --publish"},
+      {{"--export=ics", "--remind=61"}, "--remind needs a number of days from 0 to 60, not '61'"},
+      {{"--export=ics", "--remind=-1"}, "--remind needs a number of days from 0 to 60, not '-1'"},
+      {{"--export=ics", "--remind="}, "--remind needs a number of days from 0 to 60, not ''"},
+      {{"--export=ics", "--remind=3d"}, "--remind needs a number of days from 0 to 60, not '3d'"},
+      {{"--export=ics", "--remind"}, "option '--remind' needs an argument"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --publish against Debian's radicale over https and http: a first publish,
 # a second with nothing to do, an amount changed (the same resource
-# replaced), a bill gone (its event deleted), hostile names, and the events
+# replaced), --remind, a bill gone (its event deleted), hostile names, and the events
 # other clients made never touched, among them one whose UID ends in
 # @duemark under another name and one named like ours that holds another
 # UID. Then the refusals: no trusted authority, a wrong password, a login
@@ -64,6 +64,15 @@ e2e_expect "again" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 0 changed, 
   --cacert=cert.pem </dev/null >"$out" 2>"$err")
 e2e_expect "-C DIR, a relative --cacert" "$(cat "$out" "$err")" \
   "published to $CALDAV_URL: 0 new, 0 changed, 0 removed, 5 unchanged"
+
+# --remind as --export=ics takes it: no alarms, then the default's again.
+rnt=$(uid_day 1)-524E54-0@duemark.ics
+publish "$data" "$cacert" --remind=0
+e2e_expect "--remind=0" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 5 changed, 0 removed, 0 unchanged"
+e2e_expect "--remind=0: RNT's alarms" "$(caldav_client get "$CALDAV_URL" "$rnt" | grep -c '^BEGIN:VALARM')" 0
+publish "$data" "$cacert"
+e2e_expect "the default alarms" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 5 changed, 0 removed, 0 unchanged"
+e2e_expect "the default alarms: RNT's" "$(caldav_client get "$CALDAV_URL" "$rnt" | grep -c '^TRIGGER:-P3D')" 1
 
 bills[0]="RNT, 460 , $(due_in 1)"
 write_dta "${bills[@]}" >"$data/DUEMARK.DTA"

@@ -12,8 +12,9 @@ namespace {
 
 using test::tableOf;
 
-std::string exportOf(const BillTable& table, const char* stamp = "20261222T120000Z") {
-  return exportCalendar(table, stamp, "1.0.0").text;
+std::string exportOf(const BillTable& table, const char* stamp = "20261222T120000Z",
+                     int remindDays = kDefaultRemindDays) {
+  return exportCalendar(table, stamp, "1.0.0", remindDays).text;
 }
 
 TEST(CalendarResources, EachEventInACalendarOfItsOwnWithItsDigest) {
@@ -28,17 +29,20 @@ TEST(CalendarResources, EachEventInACalendarOfItsOwnWithItsDigest) {
             "DTSTAMP:20261222T120000Z\r\nDTSTART;VALUE=DATE:20261222\r\n"
             "DTEND;VALUE=DATE:20261223\r\nSUMMARY:RNT $450.00\r\n"
             "DESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\nTRANSP:TRANSPARENT\r\n"
-            "X-DUEMARK-DIGEST:" + resources[0].digest + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\n"
+            "TRIGGER:-P3D\r\nEND:VALARM\r\nX-DUEMARK-DIGEST:" + resources[0].digest + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   EXPECT_EQ(resources[0].digest.size(), 16u);
   EXPECT_NE(resources[0].digest, resources[1].digest);
 }
 
 TEST(CalendarResources, TheDigestIgnoresTheStampAndFollowsTheContent) {
-  const auto digest = [](float amount, const char* stamp) {
-    return splitExport(exportOf(tableOf({{"RNT", amount, 12, 22, 2026}}), stamp))[0].digest;
+  const auto digest = [](float amount, const char* stamp, int remindDays = 3) {
+    return splitExport(exportOf(tableOf({{"RNT", amount, 12, 22, 2026}}), stamp, remindDays))[0]
+        .digest;
   };
   EXPECT_EQ(digest(450, "20261222T120000Z"), digest(450, "20270101T000000Z"));
   EXPECT_NE(digest(450, "20261222T120000Z"), digest(460, "20261222T120000Z"));
+  EXPECT_NE(digest(450, "20261222T120000Z"), digest(450, "20261222T120000Z", 0));
 }
 
 TEST(CalendarResources, AFoldedUidIsReadWhole) {
