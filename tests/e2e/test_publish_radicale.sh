@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # --publish against Debian's radicale over https and http: a first publish,
 # a second with nothing to do, an amount changed (the same resource
-# replaced), --remind, a bill gone (its event deleted), hostile names, and the events
-# other clients made never touched, among them one whose UID ends in
-# @duemark under another name and one named like ours that holds another
-# UID. Then the refusals: no trusted authority, a wrong password, a login
+# replaced), --remind, a bill gone (its event deleted), hostile names, and
+# the events other clients made never touched, among them one whose UID
+# ends in @duemark under another name and one named like ours that holds
+# another UID. Then the refusals: no trusted authority, a wrong password, a login
 # in the URL, the server stopped. The data directory is never changed.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
