@@ -3,9 +3,9 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics (without and with its alarms) on 100,000 bills, start to exit;
-# --publish of 1,000 bills to a local radicale, the first time and after one
-# change.
+# --export=ics (without and with its alarms) on 100,000 bills, and --paid
+# over 10,000 payments, start to exit; --publish of 1,000 bills to a local
+# radicale, the first time and after one change.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -39,6 +39,8 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
+mkdir "$work/cli/payments"
+"$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
 "$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \

@@ -3,12 +3,13 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <string>
 
 namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kRemind, kPublish, kCacert };
+enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert };
 
 constexpr option kOptions[] = {
     {"cacert", required_argument, nullptr, kCacert},
@@ -16,6 +17,7 @@ constexpr option kOptions[] = {
     {"due", optional_argument, nullptr, kDue},
     {"export", required_argument, nullptr, kExport},
     {"help", no_argument, nullptr, 'h'},
+    {"paid", optional_argument, nullptr, kPaid},
     {"publish", required_argument, nullptr, kPublish},
     {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
@@ -59,8 +61,9 @@ bool parseDays(const char* text, int most, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false, remind = false,
-       publish = false;
+  bool help = false, version = false, remind = false;
+  // The reports asked for: only one may be.
+  bool due = false, paid = false, exported = false, publish = false;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = Result::failure(std::move(message));
@@ -85,19 +88,29 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (line.directory.empty()) return error("the directory name is empty");
         break;
       case kDue:
-        due = true;
+      case kPaid: {
+        const char* name = option == kDue ? "--due" : "--paid";
+        (option == kDue ? due : paid) = true;
+        int& days = option == kDue ? line.dueDays : line.paidDays;
         // An optional argument is only ever attached; a number after a
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
-          return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, kMaxDueDays, line.dueDays))
-          return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
-                       ", not '" + optarg + "'");
+          return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
+        if (optarg != nullptr && !parseDays(optarg, kMaxDays, days))
+          return error(std::string(name) + " needs a number of days from 0 to " +
+                       std::to_string(kMaxDays) + ", not '" + optarg + "'");
         break;
+      }
       case kExport:
-        exportIcs = true;
-        if (std::strcmp(optarg, "ics") != 0)
-          return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        exported = true;
+        if (std::strcmp(optarg, "ics") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Calendar;
+        } else if (std::strcmp(optarg, "ledger") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Journal;
+        } else {
+          return error(std::string("unknown export format '") + optarg +
+                       "' (only 'ics' and 'ledger')");
+        }
         break;
       case kRemind:
         remind = true;
@@ -143,10 +156,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due + exportIcs + publish > 1)
-    return error(std::string(due ? "--due" : "--export") + " and " +
-                 (publish ? "--publish" : "--export") + " cannot be used together");
-  if (remind && !exportIcs && !publish)
+  if (due + paid + exported + publish > 1) {
+    // The first and the last of those given.
+    const char* first = due ? "--due" : paid ? "--paid" : "--export";
+    const char* second = publish ? "--publish" : exported ? "--export" : "--paid";
+    return error(std::string(first) + " and " + second + " cannot be used together");
+  }
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
     return error("--remind is only for --export=ics and --publish");
   if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
 
@@ -156,7 +172,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Version;
   else if (due)
     line.action = CommandLine::Action::Due;
-  else if (exportIcs)
+  else if (paid)
+    line.action = CommandLine::Action::Paid;
+  else if (exported)
     line.action = CommandLine::Action::Export;
   else if (publish)
     line.action = CommandLine::Action::Publish;

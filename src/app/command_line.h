@@ -6,12 +6,19 @@
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/payment_report.h"
 
 namespace duemark {
 
+// The most days --due and --paid take.
+inline constexpr int kMaxDays = kMaxDueDays;
+
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Export, Publish, Error } action = Action::Screen;
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Error } action =
+      Action::Screen;
+  enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
+  int paidDays = kDefaultPaidDays;
   int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics and --publish
   std::string directory;                // -C DIR; empty: the current directory
   std::string publishUrl;               // --publish=URL

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/failure.h"
 #include "calendar/cell_bills.h"
@@ -19,7 +21,9 @@
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "reports/ledger_reading.h"
+#include "reports/payment_report.h"
 #include "system/file_store.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/terminal_mapping.h"
 #include "terminal/terminfo.h"
@@ -29,6 +33,11 @@ namespace duemark {
 namespace {
 
 constexpr int kErrorStatus = 2;
+
+bool isUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 // A large report reaches a pipe's reader sooner when the pipe holds more
 // than its default 64 KiB: the writer then waits for the reader far less
@@ -74,8 +83,7 @@ int runDueReport(int days) {
   FileStore store(".");
   if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = isUtf8Locale();
   std::string pastDue, outstanding, reset;
   if (wantsColor()) {
     pastDue = foregroundOf(kColorPastDue);
@@ -91,12 +99,36 @@ int runDueReport(int days) {
   return report.pastDue ? 1 : 0;
 }
 
+int runPaidReport(int days) {
+  SystemClock clock;
+  const std::optional<CalendarDate> today = systemToday(clock);
+  PaymentFile payments(FileStore(".").lockDirectory());
+  PaymentRecord record;
+  if (!today || !readPaymentRecord(payments, record)) return kErrorStatus;
+  widenPipe();
+  const Result written = writeAll(paidReport(record, *today, days, isUtf8Locale()));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+}
+
+int runLedgerExport() {
+  PaymentFile payments(FileStore(".").lockDirectory());
+  PaymentRecord record;
+  if (!readPaymentRecord(payments, record)) return kErrorStatus;
+  widenPipe();
+  const Result written = writeAll(ledgerJournal(record));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+}
+
 int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
   FileStore store(".");
-  if (!readLedger(clock, store, today, bills)) return kErrorStatus;
+  PaymentFile payments(store.lockDirectory());
+  PaymentRecord record;
+  if (!readLedger(clock, store, today, bills) || !readPaymentRecord(payments, record, false))
+    return kErrorStatus;
+  const std::vector<Payment> paid = exportedPayments(record, today);
 
   widenPipe();
   Result written;
@@ -106,7 +138,7 @@ int runCalendarExport(const char* version, int remindDays) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays);
+      remindDays, paid);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

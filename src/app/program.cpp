@@ -24,6 +24,7 @@
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/curses_terminal.h"
 
@@ -36,29 +37,35 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics [--remind=DAYS]]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
+    "                         --export=ics [--remind=DAYS]]\n"
     "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
+    "A bill marked paid is recorded in DUEMARK.PAID beside it when 0 saves.\n"
     "\n"
     "  -C, --directory=DIR  work on DIR/DUEMARK.DTA, as if started in DIR\n"
     "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
     "                       days (0 to 3650, default 7), then the totals\n"
+    "      --paid[=DAYS]    list the payments of the last DAYS days (0 to 3650,\n"
+    "                       default 31), newest first, then their sum\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill with an\n"
-    "                       alarm three days before it is due\n"
+    "                       alarm three days before it is due; a bill paid in the\n"
+    "                       last 31 days as its event, cancelled\n"
     "      --remind=DAYS    with --export=ics or --publish: each alarm DAYS days\n"
     "                       before the due day (0 to 60; 0: no alarms)\n"
-    "      --publish=URL    mirror those events into the CalDAV calendar at URL,\n"
-    "                       changing and deleting only the events it made; the\n"
-    "                       login comes from ~/.netrc (or the file $NETRC names)\n"
+    "      --export=ledger  write the payments as a journal for hledger or ledger\n"
+    "      --publish=URL    mirror the --export=ics events into the CalDAV calendar\n"
+    "                       at URL, changing and deleting only the events it made;\n"
+    "                       the login comes from ~/.netrc (or the file $NETRC names)\n"
     "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "--due, --export and --publish leave the terminal alone and may run beside\n"
-    "the full screen. Exit status: 0; 1 when --due lists a bill past due (due\n"
-    "today or earlier) or a --publish request failed; 2 on an error.\n"
+    "--due, --paid, --export and --publish leave the terminal alone and may run\n"
+    "beside the full screen. Exit status: 0; 1 when --due lists a bill past due\n"
+    "(due today or earlier) or a --publish request failed; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -70,6 +77,8 @@ constexpr const char* kHelp =
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
     "  duemark --export=ics --remind=7 >bills.ics\n"
     "                                      the same, each alarm a week ahead\n"
+    "  duemark --paid=365                  what was paid in the last year\n"
+    "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --publish=https://dav.example.net/alice/bills/\n"
@@ -119,8 +128,12 @@ int runUnguarded(int argc, char** argv) {
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export)
-    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
+  if (line.action == CommandLine::Action::Paid) return runPaidReport(line.paidDays);
+  if (line.action == CommandLine::Action::Export) {
+    return line.exportFormat == CommandLine::ExportFormat::Journal
+               ? runLedgerExport()
+               : runCalendarExport(DUEMARK_VERSION, line.remindDays);
+  }
   if (line.action == CommandLine::Action::Publish)
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
 
@@ -144,12 +157,13 @@ int runUnguarded(int argc, char** argv) {
   const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   if (!file.result.ok()) return fail(kRefusedStatus, file.result.message());
 
+  PaymentFile payments(store.lockDirectory());
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   if (const Result opened = terminal.open(); !opened.ok()) {
     return fail(kRefusedStatus, opened.message());
   }
-  Session session(terminal, clock, store, printer, *today, std::move(bills));
+  Session session(terminal, clock, store, payments, printer, *today, std::move(bills));
   session.console.setColor(7, 1);
   runScreens(session);
   // The terminal first: after SIGHUP it may be gone, and a save that fails

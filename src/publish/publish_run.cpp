@@ -17,6 +17,7 @@
 #include "reports/calendar_export.h"
 #include "reports/ledger_reading.h"
 #include "system/file_store.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 
 namespace duemark {
@@ -119,10 +120,16 @@ int runPublish(const PublishOptions& options, const char* version) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
+  // What --export=ics reads: the bills and the recent payments.
   FileStore store(".");
-  if (!readLedger(clock, store, today, bills)) return kNothingDone;
+  PaymentFile payments(store.lockDirectory());
+  PaymentRecord record;
+  if (!readLedger(clock, store, today, bills) || !readPaymentRecord(payments, record, false))
+    return kNothingDone;
   const std::vector<CalendarResource> events =
-      splitExport(exportCalendar(bills, clock.utcStamp(), version, options.remindDays).text);
+      splitExport(exportCalendar(bills, clock.utcStamp(), version, options.remindDays,
+                                 exportedPayments(record, today))
+                      .text);
 
   const char* netrc = std::getenv("NETRC");
   const std::string netrcFile = netrc != nullptr ? netrc : "";

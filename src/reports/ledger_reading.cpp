@@ -5,6 +5,7 @@
 
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
+#include "reports/payment_report.h"
 
 namespace duemark {
 
@@ -32,6 +33,29 @@ bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& 
     return false;
   }
   return true;
+}
+
+bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed) {
+  const FileRead file = store.read();
+  if (!file.result.ok()) {
+    std::fprintf(stderr, needed ? "duemark: %s\n" : "duemark: %s; no paid bills exported\n",
+                 file.result.message().c_str());
+    return !needed;
+  }
+  record = readPayments(file.bytes);
+  if (record.damaged > 0) {
+    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n", record.damaged,
+                 record.damaged == 1 ? "record" : "records", kPaymentFileName,
+                 record.damaged == 1 ? "was" : "were");
+  }
+  return true;
+}
+
+std::vector<Payment> exportedPayments(PaymentRecord& record, const CalendarDate& today) {
+  std::vector<Payment> paid;
+  for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
+    paid.push_back(std::move(record.payments[i]));
+  return paid;
 }
 
 }  // namespace duemark

@@ -3,11 +3,14 @@
 // screen, the reports and the publisher alike start with them.
 
 #include <optional>
+#include <vector>
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
+#include "ledger/payment_record.h"
 #include "ports/clock.h"
 #include "ports/data_store.h"
+#include "ports/payment_store.h"
 
 namespace duemark {
 
@@ -16,5 +19,16 @@ std::optional<CalendarDate> systemToday(Clock& clock);
 
 // Today and the bills; false after a message on standard error.
 bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills);
+
+// The record of payments beside the data file; false after a message on
+// stderr. Records that do not read as payments are passed over and counted
+// there: the rest still serve. A report that only adds to what it shows
+// from the record (the export's paid events) goes on without one that
+// cannot be read (`needed` false): it says so and takes none.
+bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed = true);
+
+// The payments the calendar export shows as cancelled events, taken out of
+// `record`: those of the last 31 days, newest first.
+std::vector<Payment> exportedPayments(PaymentRecord& record, const CalendarDate& today);
 
 }  // namespace duemark

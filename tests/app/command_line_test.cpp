@@ -130,7 +130,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"-C"}, "option '-C' needs an argument"},
       {{"--directory"}, "option '--directory' needs an argument"},
       {{"--export"}, "option '--export' needs an argument"},
-      {{"--export=csv"}, "unknown export format 'csv' (only 'ics')"},
+      {{"--export=csv"}, "unknown export format 'csv' (only 'ics' and 'ledger')"},
       {{"--due=3651"}, "--due needs a number of days from 0 to 3650, not '3651'"},
       {{"--due=-1"}, "--due needs a number of days from 0 to 3650, not '-1'"},
       {{"--due="}, "--due needs a number of days from 0 to 3650, not ''"},

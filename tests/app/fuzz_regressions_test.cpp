@@ -9,6 +9,7 @@ namespace {
 TEST(FuzzRegressions, DataFileInputs) { replayAll("data_file", checkDataFile); }
 TEST(FuzzRegressions, KeySessionInputs) { replayAll("key_session", checkKeySession); }
 TEST(FuzzRegressions, KeyDecoderInputs) { replayAll("key_decoder", checkKeyDecoder); }
+TEST(FuzzRegressions, PaymentRecordInputs) { replayAll("payment_record", checkPaymentRecord); }
 
 }  // namespace
 }  // namespace duemark::test

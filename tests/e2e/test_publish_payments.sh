@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
 # --publish of a bill paid: its event replaced by the export's cancelled
 # one (the same UID, the same resource), then, 32 days later, deleted.
-# NEEDS THE PAYMENTS WORK (DUEMARK.PAID read by --export=ics): until the
-# export shows paid bills this test says so and exits 77, which ctest
-# counts as skipped.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 source "$E2E_LIB_DIR/caldav.sh"
@@ -14,19 +11,13 @@ mkdir -p "$data"
 write_dta "RNT, 450 , $(due_in 1)" "GAS, 12.5 , $(due_in 2)" >"$data/DUEMARK.DTA"
 rnt=$(uid_day 1)-524E54-0@duemark
 gas=$(uid_day 2)-474153-0@duemark
-# RNT paid today: gone from the data file, in the record of payments.
+# RNT paid today: gone from the data file, in the record of payments (written
+# here as a save writes it).
 paid() {
   write_dta "GAS, 12.5 , $(due_in 2)" >"$data/DUEMARK.DTA"
   printf 'paid_on,due_on,name,amount,uid\r\n%s,%s,RNT,450,%s\r\n' \
     "$(date -d +0days +%F)" "$(date -d +1days +%F)" "$rnt" >"$data/DUEMARK.PAID"
 }
-
-(cd "$data" && paid && "$E2E_PROGRAM" --export=ics) | grep -q '^STATUS:CANCELLED' || {
-  echo "SKIPPED: --export=ics does not show paid bills yet (needs the payments work merged)"
-  exit 77
-}
-write_dta "RNT, 450 , $(due_in 1)" "GAS, 12.5 , $(due_in 2)" >"$data/DUEMARK.DTA"
-rm -f "$data/DUEMARK.PAID"
 
 caldav_start
 publish "$data"
