@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --publish of a bill paid: its event replaced by the export's cancelled
 # one (the same UID, the same resource), then, 32 days later, deleted.
+# The data file and the record of payments are only read.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 source "$E2E_LIB_DIR/caldav.sh"
@@ -24,6 +25,7 @@ publish "$data"
 e2e_expect "due" "$(cat "$out")" "published to $CALDAV_URL: 2 new, 0 changed, 0 removed, 0 unchanged"
 
 paid
+before=$(cd "$data" && ls -la --time-style=full-iso . && cksum ./*)
 publish "$data"
 e2e_expect "paid: status" "$status" 0
 e2e_expect "paid" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 1 changed, 0 removed, 1 unchanged"
@@ -36,6 +38,8 @@ $gas.ics|$gas|GAS \$12.50|"
 e2e_expect "32 days later: status" "$?" 0
 e2e_expect "32 days later" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 0 changed, 1 removed, 1 unchanged"
 e2e_expect "32 days later: the calendar" "$(caldav_list)" "$gas.ics|$gas|GAS \$12.50|"
+
+e2e_expect "the data directory" "$(cd "$data" && ls -la --time-style=full-iso . && cksum ./*)" "$before"
 
 caldav_stop_all
 e2e_stop
