@@ -121,24 +121,20 @@ int runLedgerExport() {
 
 int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
-  CalendarDate today;
-  BillTable bills;
   FileStore store(".");
   PaymentFile payments(store.lockDirectory());
-  PaymentRecord record;
-  if (!readLedger(clock, store, today, bills) || !readPaymentRecord(payments, record, false))
-    return kErrorStatus;
-  const std::vector<Payment> paid = exportedPayments(record, today);
+  CalendarSources sources;
+  if (!readCalendarSources(clock, store, payments, sources)) return kErrorStatus;
 
   widenPipe();
   Result written;
   const int leftOut = exportCalendar(
-      bills, clock.utcStamp(), version,
+      sources.bills, clock.utcStamp(), version,
       [&written](std::string_view piece) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays, paid);
+      remindDays, sources.paid);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

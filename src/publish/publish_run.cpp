@@ -118,18 +118,13 @@ int runPublish(const PublishOptions& options, const char* version) {
   }
 
   SystemClock clock;
-  CalendarDate today;
-  BillTable bills;
-  // What --export=ics reads: the bills and the recent payments.
   FileStore store(".");
   PaymentFile payments(store.lockDirectory());
-  PaymentRecord record;
-  if (!readLedger(clock, store, today, bills) || !readPaymentRecord(payments, record, false))
-    return kNothingDone;
-  const std::vector<CalendarResource> events =
-      splitExport(exportCalendar(bills, clock.utcStamp(), version, options.remindDays,
-                                 exportedPayments(record, today))
-                      .text);
+  CalendarSources sources;
+  if (!readCalendarSources(clock, store, payments, sources)) return kNothingDone;
+  const std::vector<CalendarResource> events = splitExport(
+      exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays, sources.paid)
+          .text);
 
   const char* netrc = std::getenv("NETRC");
   const std::string netrcFile = netrc != nullptr ? netrc : "";

@@ -51,11 +51,16 @@ bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed) 
   return true;
 }
 
-std::vector<Payment> exportedPayments(PaymentRecord& record, const CalendarDate& today) {
-  std::vector<Payment> paid;
-  for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
-    paid.push_back(std::move(record.payments[i]));
-  return paid;
+bool readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
+                         CalendarSources& sources) {
+  PaymentRecord record;
+  if (!readLedger(clock, store, sources.today, sources.bills) ||
+      !readPaymentRecord(payments, record, false))
+    return false;
+  sources.paid.clear();
+  for (const std::size_t i : recentPayments(record, sources.today, kDefaultPaidDays))
+    sources.paid.push_back(std::move(record.payments[i]));
+  return true;
 }
 
 }  // namespace duemark

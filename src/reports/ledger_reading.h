@@ -27,8 +27,16 @@ bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& 
 // cannot be read (`needed` false): it says so and takes none.
 bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed = true);
 
-// The payments the calendar export shows as cancelled events, taken out of
-// `record`: those of the last 31 days, newest first.
-std::vector<Payment> exportedPayments(PaymentRecord& record, const CalendarDate& today);
+// What the calendar export reads: today, the bills, and the payments it
+// shows as cancelled events (those of the last 31 days, newest first; none,
+// said on stderr, when the record cannot be read); false after a message on
+// stderr.
+struct CalendarSources {
+  CalendarDate today;
+  BillTable bills;
+  std::vector<Payment> paid;
+};
+bool readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
+                         CalendarSources& sources);
 
 }  // namespace duemark
