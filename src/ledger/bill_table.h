@@ -93,7 +93,7 @@ struct alignas(8) Bill {
   float year = 0;  // four digits
   bool hasRealDate() const { return dueDay != kNoDaySlot; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
-  // Due on this date, which names a real day.
+  // Due on `date`; never on a date that is no real day.
   bool isDueOn(const CalendarDate& date) const;
 };
 static_assert(sizeof(Bill) == 32);
