@@ -145,7 +145,10 @@ FieldResult confirmBill(EditSession& s) {
   writeNumberItem(c, static_cast<float>(s.workDate.year));
   color(s, kColorPlain);
   c.write("    (Y/N)? ");
+  return readConfirmation(s);
+}
 
+FieldResult readConfirmation(EditSession& s) {
   std::string key = nextKey(s);
   if (key.empty() || isKey(key, kEnterKey)) return FieldResult::Abandon;
   if (isKey(key, 'Y') || isKey(key, 'N')) {

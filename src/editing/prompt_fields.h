@@ -18,5 +18,7 @@ FieldResult readAmountKeys(EditSession& s);
 FieldResult enterNewAmount(EditSession& s, int column);
 // Leaves the answer in s.lastKey ("Y", "N" or another character); Enter abandons.
 FieldResult confirmBill(EditSession& s);
+// The key-reading part of confirmBill alone, behind a caller's own question.
+FieldResult readConfirmation(EditSession& s);
 
 }  // namespace duemark
