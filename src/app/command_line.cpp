@@ -8,12 +8,18 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport };
+enum LongOnly { kDue = 1000, kExport, kAdd, kEvery, kTimes };
 
 constexpr option kOptions[] = {
-    {"directory", required_argument, nullptr, 'C'},  {"due", optional_argument, nullptr, kDue},
-    {"export", required_argument, nullptr, kExport}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},          {nullptr, 0, nullptr, 0},
+    {"directory", required_argument, nullptr, 'C'},
+    {"due", optional_argument, nullptr, kDue},
+    {"export", required_argument, nullptr, kExport},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"add", no_argument, nullptr, kAdd},
+    {"every", required_argument, nullptr, kEvery},
+    {"times", required_argument, nullptr, kTimes},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option as typed, without an attached "=VALUE".
@@ -53,7 +59,8 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false;
+  bool help = false, version = false, due = false, exportIcs = false, add = false;
+  const char *every = nullptr, *times = nullptr;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = std::move(message);
@@ -92,6 +99,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
         break;
+      case kAdd:
+        add = true;
+        break;
+      case kEvery:
+        every = optarg;
+        break;
+      case kTimes:
+        times = optarg;
+        break;
       case 'h':
         help = true;
         break;
@@ -102,7 +118,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return error("option '" + named() + "' needs an argument");
       default:
         // getopt names a known option given a value it does not take.
-        if ((optopt == 'h' || optopt == 'V') && std::strncmp(argv[optind - 1], "--", 2) == 0)
+        if ((optopt == 'h' || optopt == 'V' || optopt == kAdd) &&
+            std::strncmp(argv[optind - 1], "--", 2) == 0)
           return error("option '" + named() + "' takes no argument");
         if (optopt == 0) {
           const std::string typed = typedOption(argv[optind - 1]);
@@ -117,7 +134,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
     }
   }
-  if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
+  if (add) {
+    if (due || exportIcs) return error("--add cannot be used with --due or --export");
+    const std::string wrong = readAddRequest(argv + optind, argc - optind, every, times, line.add);
+    if (!wrong.empty()) return error(wrong);
+  } else if (every != nullptr || times != nullptr) {
+    return error(std::string(every != nullptr ? "--every" : "--times") + " goes with --add");
+  }
+  if (!add && optind < argc)
+    return error(std::string("unexpected argument '") + argv[optind] + "'");
   if (due && exportIcs) return error("--due and --export cannot be used together");
 
   if (help)
@@ -128,6 +153,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Due;
   else if (exportIcs)
     line.action = CommandLine::Action::Export;
+  else if (add)
+    line.action = CommandLine::Action::Add;
   return line;
 }
 

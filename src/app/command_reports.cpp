@@ -62,6 +62,8 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
+}  // namespace
+
 bool writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -74,6 +76,8 @@ bool writeAll(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 // The calendar's red and brown, on a terminal that is standard output, whose
 // description has colours, and that has not been asked for plain text
@@ -90,23 +94,27 @@ std::string foregroundOf(int pcColor) {
 
 }  // namespace
 
+ReportStyle reportStyle() {
+  ReportStyle style;
+  std::setlocale(LC_CTYPE, "");
+  style.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (wantsColor()) {
+    style.pastDue = foregroundOf(kColorPastDue);
+    style.outstanding = foregroundOf(kColorOutstanding);
+    style.reset = "\x1b[0m";
+  }
+  return style;
+}
+
 int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::string pastDue, outstanding, reset;
-  if (wantsColor()) {
-    pastDue = foregroundOf(kColorPastDue);
-    outstanding = foregroundOf(kColorOutstanding);
-    reset = "\x1b[0m";
-  }
+  const ReportStyle style = reportStyle();
   widenPipe();
-  const DueReport report =
-      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
+  const DueReport report = dueReport(bills, today, days, style.utf8, style.colors());
   if (!writeAll(report.text)) return kErrorStatus;
   return report.pastDue ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
 #include "app/saving.h"
@@ -93,6 +94,7 @@ int runUnguarded(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
   if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();
   FileStore store(".");

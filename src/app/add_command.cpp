@@ -1,0 +1,144 @@
+#include "app/add_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "app/command_reports.h"
+#include "app/saving.h"
+#include "app/system_today.h"
+#include "console/number_format.h"
+#include "dates/date_entry_field.h"
+#include "ledger/data_file.h"
+#include "reports/due_report.h"
+#include "system/file_store.h"
+#include "system/system_clock.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr std::size_t kNameLetters = 3, kAmountCharacters = 6;
+
+struct RuleName {
+  const char* name;
+  RepeatRule rule;
+};
+constexpr RuleName kRuleNames[] = {{"week", RepeatRule::Week},
+                                   {"fortnight", RepeatRule::Fortnight},
+                                   {"month", RepeatRule::Month},
+                                   {"quarter", RepeatRule::Quarter},
+                                   {"year", RepeatRule::Year}};
+
+bool isLetters(std::string_view text) {
+  for (const char ch : text)
+    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
+  return true;
+}
+
+// What the amount field takes: up to six digits and points.
+bool isAmountText(std::string_view text) {
+  for (const char ch : text)
+    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
+  return !text.empty() && text.size() <= kAmountCharacters;
+}
+
+// YYYY-MM-DD as the field's month-first order writes it (MM-DD-YYYY);
+// any other text as it is.
+std::string fieldOrder(std::string_view text) {
+  const auto digits = [&text](std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i)
+      if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+  };
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) && digits(5, 2) &&
+      digits(8, 2))
+    return std::string(text.substr(5, 5)) + "-" + std::string(text.substr(0, 4));
+  return std::string(text);
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "duemark: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+std::string readAddRequest(char* const* operands, int operandCount, const char* every,
+                           const char* times, AddRequest& add) {
+  if (operandCount != 3) return "--add takes three arguments: NAME AMOUNT DATE";
+  const std::string_view name = operands[0], amount = operands[1], date = operands[2];
+  if (name.empty() || name.size() > kNameLetters || !isLetters(name))
+    return "the name code must be 1 to 3 letters, not '" + std::string(name) + "'";
+  if (!isAmountText(amount))
+    return "the amount must be up to six digits and points, not '" + std::string(amount) + "'";
+  const ParsedDate parsed = parseFieldDate(fieldOrder(date));
+  if (!parsed.ok) return "the date '" + std::string(date) + "' is not a date from 1980 to 2079";
+  add.name = name;
+  add.amount = parseNumber(amount);
+  add.date = parsed.date;
+
+  if ((every == nullptr) != (times == nullptr))
+    return every != nullptr ? "--every needs --times=N, the number of bills (1 to 120)"
+                            : "--times needs --every=week|fortnight|month|quarter|year";
+  if (every == nullptr) return {};
+  bool known = false;
+  for (const RuleName& rule : kRuleNames) {
+    if (std::strcmp(every, rule.name) == 0) {
+      add.rule = rule.rule;
+      known = true;
+    }
+  }
+  if (!known)
+    return std::string("--every takes week, fortnight, month, quarter or year, not '") + every +
+           "'";
+  const std::string_view count = times;
+  if (count.empty() || count.size() > 3 || !isAmountText(count) ||
+      count.find('.') != std::string_view::npos || parseNumber(count) < 1 ||
+      parseNumber(count) > kMaxRepeats)
+    return std::string("--times needs a number of bills from 1 to 120, not '") + times + "'";
+  add.times = static_cast<int>(parseNumber(count));
+  return {};
+}
+
+int runAddCommand(const AddRequest& add) {
+  FileStore store(".");
+  DirectoryLock lock(store.lockDirectory());
+  if (!lock.held()) return fail(lock.error());
+  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
+  store.removeStaleTemporaries();
+
+  SystemClock clock;
+  const std::optional<CalendarDate> today = systemToday(clock);
+  if (!today) return 1;
+  BillTable bills;
+  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
+  if (file.status == FileRead::Status::Error) return fail(file.error);
+
+  const RepeatDates plan =
+      repeatDates(bills, add.name, add.amount, add.date, add.rule, add.times - 1, true);
+  const std::size_t first = bills.rows.size();
+  for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
+  const SaveResult saved = saveChanges(bills, store, false);
+  if (saved.status == SaveResult::Status::Changed)
+    return fail(std::string(kDataFileName) + " was changed by another program; nothing was added");
+  if (saved.status == SaveResult::Status::Failed)
+    return fail(saved.message + "; nothing was added");
+  if (!saved.message.empty()) fail(saved.message);  // saved, with a caveat
+
+  const ReportStyle style = reportStyle();
+  std::string lines;
+  for (std::size_t row = first; row < bills.rows.size(); ++row)
+    lines += dueLine(bills.rows[row], *today, style.utf8, style.colors());
+  const bool written = writeAll(lines);
+  if (plan.alreadyThere > 0)
+    std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,
+                 plan.alreadyThere == 1 ? "bill was" : "bills were", kDataFileName);
+  if (plan.pastLastDay > 0)
+    std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
+                 plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
+  return written ? 0 : 1;
+}
+
+}  // namespace duemark
