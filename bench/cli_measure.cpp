@@ -1,6 +1,8 @@
 // The command-line side, start to exit: the built duemark runs --due and
 // --export=ics on a directory's data file, with standard output a pipe this
-// driver drains (as a shell's pipe or command substitution would).
+// driver drains (as a shell's pipe or command substitution would), and
+// --add of one bill to a copy of that file, made afresh before each run
+// (not timed) so that every run adds the bill and saves the file.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
 //
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,8 @@ struct Run {
   long maxRssKib = 0;
 };
 
-Run runOnce(const std::string& program, const std::string& directory, const char* option) {
+Run runOnce(const std::string& program, const std::string& directory,
+            const std::vector<const char*>& options) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) std::exit(1);
   posix_spawn_file_actions_t actions;
@@ -39,13 +43,16 @@ Run runOnce(const std::string& program, const std::string& directory, const char
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   const std::string dirOption = "--directory=" + directory;
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dirOption.c_str()),
-                  const_cast<char*>(option), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(dirOption.c_str())};
+  for (const char* option : options) argv.push_back(const_cast<char*>(option));
+  argv.push_back(nullptr);
 
   Run run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) std::exit(1);
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    std::exit(1);
   close(pipeFds[1]);
   static char buffer[1 << 16];
   for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
@@ -80,17 +87,32 @@ int main(int argc, char** argv) {
       argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
   struct Case {
     const char* name;
-    const char* option;
+    std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
+    bool onCopy;   // the run changes the file: on a fresh copy each time
   };
-  for (const Case& c : {Case{"due", "--due", 1}, Case{"export_ics", "--export=ics", 0}}) {
+  const std::string copy = directory + "/add";
+  std::filesystem::create_directories(copy);
+  const auto freshCopy = [&] {
+    std::filesystem::copy_file(directory + "/DUEMARK.DTA", copy + "/DUEMARK.DTA",
+                               std::filesystem::copy_options::overwrite_existing);
+  };
+  const Case cases[] = {
+      {"due", {"--due"}, 1, false},
+      {"export_ics", {"--export=ics"}, 0, false},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, true},
+  };
+  for (const Case& c : cases) {
     std::vector<double> ms;
     Run last;
-    runOnce(program, directory, c.option);  // the file and the program into the page cache
+    const std::string& where = c.onCopy ? copy : directory;
+    if (c.onCopy) freshCopy();
+    runOnce(program, where, c.options);  // the file and the program into the page cache
     for (int i = 0; i < runs; ++i) {
-      last = runOnce(program, directory, c.option);
+      if (c.onCopy) freshCopy();
+      last = runOnce(program, where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
-        std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.option, last.status);
+        std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.options[0], last.status);
         return 1;
       }
       ms.push_back(last.ms);

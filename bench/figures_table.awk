@@ -25,6 +25,7 @@ END {
   print "| Peak memory (max RSS), a session with 100,000 bills | " f(v["bills_100000_peak_rss_kib"] / 1024, 1) " MiB (100 bills: " f(v["bills_100_peak_rss_kib"] / 1024, 1) " MiB) | |"
   print "| `--due`, 100,000 bills, start to exit, median / p90 | " f(v["cli_due_ms"], 1) " / " f(v["cli_due_p90_ms"], 1) " ms (" v["cli_due_bytes"] " bytes, " f(v["cli_due_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
   print "| `--export=ics`, 100,000 bills, start to exit, median / p90 | " f(v["cli_export_ics_ms"], 1) " / " f(v["cli_export_ics_p90_ms"], 1) " ms (" v["cli_export_ics_bytes"] " bytes, " f(v["cli_export_ics_peak_rss_kib"] / 1024, 1) " MiB) | < 50 ms |"
+  print "| `--add` of one bill to 100,000, start to exit (the save included), median / p90 | " f(v["cli_add_ms"], 1) " / " f(v["cli_add_p90_ms"], 1) " ms (" v["cli_add_bytes"] " bytes, " f(v["cli_add_peak_rss_kib"] / 1024, 1) " MiB) | |"
   print ""
   print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
   print "|---|---|---|---|---|"

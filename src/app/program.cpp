@@ -34,6 +34,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics]\n"
+    "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "\n"
@@ -42,12 +43,21 @@ constexpr const char* kHelp =
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill\n"
+    "      --add NAME AMOUNT DATE\n"
+    "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
+    "                       and points, DATE as YYYY-MM-DD or as the date field\n"
+    "                       takes it) and print it as --due does; one already there\n"
+    "                       unpaid is not added again\n"
+    "      --every=RULE --times=N\n"
+    "                       with --add: N bills in all (1 to 120), a week,\n"
+    "                       fortnight, month, quarter or year apart, none after 2079\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
     "--due and --export leave the terminal alone and may run beside the full\n"
-    "screen. Exit status: 0; 1 when --due lists a bill past due (due today or\n"
-    "earlier); 2 on an error.\n"
+    "screen; --add takes the directory's lock, so it is refused (status 1) while\n"
+    "the full screen runs there. Exit status: 0; 1 when --due lists a bill past\n"
+    "due (due today or earlier) or --add cannot add; 2 on an error.\n"
     "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
@@ -55,9 +65,12 @@ constexpr const char* kHelp =
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
+    "                                      a year of rent, 31 Jan, 28 Feb, 31 Mar...\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
-    "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
+    "through lp, 0 saves and quits. On a page, R repeats a bill (weekly to\n"
+    "yearly). Ctrl-\\ is the break key.\n";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "duemark: %s\n", message.c_str());
