@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "app/command_reports.h"
+#include "app/locked_start.h"
 #include "app/saving.h"
-#include "app/system_today.h"
 #include "console/number_format.h"
 #include "dates/date_entry_field.h"
-#include "ledger/data_file.h"
 #include "reports/due_report.h"
 #include "system/file_store.h"
 #include "system/system_clock.h"
@@ -104,17 +103,11 @@ std::string readAddRequest(char* const* operands, int operandCount, const char* 
 
 int runAddCommand(const AddRequest& add) {
   FileStore store(".");
-  DirectoryLock lock(store.lockDirectory());
-  if (!lock.held()) return fail(lock.error());
-  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
-  store.removeStaleTemporaries();
-
+  std::optional<DirectoryLock> lock;
   SystemClock clock;
-  const std::optional<CalendarDate> today = systemToday(clock);
-  if (!today) return 1;
+  CalendarDate today;
   BillTable bills;
-  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) return fail(file.error);
+  if (!startLockedRun(store, lock, clock, today, bills)) return 1;
 
   const RepeatDates plan =
       repeatDates(bills, add.name, add.amount, add.date, add.rule, add.times - 1, true);
@@ -130,7 +123,7 @@ int runAddCommand(const AddRequest& add) {
   const ReportStyle style = reportStyle();
   std::string lines;
   for (std::size_t row = first; row < bills.rows.size(); ++row)
-    lines += dueLine(bills.rows[row], *today, style.utf8, style.colors());
+    lines += dueLine(bills.rows[row], today, style.utf8, style.colors());
   const bool written = writeAll(lines);
   if (plan.alreadyThere > 0)
     std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,

@@ -14,11 +14,10 @@
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
+#include "app/locked_start.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "app/system_today.h"
-#include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
 #include "system/system_clock.h"
@@ -111,24 +110,16 @@ int runUnguarded(int argc, char** argv) {
 
   installStopSignals();
   FileStore store(".");
-  DirectoryLock lock(store.lockDirectory());
-  if (!lock.held()) return fail(lock.error());
-  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
-  store.removeStaleTemporaries();
-
+  std::optional<DirectoryLock> lock;
   SystemClock clock;
-  const std::optional<CalendarDate> today = systemToday(clock);
-  if (!today) return 1;
-
-  // Parsed as it is read: the file's bytes are never held whole.
+  CalendarDate today;
   BillTable bills;
-  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) return fail(file.error);
+  if (!startLockedRun(store, lock, clock, today, bills)) return 1;
 
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   try {
-    Session session(terminal, clock, store, printer, *today, std::move(bills));
+    Session session(terminal, clock, store, printer, today, std::move(bills));
     session.console.setColor(7, 1);
     runScreens(session);
     // The terminal first: after SIGHUP it may be gone, and a save that

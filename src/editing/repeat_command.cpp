@@ -99,13 +99,7 @@ std::string shortDate(const CalendarDate& date) {
 // " IS THIS CORRECT: WAT  $75.25 MONTHLY x12 2/28/2026-1/31/2027 (Y/N)? "
 FieldResult confirmRepeats(EditSession& s, const RuleKey& rule, const RepeatDates& plan) {
   TextConsole& c = s.console;
-  clearPromptLine(s);
-  color(s, kColorPrompt);
-  c.write(" IS THIS CORRECT: ");
-  c.write(s.enteredName);
-  c.write(" ");
-  c.write(formatUsing(s.enteredAmount, kCellAmountPicture));
-  c.write(" ");
+  writeQuestionStart(s, " ");
   c.write(rule.word);
   c.write(" x" + std::to_string(plan.dates.size()) + " ");
   c.write(shortDate(plan.dates.front()) + "-" + shortDate(plan.dates.back()));
