@@ -102,18 +102,15 @@ std::string readAddRequest(char* const* operands, int operandCount, const char* 
 }
 
 int runAddCommand(const AddRequest& add) {
-  FileStore store(".");
-  std::optional<DirectoryLock> lock;
-  SystemClock clock;
-  CalendarDate today;
-  BillTable bills;
-  if (!startLockedRun(store, lock, clock, today, bills)) return 1;
+  LockedRun run;
+  if (!startLockedRun(run)) return 1;
+  BillTable& bills = run.bills;
 
   const RepeatDates plan =
       repeatDates(bills, add.name, add.amount, add.date, add.rule, add.times - 1, true);
   const std::size_t first = bills.rows.size();
   for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
-  const SaveResult saved = saveChanges(bills, store, false);
+  const SaveResult saved = saveChanges(bills, run.store, false);
   if (saved.status == SaveResult::Status::Changed)
     return fail(std::string(kDataFileName) + " was changed by another program; nothing was added");
   if (saved.status == SaveResult::Status::Failed)
@@ -123,7 +120,7 @@ int runAddCommand(const AddRequest& add) {
   const ReportStyle style = reportStyle();
   std::string lines;
   for (std::size_t row = first; row < bills.rows.size(); ++row)
-    lines += dueLine(bills.rows[row], today, style.utf8, style.colors());
+    lines += dueLine(bills.rows[row], run.today, style.utf8, style.colors());
   const bool written = writeAll(lines);
   if (plan.alreadyThere > 0)
     std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,

@@ -17,19 +17,20 @@ bool fail(const std::string& message) {
 
 }  // namespace
 
-bool startLockedRun(FileStore& store, std::optional<DirectoryLock>& lock, Clock& clock,
-                    CalendarDate& today, BillTable& bills) {
-  lock.emplace(store.lockDirectory());
-  if (!lock->held()) return fail(lock->error());
-  if (const std::string busy = store.lockFile(); !busy.empty()) return fail(busy);
-  store.removeStaleTemporaries();
+bool startLockedRun(LockedRun& run) {
+  run.lock.emplace(run.store.lockDirectory());
+  if (!run.lock->held()) return fail(run.lock->error());
+  if (const std::string busy = run.store.lockFile(); !busy.empty()) return fail(busy);
+  run.store.removeStaleTemporaries();
 
-  const std::optional<CalendarDate> systemDate = systemToday(clock);
+  const std::optional<CalendarDate> systemDate = systemToday(run.clock);
   if (!systemDate) return false;  // said already
-  today = *systemDate;
+  run.today = *systemDate;
 
   // Parsed as it is read: the file's bytes are never held whole.
-  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
+  BillTable& bills = run.bills;
+  const FileRead file =
+      run.store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
   if (file.status == FileRead::Status::Error) return fail(file.error);
   return true;
 }

@@ -7,14 +7,21 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
-#include "ports/clock.h"
 #include "system/file_store.h"
+#include "system/system_clock.h"
 
 namespace duemark {
 
-// In the current directory. False after a message on standard error; the
-// lock in `lock` is held for as long as the caller keeps it.
-bool startLockedRun(FileStore& store, std::optional<DirectoryLock>& lock, Clock& clock,
-                    CalendarDate& today, BillTable& bills);
+// What such a run holds; the lock lasts as long as it.
+struct LockedRun {
+  FileStore store{"."};
+  std::optional<DirectoryLock> lock;
+  SystemClock clock;
+  CalendarDate today;
+  BillTable bills;
+};
+
+// In the current directory. False after a message on standard error.
+bool startLockedRun(LockedRun& run);
 
 }  // namespace duemark

@@ -109,17 +109,13 @@ int runUnguarded(int argc, char** argv) {
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();
-  FileStore store(".");
-  std::optional<DirectoryLock> lock;
-  SystemClock clock;
-  CalendarDate today;
-  BillTable bills;
-  if (!startLockedRun(store, lock, clock, today, bills)) return 1;
+  LockedRun run;
+  if (!startLockedRun(run)) return 1;
 
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   try {
-    Session session(terminal, clock, store, printer, today, std::move(bills));
+    Session session(terminal, run.clock, run.store, printer, run.today, std::move(run.bills));
     session.console.setColor(7, 1);
     runScreens(session);
     // The terminal first: after SIGHUP it may be gone, and a save that

@@ -51,16 +51,17 @@ e2e_wait_for "HOW MANY MORE TIMES" || e2e_finish
 e2e_expect "how many" "$(prompt_row)" "$count_question"
 e2e_keys Enter
 e2e_wait_for "$first_key_prompt" || e2e_finish
-repeat_rent || e2e_finish
-e2e_type M2
-e2e_keys Enter
-e2e_wait_for "(Y/N)?" || e2e_finish
+# ...then two more months, up to the confirmation.
+confirm_rent() {
+  repeat_rent || return 1
+  e2e_type M2
+  e2e_keys Enter
+  e2e_wait_for "(Y/N)?"
+}
+confirm_rent || e2e_finish
 e2e_keys Enter
 e2e_wait_for "$first_key_prompt" || e2e_finish
-repeat_rent || e2e_finish
-e2e_type M2
-e2e_keys Enter
-e2e_wait_for "(Y/N)?" || e2e_finish
+confirm_rent || e2e_finish
 e2e_type N
 e2e_wait_for "   CURSOR EDIT MODE   " || e2e_finish
 e2e_expect "totals after the abandons" "$(e2e_text_at 25 2 20)" "TOTAL DUE:   \$535.00"
