@@ -43,6 +43,17 @@ bool isAmountText(std::string_view text) {
   return !text.empty() && text.size() <= kAmountCharacters;
 }
 
+// --times: 1 to 120 in digits, else 0.
+int billCount(std::string_view text) {
+  if (text.empty() || text.size() > 3) return 0;
+  int value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return 0;
+    value = value * 10 + (ch - '0');
+  }
+  return value <= kMaxRepeats ? value : 0;
+}
+
 // YYYY-MM-DD as the field's month-first order writes it (MM-DD-YYYY);
 // any other text as it is.
 std::string fieldOrder(std::string_view text) {
@@ -92,12 +103,9 @@ std::string readAddRequest(char* const* operands, int operandCount, const char* 
   if (!known)
     return std::string("--every takes week, fortnight, month, quarter or year, not '") + every +
            "'";
-  const std::string_view count = times;
-  if (count.empty() || count.size() > 3 || !isAmountText(count) ||
-      count.find('.') != std::string_view::npos || parseNumber(count) < 1 ||
-      parseNumber(count) > kMaxRepeats)
+  add.times = billCount(times);
+  if (add.times == 0)
     return std::string("--times needs a number of bills from 1 to 120, not '") + times + "'";
-  add.times = static_cast<int>(parseNumber(count));
   return {};
 }
 
