@@ -123,6 +123,7 @@ void IdlePollLoop(benchmark::State& state) {
   for (auto _ : state) {
     PtyChild child([seconds](int report) {
       CursesTerminal terminal;
+      if (!terminal.open().ok()) return 1;
       SystemClock clock;
       TextConsole console(terminal, clock);
       console.setColor(7, 1);
@@ -160,6 +161,7 @@ BENCHMARK(IdlePollLoop)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark:
 // The child answers each key with one report byte as soon as pollKey gave it.
 int answerKeys(int report) {
   CursesTerminal terminal;
+  if (!terminal.open().ok()) return 1;
   SystemClock clock;
   TextConsole console(terminal, clock);
   console.present();
@@ -191,6 +193,7 @@ BENCHMARK(KeyLatency)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillis
 void BytesPerChange(benchmark::State& state) {
   PtyChild child([](int report) {
     CursesTerminal terminal;
+    if (!terminal.open().ok()) return 1;
     SystemClock clock;
     TextConsole console(terminal, clock);
     console.setColor(7, 1);

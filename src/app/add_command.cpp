@@ -4,8 +4,10 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/command_reports.h"
+#include "app/failure.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
 #include "console/number_format.h"
@@ -68,30 +70,30 @@ std::string fieldOrder(std::string_view text) {
   return std::string(text);
 }
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return 1;
-}
+constexpr int kRefusedStatus = 1;
 
 }  // namespace
 
-std::string readAddRequest(char* const* operands, int operandCount, const char* every,
-                           const char* times, AddRequest& add) {
-  if (operandCount != 3) return "--add takes three arguments: NAME AMOUNT DATE";
+Result readAddRequest(char* const* operands, int operandCount, const char* every, const char* times,
+                      AddRequest& add) {
+  const auto wrong = [](std::string message) { return Result::failure(std::move(message)); };
+  if (operandCount != 3) return wrong("--add takes three arguments: NAME AMOUNT DATE");
   const std::string_view name = operands[0], amount = operands[1], date = operands[2];
   if (name.empty() || name.size() > kNameLetters || !isLetters(name))
-    return "the name code must be 1 to 3 letters, not '" + std::string(name) + "'";
+    return wrong("the name code must be 1 to 3 letters, not '" + std::string(name) + "'");
   if (!isAmountText(amount))
-    return "the amount must be up to six digits and points, not '" + std::string(amount) + "'";
+    return wrong("the amount must be up to six digits and points, not '" + std::string(amount) +
+                 "'");
   const ParsedDate parsed = parseFieldDate(fieldOrder(date));
-  if (!parsed.ok) return "the date '" + std::string(date) + "' is not a date from 1980 to 2079";
+  if (!parsed.ok)
+    return wrong("the date '" + std::string(date) + "' is not a date from 1980 to 2079");
   add.name = name;
   add.amount = parseNumber(amount);
   add.date = parsed.date;
 
   if ((every == nullptr) != (times == nullptr))
-    return every != nullptr ? "--every needs --times=N, the number of bills (1 to 120)"
-                            : "--times needs --every=week|fortnight|month|quarter|year";
+    return wrong(every != nullptr ? "--every needs --times=N, the number of bills (1 to 120)"
+                                  : "--times needs --every=week|fortnight|month|quarter|year");
   if (every == nullptr) return {};
   bool known = false;
   for (const RuleName& rule : kRuleNames) {
@@ -101,17 +103,17 @@ std::string readAddRequest(char* const* operands, int operandCount, const char* 
     }
   }
   if (!known)
-    return std::string("--every takes week, fortnight, month, quarter or year, not '") + every +
-           "'";
+    return wrong(std::string("--every takes week, fortnight, month, quarter or year, not '") +
+                 every + "'");
   add.times = billCount(times);
   if (add.times == 0)
-    return std::string("--times needs a number of bills from 1 to 120, not '") + times + "'";
+    return wrong(std::string("--times needs a number of bills from 1 to 120, not '") + times + "'");
   return {};
 }
 
 int runAddCommand(const AddRequest& add) {
   LockedRun run;
-  if (!startLockedRun(run)) return 1;
+  if (!startLockedRun(run)) return kRefusedStatus;
   BillTable& bills = run.bills;
 
   const RepeatDates plan =
@@ -119,24 +121,26 @@ int runAddCommand(const AddRequest& add) {
   const std::size_t first = bills.rows.size();
   for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
   const SaveResult saved = saveChanges(bills, run.store, false);
-  if (saved.status == SaveResult::Status::Changed)
-    return fail(std::string(kDataFileName) + " was changed by another program; nothing was added");
-  if (saved.status == SaveResult::Status::Failed)
-    return fail(saved.message + "; nothing was added");
-  if (!saved.message.empty()) fail(saved.message);  // saved, with a caveat
+  if (saved.changed) {
+    return fail(kRefusedStatus,
+                std::string(kDataFileName) + " was changed by another program; nothing was added");
+  }
+  if (!saved.result.ok())
+    return fail(kRefusedStatus, saved.result.message() + "; nothing was added");
+  if (!saved.note.empty()) fail(0, saved.note);  // saved, with a caveat
 
   const ReportStyle style = reportStyle();
   std::string lines;
   for (std::size_t row = first; row < bills.rows.size(); ++row)
     lines += dueLine(bills.rows[row], run.today, style.utf8, style.colors());
-  const bool written = writeAll(lines);
+  const Result written = writeAll(lines);
   if (plan.alreadyThere > 0)
     std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,
                  plan.alreadyThere == 1 ? "bill was" : "bills were", kDataFileName);
   if (plan.pastLastDay > 0)
     std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
                  plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
-  return written ? 0 : 1;
+  return written.ok() ? 0 : fail(kRefusedStatus, written.message());
 }
 
 }  // namespace duemark

@@ -7,6 +7,7 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/repeat_dates.h"
+#include "ports/result.h"
 
 namespace duemark {
 
@@ -19,10 +20,9 @@ struct AddRequest {
 };
 
 // The three operands after --add and the texts of --every and --times
-// (null when not given) read into `add`: "" when they are good, else the
-// message that follows "duemark: ".
-std::string readAddRequest(char* const* operands, int count, const char* every, const char* times,
-                           AddRequest& add);
+// (null when not given) read into `add`, or why they cannot be.
+Result readAddRequest(char* const* operands, int count, const char* every, const char* times,
+                      AddRequest& add);
 
 // In the current directory. 0 when the bills are added or were all there
 // already; 1 when nothing could be added (the directory locked by a running

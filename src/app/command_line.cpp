@@ -63,7 +63,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   const char *every = nullptr, *times = nullptr;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
-    line.error = std::move(message);
+    line.error = Result::failure(std::move(message));
     return line;
   };
 
@@ -136,8 +136,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (add) {
     if (due || exportIcs) return error("--add cannot be used with --due or --export");
-    const std::string wrong = readAddRequest(argv + optind, argc - optind, every, times, line.add);
-    if (!wrong.empty()) return error(wrong);
+    const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
+    if (!read.ok()) return error(read.message());
   } else if (every != nullptr || times != nullptr) {
     return error(std::string(every != nullptr ? "--every" : "--times") + " goes with --add");
   }

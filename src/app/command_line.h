@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/add_command.h"
+#include "ports/result.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -12,7 +13,7 @@ struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Add, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
   std::string directory;  // -C DIR; empty: the current directory
-  std::string error;      // for Error: the message after "duemark: "
+  Result error;           // for Error: why the words cannot be run
   AddRequest add;         // for Add
 };
 

@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/failure.h"
 #include "app/system_today.h"
 #include "calendar/cell_bills.h"
 #include "ledger/data_file.h"
+#include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "system/file_store.h"
@@ -30,11 +32,6 @@ namespace {
 
 constexpr int kErrorStatus = 2;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return kErrorStatus;
-}
-
 // Today and the bills, as the full screen would start with them; false
 // after a message on stderr.
 bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
@@ -46,8 +43,8 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
   bills = BillTable{};
   const FileRead file =
       FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) {
-    fail(file.error);
+  if (!file.result.ok()) {
+    fail(kErrorStatus, file.result.message());
     return false;
   }
   return true;
@@ -64,17 +61,17 @@ void widenPipe() {
 
 }  // namespace
 
-bool writeAll(std::string_view text) {
+Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno));
-      return false;
+      return Result::failure(std::string("cannot write to standard output: ") +
+                             std::strerror(errno));
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return {};
 }
 
 namespace {
@@ -115,7 +112,9 @@ int runDueReport(int days) {
   const ReportStyle style = reportStyle();
   widenPipe();
   const DueReport report = dueReport(bills, today, days, style.utf8, style.colors());
-  if (!writeAll(report.text)) return kErrorStatus;
+  if (const Result written = writeAll(report.text); !written.ok()) {
+    return fail(kErrorStatus, written.message());
+  }
   return report.pastDue ? 1 : 0;
 }
 
@@ -126,11 +125,13 @@ int runCalendarExport(const char* version) {
   if (!readLedger(clock, today, bills)) return kErrorStatus;
 
   widenPipe();
-  bool written = true;
+  Result written;
   const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version,
-                     [&written](std::string_view piece) { return written = writeAll(piece); });
-  if (!written) return kErrorStatus;
+      exportCalendar(bills, clock.utcStamp(), version, [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      });
+  if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
                  leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ports/result.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -20,8 +21,8 @@ struct ReportStyle {
 };
 ReportStyle reportStyle();
 
-// All of `text` to standard output; false after a message on stderr.
-bool writeAll(std::string_view text);
+// All of `text` to standard output, or why not.
+Result writeAll(std::string_view text);
 
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.

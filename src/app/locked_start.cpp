@@ -1,26 +1,20 @@
 #include "app/locked_start.h"
 
-#include <cstdio>
-#include <string>
-
+#include "app/failure.h"
 #include "app/system_today.h"
 #include "ledger/data_file.h"
 
 namespace duemark {
 
-namespace {
-
-bool fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return false;
-}
-
-}  // namespace
-
 bool startLockedRun(LockedRun& run) {
-  run.lock.emplace(run.store.lockDirectory());
-  if (!run.lock->held()) return fail(run.lock->error());
-  if (const std::string busy = run.store.lockFile(); !busy.empty()) return fail(busy);
+  // A status is the caller's to choose; only the message is said here.
+  const auto refuse = [](const Result& why) {
+    fail(0, why.message());
+    return false;
+  };
+  if (const Result locked = run.lock.take(run.store.lockDirectory()); !locked.ok())
+    return refuse(locked);
+  if (const Result locked = run.store.lockFile(); !locked.ok()) return refuse(locked);
   run.store.removeStaleTemporaries();
 
   const std::optional<CalendarDate> systemDate = systemToday(run.clock);
@@ -31,7 +25,7 @@ bool startLockedRun(LockedRun& run) {
   BillTable& bills = run.bills;
   const FileRead file =
       run.store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (file.status == FileRead::Status::Error) return fail(file.error);
+  if (!file.result.ok()) return refuse(file.result);
   return true;
 }
 

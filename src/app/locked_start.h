@@ -3,8 +3,6 @@
 // --add's alike: the directory's lock, then the file's, the temporary files
 // of an interrupted save removed, today, and the bills read.
 
-#include <optional>
-
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 #include "system/file_store.h"
@@ -15,7 +13,7 @@ namespace duemark {
 // What such a run holds; the lock lasts as long as it.
 struct LockedRun {
   FileStore store{"."};
-  std::optional<DirectoryLock> lock;
+  DirectoryLock lock;
   SystemClock clock;
   CalendarDate today;
   BillTable bills;

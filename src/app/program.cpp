@@ -14,10 +14,13 @@
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
+#include "app/failure.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
+#include "app/system_today.h"
+#include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
 #include "system/system_clock.h"
@@ -71,17 +74,16 @@ constexpr const char* kHelp =
     "through lp, 0 saves and quits. On a page, R repeats a bill (weekly to\n"
     "yearly). Ctrl-\\ is the break key.\n";
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  return 1;
-}
+// The exit statuses of a failure: the words given cannot be run, or the
+// full screen cannot start or go on.
+constexpr int kUsageStatus = 2;
+constexpr int kRefusedStatus = 1;
 
 int runUnguarded(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   switch (line.action) {
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "duemark: %s\nTry 'duemark --help'.\n", line.error.c_str());
-      return 2;
+      return fail(kUsageStatus, line.error.message() + "\nTry 'duemark --help'.");
     case CommandLine::Action::Help:
       std::fputs(kHelp, stdout);
       return 0;
@@ -97,10 +99,9 @@ int runUnguarded(int argc, char** argv) {
   if (!line.directory.empty()) {
     const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
-      std::fprintf(stderr, "duemark: cannot change to the directory '%s': %s\n",
-                   line.directory.c_str(), std::strerror(errno));
+      const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return 2;
+      return fail(kUsageStatus, "cannot change to the directory '" + line.directory + "': " + why);
     }
     ::close(fd);
   }
@@ -110,37 +111,36 @@ int runUnguarded(int argc, char** argv) {
 
   installStopSignals();
   LockedRun run;
-  if (!startLockedRun(run)) return 1;
+  if (!startLockedRun(run)) return kRefusedStatus;
 
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
-  try {
-    Session session(terminal, run.clock, run.store, printer, run.today, std::move(run.bills));
-    session.console.setColor(7, 1);
-    runScreens(session);
-    // The terminal first: after SIGHUP it may be gone, and a save that
-    // fails or takes long must find it back in its modes all the same.
-    terminal.restore();
-    const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
-    if (!end.message.empty()) fail(end.message);
-    return end.status;
-  } catch (const std::bad_alloc&) {
-    throw;  // said below, once the terminal is restored
-  } catch (const std::exception& error) {
-    terminal.restore();
-    return fail(std::string("internal error: ") + error.what());
+  if (const Result opened = terminal.open(); !opened.ok()) {
+    return fail(kRefusedStatus, opened.message());
   }
+  Session session(terminal, run.clock, run.store, printer, run.today, std::move(run.bills));
+  session.console.setColor(7, 1);
+  runScreens(session);
+  // The terminal first: after SIGHUP it may be gone, and a save that fails
+  // or takes long must find it back in its modes all the same.
+  terminal.restore();
+  const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
+  return end.message.empty() ? end.status : fail(end.status, end.message);
 }
 
 }  // namespace
 
 int runProgram(int argc, char** argv) {
-  // Out of memory anywhere, at start-up too, ends with a message and the
-  // terminal restored (by the terminal's destructor), never with an abort.
+  // Out of memory anywhere, at start-up too, and any other failure that the
+  // library reports by throwing, end with a message and the terminal
+  // restored (by the terminal's destructor), never with an abort.
   try {
     return runUnguarded(argc, argv);
   } catch (const std::bad_alloc&) {
-    return fail(std::string("out of memory; ") + kDataFileName + " was left as it was");
+    return fail(kRefusedStatus, std::string("out of memory; ") + kDataFileName +
+                                    " was left as it was");
+  } catch (const std::exception& error) {
+    return fail(kRefusedStatus, std::string("internal error: ") + error.what());
   }
 }
 

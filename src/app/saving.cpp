@@ -10,7 +10,7 @@ namespace duemark {
 SaveResult saveChanges(BillTable& bills, DataStore& store, bool overwriteChanged) {
   if (!bills.billsModified) return {};
   SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
-  if (saved.status == SaveResult::Status::Saved) bills.billsModified = false;
+  if (saved.result.ok()) bills.billsModified = false;
   return saved;
 }
 
@@ -22,17 +22,15 @@ RunEnd finishRun(Session& s, EndReason reason, int signal) {
   // Nobody is left to answer "0 again": another program's change wins.
   const SaveResult saved = saveChanges(s.bills, s.store, false);
   const std::string stopped = std::string("stopped by SIG") + sigabbrev_np(signal);
-  switch (saved.status) {
-    case SaveResult::Status::Saved:
-      // A caveat (the directory not flushed) is still worth saying.
-      return {128 + signal, saved.message.empty() ? "" : stopped + "; " + saved.message};
-    case SaveResult::Status::Changed:
-      return {1, stopped + "; the changes of this run are not saved: " + kDataFileName +
-                     " was changed by another program"};
-    case SaveResult::Status::Failed:
-      break;
+  if (saved.result.ok()) {
+    // A caveat (the directory not flushed) is still worth saying.
+    return {128 + signal, saved.note.empty() ? "" : stopped + "; " + saved.note};
   }
-  return {1, stopped + "; the changes of this run are not saved: " + saved.message};
+  const std::string notSaved = stopped + "; the changes of this run are not saved: ";
+  if (saved.changed) {
+    return {1, notSaved + kDataFileName + " was changed by another program"};
+  }
+  return {1, notSaved + saved.result.message()};
 }
 
 }  // namespace duemark

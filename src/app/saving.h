@@ -11,13 +11,13 @@ namespace duemark {
 // Replaces the data file with the bills when something changed in this run
 // (billsModified), as the store does it: whole, old or new, and not over a
 // file another program changed since the start unless `overwriteChanged`.
-// Once saved, billsModified is clear. Saved (with no message) when nothing
+// Once saved, billsModified is clear. Ok (with no note) when nothing
 // changed; otherwise the store's result, every bill still in memory.
 SaveResult saveChanges(BillTable& bills, DataStore& store, bool overwriteChanged);
 
 struct RunEnd {
   int status = 0;
-  std::string message;  // for standard error, when not empty
+  std::string message;  // whole, for standard error, when not empty
 };
 
 // After the screens loop, with the terminal already put back: a stop by

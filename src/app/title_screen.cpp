@@ -122,7 +122,7 @@ void showProblem(Session& s, std::string_view message) {
   // Row 24 holds either a message or the help text's last line, never a mix.
   c.blankRow(24);
   c.setColor(6);
-  c.write(message.substr(0, 79));
+  c.writeFitted(message);
   c.setColor(7);
   c.beep();
 }
@@ -189,27 +189,31 @@ NextScreen runTitleScreen(Session& s) {
     if (s.displayMode == 9) {
       c.present();  // the choice shows while lp takes the lines, up to its time limit
       // The break key stops it at once; the beep of its message then ends the run.
-      std::string problem = s.printer.print(billLines(s.bills), [&c] { return c.breakPending(); });
-      if (problem.empty()) {
+      const Result printed =
+          s.printer.print(billLines(s.bills), [&c] { return c.breakPending(); });
+      if (printed.ok()) {
         clearProblem(s);
       } else {
-        showProblem(s, problem);
+        showProblem(s, printed.message());
       }
       overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
       const SaveResult saved = saveChanges(s.bills, s.store, overwriteChanged);
-      if (saved.status != SaveResult::Status::Saved) {
+      if (!saved.result.ok()) {
         // Every bill stays in memory; the user can mend the cause and quit again.
-        showProblem(s, saved.message);
-        overwriteChanged = saved.status == SaveResult::Status::Changed;
+        showProblem(s, saved.result.message());
+        overwriteChanged = saved.changed;
         continue;
       }
       c.setColor(kColorPlain, kPageBackground);
       c.clearScreen();
       c.writeLine(">END DUEMARK");
-      // A save with a caveat says so; it stays on view after the end.
-      if (!saved.message.empty()) c.writeLine(saved.message);
+      // A save with a caveat says so, on its one row; it stays on view after the end.
+      if (!saved.note.empty()) {
+        c.writeFitted(saved.note);
+        c.lineEnd();
+      }
       return NextScreen::End;
     } else if (enterDisplayMode(s)) {
       return NextScreen::CursorEntry;

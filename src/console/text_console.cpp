@@ -48,9 +48,11 @@ void TextConsole::write(std::string_view text) {
 
 void TextConsole::blankRow(int row) {
   moveTo(row, 1);
-  write(std::string(kScreenColumns - 1, ' '));
+  write(std::string(roomFrom(1), ' '));
   moveTo(row, 1);
 }
+
+void TextConsole::writeFitted(std::string_view text) { write(text.substr(0, roomFrom(column_))); }
 
 void TextConsole::writeLine(std::string_view text) {
   write(text);

@@ -25,6 +25,12 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
 
 enum class EndReason { None, Break, Signal };
 
+// How many characters a row holds from `column` up to column 79. Rows 24
+// and 25 never reach column 80, where a character scrolls the screen.
+constexpr std::size_t roomFrom(int column) {
+  return column < kScreenColumns ? static_cast<std::size_t>(kScreenColumns - column) : 0;
+}
+
 class TextConsole {
  public:
   TextConsole(ConsolePort& port, Clock& clock);
@@ -41,6 +47,9 @@ class TextConsole {
   void tabTo(int column);
   // Columns 1-79 of `row` blank in the colour set, the cursor at its start.
   void blankRow(int row);
+  // As much of `text` as fits from the cursor up to column 79: a message,
+  // which may be longer than its row, said on that row alone.
+  void writeFitted(std::string_view text);
 
   std::uint8_t charAt(int row, int column) const;
   std::uint8_t attributeAt(int row, int column) const;

@@ -39,7 +39,7 @@ void writeNamePrompt(EditSession& s) {
   color(s, kColorPrompt);
   c.write(" 3 LETTER NAME CODE:");
   // Columns 27-79: the letters typed before go too.
-  c.write(std::string(kScreenColumns - kNameColumn, ' '));
+  c.write(std::string(roomFrom(kNameColumn), ' '));
   c.moveTo(kPromptRow, kNameColumn);
   color(s, kColorTyped);
   s.enteredName.clear();

@@ -6,24 +6,26 @@
 #include <string_view>
 
 #include "ports/byte_source.h"
+#include "ports/result.h"
 
 namespace duemark {
 
 inline constexpr const char* kDataFileName = "DUEMARK.DTA";
 
 struct FileRead {
-  enum class Status { Ok, Missing, Error } status = Status::Missing;
+  Result result;         // a failure: there is a file and it cannot be read
+  bool missing = false;  // no file yet, which holds no bills
   std::string bytes;
-  std::string error;  // a clear message when Error
 };
 
 struct SaveResult {
-  // Changed: another program changed, replaced, created or deleted the file
-  // since it was read, and nothing was written.
-  enum class Status { Saved, Changed, Failed } status = Status::Saved;
-  // A short text that fits row 24: why nothing was saved, or a note on a
-  // save that went through all the same; "" for a clean save.
-  std::string message;
+  Result result;  // a failure: nothing was written, and why
+  // The failure is that another program changed, replaced, created or
+  // deleted the file since it was read.
+  bool changed = false;
+  // A save that went through all the same, with a caveat to say; "" for a
+  // clean one.
+  std::string note;
 };
 
 class DataStore {
@@ -32,11 +34,11 @@ class DataStore {
   virtual FileRead read() = 0;
   // The same file handed to `load` while it is open, to be read where it
   // lies a block at a time; the result is read()'s without the bytes, and
-  // an Error when a read made by `load` failed. A store that holds its
+  // a failure when a read made by `load` failed. A store that holds its
   // bytes in memory hands them over as they are.
   virtual FileRead readWith(const std::function<void(ByteSource&)>& load) {
     FileRead file = read();
-    if (file.status == FileRead::Status::Ok) {
+    if (file.result.ok() && !file.missing) {
       ByteView bytes(file.bytes);
       load(bytes);
     }

@@ -2,19 +2,20 @@
 // The printer as the program sees it, so that tests can hand it a fake.
 
 #include <functional>
-#include <string>
 #include <string_view>
+
+#include "ports/result.h"
 
 namespace duemark {
 
 class PrintSpooler {
  public:
   virtual ~PrintSpooler() = default;
-  // "" on success, else a short message that fits row 24. `breakPressed`
-  // (when set) is asked at the start and whenever a key arrives while the
-  // print waits; it keeps the keys for later and says whether the break key
-  // was among them, which stops the print at once.
-  virtual std::string print(std::string_view bytes, const std::function<bool()>& breakPressed) = 0;
+  // Ok, or why the lines were not printed. `breakPressed` (when set) is
+  // asked at the start and whenever a key arrives while the print waits; it
+  // keeps the keys for later and says whether the break key was among them,
+  // which stops the print at once.
+  virtual Result print(std::string_view bytes, const std::function<bool()>& breakPressed) = 0;
 };
 
 }  // namespace duemark

@@ -21,14 +21,6 @@ namespace duemark {
 
 namespace {
 
-// Row 24 holds 79 characters.
-constexpr std::size_t kMessageLimit = 78;
-
-std::string fitted(std::string message) {
-  if (message.size() > kMessageLimit) message.resize(kMessageLimit);
-  return message;
-}
-
 // Why the data file cannot be used, beside the errno values.
 constexpr int kForeignLink = -1;  // a link the protected-symlink rule does not follow
 constexpr int kNotRegular = -2;   // a FIFO, a socket or a device node
@@ -40,8 +32,8 @@ std::string reason(int error) {
 }
 
 SaveResult saveError(int error) {
-  return {SaveResult::Status::Failed,
-          fitted(std::string("CANNOT SAVE ") + kDataFileName + ": " + reason(error))};
+  return {Result::failure(std::string("CANNOT SAVE ") + kDataFileName + ": " + reason(error)),
+          false, {}};
 }
 
 // 0 for a regular file, the only kind that is read or replaced.
@@ -258,7 +250,7 @@ FileRead FileStore::read() {
       at += static_cast<std::uint64_t>(n);
     }
   });
-  if (result.status == FileRead::Status::Ok) result.bytes = std::move(bytes);
+  if (result.result.ok()) result.bytes = std::move(bytes);
   return result;
 }
 
@@ -268,8 +260,7 @@ FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
   FileRead result;
   known_.reset();
   auto fail = [&](const std::string& why) {
-    result.status = FileRead::Status::Error;
-    result.error = "cannot read " + shown + ": " + why;
+    result.result = Result::failure("cannot read " + shown + ": " + why);
     return result;
   };
   auto tooBig = [&](off_t size) {
@@ -281,7 +272,7 @@ FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
   if (locked_.get() < 0) {
     if (const int error = openTarget(directory_, O_RDONLY, opened); error != 0) {
       if (error == ENOENT) {
-        result.status = FileRead::Status::Missing;
+        result.missing = true;
         known_ = Identity{};
         return result;
       }
@@ -297,7 +288,6 @@ FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
   load(bytes);
   if (bytes.grownTo > 0) return tooBig(bytes.grownTo);
   if (bytes.error != 0) return fail(std::strerror(bytes.error));
-  result.status = FileRead::Status::Ok;
   known_ = Identity::of(info);
   return result;
 }
@@ -312,22 +302,23 @@ std::string FileStore::lockDirectory() const {
   return target.error == 0 ? directoryOf(target.path) : directory_;
 }
 
-std::string FileStore::lockFile() {
+Result FileStore::lockFile() {
   locking_ = true;
   // The lock needs the file open for writing. One that this user may only
   // read, or that is missing or cannot be read (read() says why), goes
   // without it.
   Descriptor file;
-  if (openTarget(directory_, O_RDWR, file) != 0) return "";
+  if (openTarget(directory_, O_RDWR, file) != 0) return {};
   if (lockOpenFile(file.get()) == 0) {
     locked_ = std::move(file);
-    return "";
+    return {};
   }
-  if (errno != EAGAIN && errno != EACCES) return "";  // no such locks on this file system
+  if (errno != EAGAIN && errno != EACCES) return {};  // no such locks on this file system
   // The directory lock let this copy in, so the other one reached the file
   // through another directory: a hard link of it.
-  return std::string("another copy of duemark is already using this file under another name; ") +
-         kDataFileName + " is in use";
+  return Result::failure(
+      std::string("another copy of duemark is already using this file under another name; ") +
+      kDataFileName + " is in use");
 }
 
 void FileStore::removeStaleTemporaries() const {
@@ -354,9 +345,9 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   }
   const Identity found = target.exists ? Identity::of(info) : Identity{};
   if (known_ && !overwriteChanged && *known_ != found) {
-    return {SaveResult::Status::Changed,
-            std::string("NOT SAVED: ") + kDataFileName +
-                " was changed by another program; 0 again overwrites it"};
+    return {Result::failure(std::string("NOT SAVED: ") + kDataFileName +
+                            " was changed by another program; 0 again overwrites it"),
+            true, {}};
   }
   const std::string directory = directoryOf(target.path);
 
@@ -437,18 +428,19 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   // systems cannot sync a directory (EINVAL); the file is in place then.
   Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0 && syncDirectory(folder.get()) != 0 && errno != EINVAL) {
-    return {SaveResult::Status::Saved,
-            fitted(std::string(kDataFileName) +
-                   " saved, but its directory could not be flushed: " + std::strerror(errno))};
+    return {{}, false,
+            std::string(kDataFileName) + " saved, but its directory could not be flushed: " +
+                std::strerror(errno)};
   }
   return {};
 }
 
-DirectoryLock::DirectoryLock(const std::string& directory) {
+Result DirectoryLock::take(const std::string& directory) {
+  if (fd_ >= 0) return {};
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    error_ = "cannot open the directory " + directory + ": " + std::strerror(errno);
-    return;
+    return Result::failure("cannot open the directory " + directory + ": " +
+                           std::strerror(errno));
   }
   // flock belongs to this open file description: it is not passed to `lp`
   // (close-on-exec) and it ends with the process.
@@ -459,13 +451,13 @@ DirectoryLock::DirectoryLock(const std::string& directory) {
     // The directory is not this one when DUEMARK.DTA is a link into another.
     const std::string where =
         directory == "." ? "running in this directory" : "using the directory " + directory;
-    error_ =
+    return Result::failure(
         error == EWOULDBLOCK
             ? "another copy of duemark is already " + where + "; " + kDataFileName + " is in use"
-            : "cannot lock the directory " + directory + ": " + std::strerror(error);
-    return;
+            : "cannot lock the directory " + directory + ": " + std::strerror(error));
   }
   fd_ = fd;
+  return {};
 }
 
 DirectoryLock::~DirectoryLock() {

@@ -40,11 +40,11 @@ class FileStore : public DataStore {
   // Locks the data file itself for the run, beside the directory lock, so
   // that a copy started on another hard link of it is refused too; each save
   // moves the lock to the file it puts in place, and the kernel drops it at
-  // every exit. "" when it is held or cannot be had here (no file yet, one
+  // every exit. Ok when it is held or cannot be had here (no file yet, one
   // this user cannot write, no locks on the file system: the directory lock
-  // still holds); else the message that refuses the start. Reads after it
-  // read the locked file.
-  std::string lockFile();
+  // still holds); a failure refuses the start. Reads after it read the
+  // locked file.
+  Result lockFile();
   // Removes the temporary files an interrupted save left in that directory:
   // only regular files of this user with this program's own pattern of name.
   // For the holder of the lock only.
@@ -84,16 +84,16 @@ class FileStore : public DataStore {
 // file exclude each other too.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const std::string& directory = ".");
+  DirectoryLock() = default;
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
+  // Takes the lock on `directory`, or says why not (another copy holds it).
+  Result take(const std::string& directory = ".");
   bool held() const { return fd_ >= 0; }
-  const std::string& error() const { return error_; }
 
  private:
   int fd_ = -1;
-  std::string error_;
 };
 
 }  // namespace duemark

@@ -27,19 +27,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kMessageLimit = 78;         // row 24 holds 79 characters
 constexpr std::chrono::milliseconds kGrace{500};  // between SIGTERM and SIGKILL
 // Kept of lp's standard error, of which only the first line is shown.
 constexpr std::size_t kErrorTextLimit = 4096;
 constexpr std::size_t kWriteChunk = 65536;
 constexpr int kExitCheckMs = 20;  // how often lp's exit is looked for without a pidfd
 
-std::string printerError(std::string_view why) {
-  std::string message = "PRINTER ERROR: " + std::string(why);
-  if (message.size() > kMessageLimit) message.resize(kMessageLimit);
-  return message;
+Result printerError(std::string_view why) {
+  return Result::failure("PRINTER ERROR: " + std::string(why));
 }
-
 
 // A signal's disposition for the lifetime of the object. SIGPIPE is ignored
 // while printing: `lp` may stop reading early, and that must be an error
@@ -160,7 +156,7 @@ std::string firstLine(std::string_view text) {
 
 }  // namespace
 
-std::string LpPrinter::print(std::string_view bytes, const std::function<bool()>& breakPressed) {
+Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& breakPressed) {
   if (readable(stopFd_) || (breakPressed && breakPressed())) {
     return printerError("printing stopped");
   }
@@ -259,10 +255,9 @@ std::string LpPrinter::print(std::string_view bytes, const std::function<bool()>
   if (fromLp.get() >= 0) drain(fromLp.get(), errorText);
 
   int status = 0;
-  const bool reaped = processes.reapLp(status);
-  const int reapError = errno;
+  const Result reaped = processes.reapLp(status);
   processes.endAll();  // what lp left running
-  if (!reaped) return printerError(std::strerror(reapError));
+  if (!reaped.ok()) return printerError(reaped.message());
   const std::string said = firstLine(errorText);
   if (WIFSIGNALED(status)) {
     return printerError(said.empty() ? "lp ended by signal " + std::to_string(WTERMSIG(status))
@@ -278,7 +273,7 @@ std::string LpPrinter::print(std::string_view bytes, const std::function<bool()>
     if (writeError == 0 || writeError == EPIPE) return printerError("lp stopped reading");
     return printerError("lp did not take the lines: " + std::string(std::strerror(writeError)));
   }
-  return "";
+  return {};
 }
 
 }  // namespace duemark

@@ -24,7 +24,7 @@ class LpPrinter : public PrintSpooler {
                      int keyboardFd = -1)
       : stopFd_(stopFd), timeLimit_(timeLimit), keyboardFd_(keyboardFd) {}
 
-  std::string print(std::string_view bytes, const std::function<bool()>& breakPressed) override;
+  Result print(std::string_view bytes, const std::function<bool()>& breakPressed) override;
 
  private:
   int stopFd_;

@@ -185,16 +185,13 @@ PrintProcesses::~PrintProcesses() {
 
 void PrintProcesses::started(pid_t lp) { g_lp = lp; }
 
-bool PrintProcesses::reapLp(int& status) {
+Result PrintProcesses::reapLp(int& status) {
   const pid_t lp = g_lp.exchange(0);
-  if (lp <= 0) {
-    errno = ECHILD;
-    return false;
-  }
+  if (lp <= 0) return Result::failure(std::strerror(ECHILD));
   while (::waitpid(lp, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return Result::failure(std::strerror(errno));
   }
-  return true;
+  return {};
 }
 
 void PrintProcesses::endAll() { endPrintProcesses(); }

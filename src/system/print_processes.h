@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "ports/result.h"
+
 namespace duemark {
 
 class PrintProcesses {
@@ -24,9 +26,9 @@ class PrintProcesses {
   // lp was started. Unreaped, it keeps its number and its process group's,
   // so both may be signalled.
   void started(pid_t lp);
-  // Waits for lp's end and reaps it; false with errno set when it cannot be
-  // waited for. Its number is not used again either way.
-  bool reapLp(int& status);
+  // Waits for lp's end and reaps it, or says why it cannot be waited for.
+  // Its number is not used again either way.
+  Result reapLp(int& status);
   // SIGKILL for every process of the print that is left, lp included, and
   // each one reaped.
   void endAll();

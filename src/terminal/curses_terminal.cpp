@@ -23,11 +23,6 @@ namespace duemark {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr, "duemark: %s\n", problem.c_str());
-  std::exit(1);
-}
-
 // Curses writes with write() on its stream's descriptor (not through the
 // stream) and writes again when a signal interrupts it: on a terminal that
 // has stopped reading (a pseudo-terminal nobody reads, a stuck ssh) a stop
@@ -45,17 +40,17 @@ std::FILE* openDrawingStream() {
   return stream;
 }
 
+void closeDrawingStream(std::FILE* stream) {
+  if (stream == stdout) return;
+  discardOnStop(-1);  // before its descriptor closes
+  std::fclose(stream);
+}
+
 // A new curses screen on standard input and `output`, in the modes the
-// program reads and draws in; ends the process when the type is unusable.
+// program reads and draws in; none when curses cannot use the type.
 SCREEN* startCurses(std::FILE* output) {
-  if (const std::string problem = terminalTypeProblem(STDOUT_FILENO); !problem.empty()) {
-    refuse(problem);
-  }
   SCREEN* screen = newterm(nullptr, output, stdin);
-  if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    refuse("cannot use the terminal type \"" + std::string(type ? type : "") + "\"");
-  }
+  if (screen == nullptr) return nullptr;
   set_term(screen);
   keepNormalScreen(output);
   raw();  // Ctrl-C is an ordinary key; Ctrl-\ is read as the break key
@@ -105,18 +100,29 @@ struct CursesTerminal::Impl {
   }
 };
 
-CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
+CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {}
+
+Result CursesTerminal::open() {
+  Impl& t = *impl_;
+  if (t.active) return {};
   // The character type only: numbers are read and written the same way in
   // every locale.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    refuse("needs a terminal on its standard input and output");
+    return Result::failure("needs a terminal on its standard input and output");
   }
-  Impl& t = *impl_;
+  if (Result type = checkTerminalType(STDOUT_FILENO); !type.ok()) return type;
   t.haveModes = tcgetattr(STDIN_FILENO, &t.modes) == 0;
   t.output = openDrawingStream();
   t.screen = startCurses(t.output);
+  if (t.screen == nullptr) {
+    closeDrawingStream(t.output);
+    t.output = stdout;
+    const char* type = std::getenv("TERM");
+    return Result::failure("cannot use the terminal type \"" + std::string(type ? type : "") +
+                           "\"");
+  }
   t.active = true;
   t.cells.start(utf8);
   t.keys.start();
@@ -124,6 +130,7 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {
   armExitRestore(Impl::leave, impl_.get());
   if (t.haveModes) armFaultRestore(STDIN_FILENO, STDOUT_FILENO, t.modes, t.reset);
   t.cells.checkSize();
+  return {};
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -150,10 +157,8 @@ void CursesTerminal::restore() {
   t.leaveCurses(tail);  // the modes from before, cursor shown, keypad mode off
   delscreen(t.screen);
   t.screen = nullptr;
-  if (t.output != stdout) {
-    discardOnStop(-1);  // before its descriptor closes
-    std::fclose(t.output);
-  }
+  closeDrawingStream(t.output);
+  t.output = stdout;
 }
 
 // After a stop nothing is drawn: it would reach no terminal.

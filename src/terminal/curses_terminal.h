@@ -16,23 +16,27 @@
 // - A stop (see system/stop_signals.h) ends the drawing at once, also a write that
 //   a terminal which has stopped reading holds, and the restore after it
 //   never waits for the terminal.
-// - The constructor ends the process with a message on standard error when
-//   there is no terminal, or its type is unknown or cannot show the screen,
-//   before anything is sent to it.
+// - open() takes the terminal over, or says why it cannot when there is no
+//   terminal, or its type is unknown or cannot show the screen, before
+//   anything is sent to it.
 
 #include <memory>
 
 #include "ports/console_port.h"
+#include "ports/result.h"
 #include "system/stop_signals.h"  // the stop that readInput and stopRequested see
 
 namespace duemark {
 
 class CursesTerminal : public ConsolePort {
  public:
-  CursesTerminal();  // takes over the terminal
+  CursesTerminal();  // leaves the terminal alone until open()
   ~CursesTerminal() override;  // restores it (also safe to call restore() first)
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // Takes over the terminal; until then nothing is drawn or read.
+  Result open();
 
   void present(const ScreenCells& cells) override;
   bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override;

@@ -34,7 +34,7 @@ bool readDescription(int fd, Look look) {
 
 }  // namespace
 
-std::string terminalTypeProblem(int fd) {
+Result checkTerminalType(int fd) {
   const char* name = std::getenv("TERM");
   const std::string type = "\"" + std::string(name != nullptr ? name : "") + "\"";
   bool addressable = false;
@@ -49,18 +49,20 @@ std::string terminalTypeProblem(int fd) {
     width = tigetnum("cols");
   });
   use_env(TRUE);
-  if (!known) return "cannot use the terminal type " + type;
+  if (!known) return Result::failure("cannot use the terminal type " + type);
 
   if (!addressable) {
-    return "the terminal type " + type +
-           " cannot move the cursor, and DUEMARK draws a full screen; run it in a terminal "
-           "such as xterm, or set TERM to the type of the terminal in use";
+    return Result::failure("the terminal type " + type +
+                           " cannot move the cursor, and DUEMARK draws a full screen; run it in "
+                           "a terminal such as xterm, or set TERM to the type of the terminal "
+                           "in use");
   }
   // An absent number (below 0) says nothing; the window decides then.
   if ((height >= 0 && height < kLeastRows) || (width >= 0 && width < kScreenColumns)) {
-    return "the terminal type " + type + " describes a screen of " + std::to_string(width) + "x" +
-           std::to_string(height) + "; DUEMARK needs at least " + std::to_string(kScreenColumns) +
-           "x" + std::to_string(kLeastRows);
+    return Result::failure("the terminal type " + type + " describes a screen of " +
+                           std::to_string(width) + "x" + std::to_string(height) +
+                           "; DUEMARK needs at least " + std::to_string(kScreenColumns) + "x" +
+                           std::to_string(kLeastRows));
   }
   return {};
 }

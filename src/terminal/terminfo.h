@@ -7,17 +7,19 @@
 #include <cstdio>
 #include <string>
 
+#include "ports/result.h"
+
 namespace duemark {
 
-// "" when the terminal type in TERM can show the screen: it is known, it
-// can move the cursor, and its description allows 80 columns by 24 rows.
-// Otherwise the reason, for standard error. Only the description is read;
-// nothing is sent to the terminal. Call it before curses starts.
-std::string terminalTypeProblem(int fd);
+// Ok when the terminal type in TERM can show the screen: it is known, it
+// can move the cursor, and its description allows 80 columns by 24 rows;
+// otherwise why not. Only the description is read; nothing is sent to the
+// terminal. Call it before curses starts.
+Result checkTerminalType(int fd);
 
 // The number of colours the description of the type in TERM gives; 0 when
 // the type is unknown (or TERM unset) or has none, as "dumb" has. Reads the
-// description alone, as terminalTypeProblem does.
+// description alone, as checkTerminalType does.
 int describedColors(int fd);
 
 // What tputs sends for `sequence` (a capability string or one made from it

@@ -40,7 +40,7 @@ TEST(CommandLine, ChoosesTheActionInAnyOrder) {
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
     const std::string what = ::testing::PrintToString(c.words);
-    EXPECT_EQ(line.action, c.action) << what << " " << line.error;
+    EXPECT_EQ(line.action, c.action) << what << " " << line.error.message();
     EXPECT_EQ(line.dueDays, c.days) << what;
     EXPECT_EQ(line.directory, c.directory) << what;
   }
@@ -83,7 +83,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
     EXPECT_EQ(line.action, Action::Error) << ::testing::PrintToString(c.words);
-    EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.error.message(), c.error) << ::testing::PrintToString(c.words);
   }
 }
 
@@ -133,7 +133,7 @@ TEST(CommandLine, ReadsTheBillToAddAndItsRepeats) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
     const CommandLine line = parse(c.words);
-    ASSERT_EQ(line.action, Action::Add) << line.error;
+    ASSERT_EQ(line.action, Action::Add) << line.error.message();
     EXPECT_EQ(line.add.name, c.name);
     EXPECT_EQ(line.add.amount, c.amount);
     EXPECT_EQ(line.add.date, c.date);
@@ -185,7 +185,7 @@ TEST(CommandLine, RefusesABadBillToAdd) {
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
     EXPECT_EQ(line.action, Action::Error) << ::testing::PrintToString(c.words);
-    EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.error.message(), c.error) << ::testing::PrintToString(c.words);
   }
 }
 

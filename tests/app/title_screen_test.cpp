@@ -134,9 +134,11 @@ class ProbePrinter : public PrintSpooler {
                         loadBills(rig.store.bytes));
     rig.console().setColor(7, 1);
   }
-  std::string print(std::string_view, const std::function<bool()>&) override {
+  // An empty answer prints.
+  Result print(std::string_view, const std::function<bool()>&) override {
     row24.push_back(rowText(rig_.console(), 24));
-    return answers_.at(row24.size() - 1);
+    const std::string& answer = answers_.at(row24.size() - 1);
+    return answer.empty() ? Result{} : Result::failure(answer);
   }
   std::vector<std::string> row24;
 
@@ -210,6 +212,17 @@ TEST(MenuKeys, SaveWithACaveatEndsAndLeavesTheNoteOnView) {
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
   EXPECT_EQ(rowText(rig.console(), 2), messageRow(rig.store.noteWith));
   EXPECT_EQ(rig.console().endReason(), EndReason::None);
+}
+
+TEST(MenuKeys, ALongCaveatStaysOnItsOwnRowUpToColumn79) {
+  AppRig rig("03-05-1985", kFixture);
+  rig.session->bills.billsModified = true;
+  rig.store.noteWith = "DUEMARK.DTA saved, but its directory could not be flushed: " +
+                       std::string(30, 'e') + "|tail";
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rowText(rig.console(), 2), rig.store.noteWith.substr(0, 79) + " ");
+  EXPECT_EQ(rowText(rig.console(), 3), std::string(80, ' '));
 }
 
 TEST(MenuKeys, BreakWhileBusyEndsTheRunAtTheNextBeep) {

@@ -247,6 +247,32 @@ TEST(TextConsole, ReadBackKeepsTheCursorAndTheCode) {
   EXPECT_EQ(rig.console.charAt(7, 12), 'Z');
 }
 
+// A message longer than its row is cut where it would reach column 80,
+// wherever it starts, so that row 24 never scrolls the screen.
+TEST(TextConsole, FittedTextEndsBeforeColumnEightyWhereverItStarts) {
+  struct Case {
+    int column;
+    std::size_t length;  // of the text written
+    std::size_t shown;
+  };
+  const Case cases[] = {{1, 100, 79}, {1, 79, 79}, {1, 12, 12}, {51, 40, 29}, {79, 5, 1}, {80, 5, 0}};
+  for (const Case& c : cases) {
+    Rig rig;
+    fillRows(rig.console);
+    std::string text;
+    for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('A' + i % 26);
+    rig.console.moveTo(24, c.column);
+    rig.console.writeFitted(text);
+    const std::string row = rowText(rig.console, 24);
+    EXPECT_EQ(row.substr(static_cast<std::size_t>(c.column - 1), c.shown), text.substr(0, c.shown))
+        << c.column << "+" << c.length;
+    EXPECT_EQ(row[79], ' ') << c.column << "+" << c.length;
+    EXPECT_EQ(rig.console.cursorRow(), 24) << c.column << "+" << c.length;
+    EXPECT_EQ(rig.console.cursorColumn(), c.column + static_cast<int>(c.shown));
+    EXPECT_EQ(rowText(rig.console, 23), std::string(79, 'w') + " ") << "no scroll";
+  }
+}
+
 TEST(TextConsole, ControlCodesAreStoredAsWritten) {
   Rig rig;
   rig.console.write(std::string("\x04\x07\x0d\x00\x1a", 5));

@@ -17,14 +17,14 @@ class MemoryStore : public DataStore {
  public:
   static constexpr const char* kChanged =
       "NOT SAVED: DUEMARK.DTA was changed by another program; 0 again overwrites it";
-  FileRead read() override { return {FileRead::Status::Ok, bytes, {}}; }
+  FileRead read() override { return {{}, false, bytes}; }
   SaveResult replace(std::string_view data, bool overwriteChanged = false) override {
     ++replaceCalls;
-    if (!failWith.empty()) return {SaveResult::Status::Failed, failWith};
-    if (changedOutside && !overwriteChanged) return {SaveResult::Status::Changed, kChanged};
+    if (!failWith.empty()) return {Result::failure(failWith), false, {}};
+    if (changedOutside && !overwriteChanged) return {Result::failure(kChanged), true, {}};
     bytes = std::string(data);
     changedOutside = false;
-    return {SaveResult::Status::Saved, noteWith};
+    return {{}, false, noteWith};
   }
   std::string bytes;
   std::string failWith;  // set to make the next saves fail
@@ -35,12 +35,12 @@ class MemoryStore : public DataStore {
 
 class RecordingPrinter : public PrintSpooler {
  public:
-  std::string print(std::string_view data, const std::function<bool()>&) override {
+  Result print(std::string_view data, const std::function<bool()>&) override {
     printed.push_back(std::string(data));
-    return failWith;
+    return failWith.empty() ? Result{} : Result::failure(failWith);
   }
   std::vector<std::string> printed;
-  std::string failWith;
+  std::string failWith;  // set to make the prints fail
 };
 
 struct AppRig {

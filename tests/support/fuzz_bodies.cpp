@@ -45,8 +45,8 @@ class NullStore : public DataStore {
 // Asks for the break as a real print does at its start, and is stopped by it.
 class NullPrinter : public PrintSpooler {
  public:
-  std::string print(std::string_view, const std::function<bool()>& breakPressed) override {
-    return breakPressed() ? "PRINTER ERROR: printing stopped" : "";
+  Result print(std::string_view, const std::function<bool()>& breakPressed) override {
+    return breakPressed() ? Result::failure("PRINTER ERROR: printing stopped") : Result{};
   }
 };
 

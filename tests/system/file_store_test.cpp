@@ -35,10 +35,18 @@ const std::string kNew = std::string("RNT, 450 , 3 , 1 , 1985 \r\n\0\x1a\rEND", 
 
 // "saved", "saved: NOTE", "changed: MESSAGE" or "failed: MESSAGE".
 std::string outcome(const SaveResult& result) {
-  static const char* const kStatus[] = {"saved", "changed", "failed"};
-  std::string text = kStatus[static_cast<int>(result.status)];
-  return result.message.empty() ? text : text + ": " + result.message;
+  if (result.result.ok()) return result.note.empty() ? "saved" : "saved: " + result.note;
+  return (result.changed ? "changed: " : "failed: ") + result.result.message();
 }
+
+// "ok", "missing" or "error".
+std::string readStatus(const FileRead& read) {
+  if (!read.result.ok()) return "error";
+  return read.missing ? "missing" : "ok";
+}
+
+// What a call that can fail said: "ok", or its message.
+std::string said(const Result& result) { return result.ok() ? "ok" : result.message(); }
 
 // File times come from a clock that moves a tick (a few milliseconds) at a
 // time: waits until a change made now gets a change time later than that of
@@ -60,14 +68,14 @@ class FileStoreTest : public ::testing::Test {
 
 TEST_F(FileStoreTest, MissingFileReadsAsMissing) {
   FileRead read = FileStore(dir.path()).read();
-  EXPECT_EQ(read.status, FileRead::Status::Missing);
+  EXPECT_EQ(readStatus(read), "missing");
   EXPECT_EQ(read.bytes, "");
 }
 
 TEST_F(FileStoreTest, ReadsEveryByte) {
   writeWhole(data(), kNew);
   FileRead read = FileStore(dir.path()).read();
-  ASSERT_EQ(read.status, FileRead::Status::Ok) << read.error;
+  ASSERT_EQ(readStatus(read), "ok") << read.result.message();
   EXPECT_EQ(read.bytes, kNew);
 }
 
@@ -75,8 +83,8 @@ TEST_F(FileStoreTest, DirectoryOfThatNameIsAnErrorNotAnEmptyTable) {
   std::filesystem::create_directory(data());
   FileStore store(dir.path());
   FileRead read = store.read();
-  EXPECT_EQ(read.status, FileRead::Status::Error);
-  EXPECT_NE(read.error.find("directory"), std::string::npos) << read.error;
+  EXPECT_EQ(readStatus(read), "error");
+  EXPECT_NE(read.result.message().find("directory"), std::string::npos) << read.result.message();
 
   EXPECT_EQ(outcome(store.replace(kNew)), "failed: CANNOT SAVE DUEMARK.DTA: Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(data()));
@@ -88,10 +96,9 @@ TEST_F(FileStoreTest, UnreadableFileIsAnError) {
   chmod(data().c_str(), 0);
   const std::string result = test::unprivileged(dir.path(), [](const std::string& path) {
     FileRead read = FileStore(path).read();
-    return std::to_string(static_cast<int>(read.status)) + "|" + read.error + "|" + read.bytes;
+    return readStatus(read) + "|" + read.result.message() + "|" + read.bytes;
   });
-  EXPECT_EQ(result, std::to_string(static_cast<int>(FileRead::Status::Error)) +
-                        "|cannot read " + data() + ": Permission denied|");
+  EXPECT_EQ(result, "error|cannot read " + data() + ": Permission denied|");
 }
 
 TEST_F(FileStoreTest, ReplaceWritesTheNewBytesAndLeavesNoTemporaryFile) {
@@ -188,7 +195,7 @@ TEST_F(FileStoreTest, DanglingLinkCreatesItsTargetWhereItsDirectoryExists) {
   std::filesystem::create_symlink(
       "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/new.dta", data());
   FileStore store(dir.path());
-  EXPECT_EQ(store.read().status, FileRead::Status::Missing);
+  EXPECT_EQ(readStatus(store.read()), "missing");
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
   EXPECT_TRUE(std::filesystem::is_symlink(data()));
   EXPECT_EQ(readWhole(elsewhere.file("new.dta")), kNew);
@@ -271,7 +278,7 @@ TEST_F(FileStoreTest, FileChangedByAnotherProgramIsLeftAloneUntilOverwriteIsAske
     SCOPED_TRACE(change.name);
     writeWhole(data(), kOld);
     FileStore store(dir.path());
-    ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+    ASSERT_EQ(readStatus(store.read()), "ok");
     change.change(data());
     const std::string theirs = change.existsAfter ? readWhole(data()) : "";
     EXPECT_EQ(outcome(store.replace(kNew)),
@@ -294,9 +301,9 @@ TEST_F(FileStoreTest, FileChangedByAnotherProgramIsLeftAloneUntilOverwriteIsAske
 
 TEST_F(FileStoreTest, FileMissingAtStartButCreatedSinceIsAChange) {
   FileStore store(dir.path());
-  ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+  ASSERT_EQ(readStatus(store.read()), "missing");
   writeWhole(data(), kOld);
-  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed);
+  EXPECT_TRUE(store.replace(kNew).changed);
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(outcome(store.replace(kNew, true)), "saved");
   EXPECT_EQ(readWhole(data()), kNew);
@@ -305,7 +312,7 @@ TEST_F(FileStoreTest, FileMissingAtStartButCreatedSinceIsAChange) {
 TEST_F(FileStoreTest, UnchangedFileIsSaved) {
   writeWhole(data(), kOld);
   FileStore store(dir.path());
-  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(store.read()), "ok");
   // Read by another program: no change.
   EXPECT_EQ(readWhole(data()), kOld);
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
@@ -318,8 +325,8 @@ TEST_F(FileStoreTest, FileAboveTheLimitIsRefusedBeforeItIsRead) {
     writeWhole(data(), "");
     ASSERT_EQ(truncate(data().c_str(), size), 0);  // sparse: no disk taken
     FileRead read = FileStore(dir.path()).read();
-    EXPECT_EQ(read.status, FileRead::Status::Error);
-    EXPECT_EQ(read.error, "cannot read " + data() + ": it is larger than 100 MB (" +
+    EXPECT_EQ(readStatus(read), "error");
+    EXPECT_EQ(read.result.message(), "cannot read " + data() + ": it is larger than 100 MB (" +
                               std::to_string(size) + " bytes)");
     EXPECT_LT(read.bytes.capacity(), 4096u);
   }
@@ -344,10 +351,10 @@ TEST_F(FileStoreTest, ReadWithReadsTheFileOpenedAtTheStartEvenWhenItIsReplacedMe
     std::filesystem::rename(data() + ".new", data());
     got += "|" + readInPieces(file, 7);
   });
-  ASSERT_EQ(read.status, FileRead::Status::Ok) << read.error;
+  ASSERT_EQ(readStatus(read), "ok") << read.result.message();
   EXPECT_EQ(read.bytes, "") << "the bytes went to the loader";
   EXPECT_EQ(got, kOld + "|" + kOld);
-  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed)
+  EXPECT_TRUE(store.replace(kNew).changed)
       << "the identity is the file that was read";
 }
 
@@ -361,8 +368,8 @@ TEST_F(FileStoreTest, FileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
     std::uint64_t at = 0;
     for (std::ptrdiff_t n; (n = file.readAt(at, block, sizeof block)) > 0;) at += n;
   });
-  EXPECT_EQ(read.status, FileRead::Status::Error);
-  EXPECT_EQ(read.error, "cannot read " + data() + ": it is larger than 100 MB (" +
+  EXPECT_EQ(readStatus(read), "error");
+  EXPECT_EQ(read.result.message(), "cannot read " + data() + ": it is larger than 100 MB (" +
                             std::to_string(kDataFileLimit + 10) + " bytes)");
 }
 
@@ -405,7 +412,7 @@ TEST_F(FileStoreTest, SaveByAnotherUserKeepsTheOwnerGroupAndPermissions) {
   ASSERT_EQ(chown(data().c_str(), 4321, 4322), 0);
   ASSERT_EQ(chmod(data().c_str(), 0640), 0);
   FileStore store(dir.path());
-  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(store.read()), "ok");
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
   struct stat info {};
   ASSERT_EQ(stat(data().c_str(), &info), 0);
@@ -442,6 +449,11 @@ TEST_F(FileStoreTest, DirectoryThatCannotBeFlushedAfterTheRenameIsStillASave) {
   // A file system that cannot sync a directory at all.
   EXPECT_EQ(outcome(UnsyncedStore(dir.path(), EINVAL).replace(kOld)), "saved");
   EXPECT_EQ(readWhole(data()), kOld);
+  // The note is whole, longer than a row of the screen as it may be.
+  EXPECT_EQ(outcome(UnsyncedStore(dir.path(), ENOSPC).replace(kNew)),
+            "saved: DUEMARK.DTA saved, but its directory could not be flushed: No space left "
+            "on device");
+  EXPECT_EQ(readWhole(data()), kNew);
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
 
@@ -484,12 +496,12 @@ TEST_F(FileStoreTest, LinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWou
     FileStore store(folder.path());
     const FileRead read = store.read();
     if (shared.followed) {
-      EXPECT_EQ(read.status, FileRead::Status::Ok) << read.error;
+      EXPECT_EQ(readStatus(read), "ok") << read.result.message();
       EXPECT_EQ(outcome(store.replace(kNew)), "saved");
       EXPECT_EQ(readWhole(target), kNew);
     } else {
-      EXPECT_EQ(read.status, FileRead::Status::Error);
-      EXPECT_EQ(read.error, "cannot read " + link + ": another user's link in a shared directory");
+      EXPECT_EQ(readStatus(read), "error");
+      EXPECT_EQ(read.result.message(), "cannot read " + link + ": another user's link in a shared directory");
       EXPECT_EQ(outcome(store.replace(kNew)), kForeignLink);
       EXPECT_EQ(outcome(store.replace(kNew, true)), kForeignLink);
       EXPECT_EQ(readWhole(target), kOld);
@@ -507,7 +519,7 @@ TEST_F(FileStoreTest, AnotherUsersLinkPutThereAfterTheStartIsNotFollowedAtTheSav
   writeWhole(elsewhere.file("root.dta"), kOld);
   const std::string link = shared.file(kDataFileName);
   FileStore store(shared.path());
-  ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+  ASSERT_EQ(readStatus(store.read()), "missing");
   // To a file of root's, and to one not there yet.
   for (const char* to : {"root.dta", "new.dta"}) {
     SCOPED_TRACE(to);
@@ -532,7 +544,7 @@ TEST_F(FileStoreTest, AnotherUsersLinkPutThereAfterTheStartIsNotFollowedAtTheSav
   ASSERT_EQ(lchown(shared.file("hop").c_str(), kOtherUser, kOtherUser), 0);
   std::filesystem::create_symlink(shared.file("hop"), data());
   FileStore mine(dir.path());
-  EXPECT_EQ(mine.read().status, FileRead::Status::Error);
+  EXPECT_EQ(readStatus(mine.read()), "error");
   EXPECT_EQ(outcome(mine.replace(kNew, true)), kForeignLink);
   EXPECT_EQ(readWhole(elsewhere.file("root.dta")), kOld);
 }
@@ -586,11 +598,11 @@ TEST_F(FileStoreTest, TargetThatIsNoRegularFileIsNeitherReadNorReplaced) {
         if (atStart) {
           if (!make()) continue;
           const FileRead read = store.read();
-          EXPECT_EQ(read.status, FileRead::Status::Error);
-          EXPECT_EQ(read.error,
+          EXPECT_EQ(readStatus(read), "error");
+          EXPECT_EQ(read.result.message(),
                     "cannot read " + folder.file(kDataFileName) + ": it is not a regular file");
         } else {
-          ASSERT_EQ(store.read().status, FileRead::Status::Missing);
+          ASSERT_EQ(readStatus(store.read()), "missing");
           if (!make()) continue;
         }
         EXPECT_EQ(outcome(store.replace(kNew)), kNotRegular);
@@ -630,7 +642,7 @@ TEST_F(FileStoreTest, SaveKeepsTheOldFilesAccessList) {
   writeWhole(data(), kOld);
   if (!setAccessList(data(), kShared)) GTEST_SKIP() << "no ACLs here: " << std::strerror(errno);
   FileStore store(dir.path());
-  ASSERT_EQ(store.read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(store.read()), "ok");
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");
   EXPECT_EQ(accessList(data()), kShared);
   EXPECT_EQ(readWhole(data()), kNew);
@@ -645,7 +657,7 @@ TEST_F(FileStoreTest, SaveKeepsTheOldFilesAccessList) {
   ASSERT_TRUE(
       setAccessList(dir.path(), "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT));
   FileStore plain(dir.path());
-  ASSERT_EQ(plain.read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(plain.read()), "ok");
   EXPECT_EQ(outcome(plain.replace(kNew)), "saved");
   EXPECT_EQ(accessList(data()), "u::rw-,g::r--,o::---");
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
@@ -668,38 +680,38 @@ class HardLinkTest : public FileStoreTest {
 
 TEST_F(HardLinkTest, SecondCopyOnAHardLinkIsRefusedAlsoAfterTheFirstOnesSave) {
   auto first = std::make_unique<FileStore>(dir.file("a"));
-  EXPECT_EQ(first->lockFile(), "");
-  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), kFileInUse);
+  EXPECT_EQ(said(first->lockFile()), "ok");
+  EXPECT_EQ(said(FileStore(dir.file("b")).lockFile()), kFileInUse);
   // The save puts a new file in place; the lock goes with it.
-  ASSERT_EQ(first->read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(first->read()), "ok");
   EXPECT_EQ(outcome(first->replace(kNew)), "saved");
   std::filesystem::create_hard_link(dir.file("a/DUEMARK.DTA"), dir.file("c/DUEMARK.DTA"));
-  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), kFileInUse);
+  EXPECT_EQ(said(FileStore(dir.file("c")).lockFile()), kFileInUse);
   first.reset();
-  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), "");
+  EXPECT_EQ(said(FileStore(dir.file("c")).lockFile()), "ok");
 
   // A file that the first save creates is locked from the moment it is there.
   std::filesystem::create_directory(dir.file("d"));
   FileStore fresh(dir.file("d"));
-  EXPECT_EQ(fresh.lockFile(), "");
-  ASSERT_EQ(fresh.read().status, FileRead::Status::Missing);
+  EXPECT_EQ(said(fresh.lockFile()), "ok");
+  ASSERT_EQ(readStatus(fresh.read()), "missing");
   EXPECT_EQ(outcome(fresh.replace(kNew)), "saved");
   std::filesystem::create_hard_link(dir.file("d/DUEMARK.DTA"), dir.file("c/DUEMARK.DTA.d"));
   std::filesystem::rename(dir.file("c/DUEMARK.DTA.d"), dir.file("c/DUEMARK.DTA"));
-  EXPECT_EQ(FileStore(dir.file("c")).lockFile(), kFileInUse);
+  EXPECT_EQ(said(FileStore(dir.file("c")).lockFile()), kFileInUse);
 }
 
 TEST_F(HardLinkTest, LockedFileIsTheOneRead) {
   FileStore store(dir.file("a"));
-  ASSERT_EQ(store.lockFile(), "");
+  ASSERT_EQ(said(store.lockFile()), "ok");
   // Replaced between the lock and the read: the locked file is read, and
   // the save sees the replacement.
   writeWhole(dir.file("a/new"), kNew);
   std::filesystem::rename(dir.file("a/new"), dir.file("a/DUEMARK.DTA"));
   const FileRead read = store.read();
-  ASSERT_EQ(read.status, FileRead::Status::Ok) << read.error;
+  ASSERT_EQ(readStatus(read), "ok") << read.result.message();
   EXPECT_EQ(read.bytes, kOld);
-  EXPECT_EQ(store.replace(kNew).status, SaveResult::Status::Changed);
+  EXPECT_TRUE(store.replace(kNew).changed);
 }
 
 TEST_F(HardLinkTest, LockOfAKilledCopyIsGone) {
@@ -708,7 +720,7 @@ TEST_F(HardLinkTest, LockOfAKilledCopyIsGone) {
   const pid_t child = fork();
   if (child == 0) {
     FileStore store(dir.file("a"));
-    const char byte = store.lockFile().empty() ? 'y' : 'n';
+    const char byte = store.lockFile().ok() ? 'y' : 'n';
     ssize_t ignored = write(ready[1], &byte, 1);
     (void)ignored;
     for (;;) pause();
@@ -716,11 +728,11 @@ TEST_F(HardLinkTest, LockOfAKilledCopyIsGone) {
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   EXPECT_EQ(byte, 'y');
-  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), kFileInUse);
+  EXPECT_EQ(said(FileStore(dir.file("b")).lockFile()), kFileInUse);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(FileStore(dir.file("b")).lockFile(), "");
+  EXPECT_EQ(said(FileStore(dir.file("b")).lockFile()), "ok");
   for (int fd : ready) close(fd);
 }
 
@@ -728,11 +740,11 @@ TEST_F(HardLinkTest, FileThisUserMayOnlyReadStartsWithoutItsLock) {
   ASSERT_EQ(chmod(dir.file("a/DUEMARK.DTA").c_str(), 0444), 0);
   const std::string result = test::unprivileged(dir.file("a"), [](const std::string& path) {
     FileStore store(path);
-    const std::string lock = store.lockFile();
+    const std::string lock = said(store.lockFile());
     const FileRead read = store.read();
-    return lock + "|" + std::to_string(static_cast<int>(read.status)) + "|" + read.bytes;
+    return lock + "|" + readStatus(read) + "|" + read.bytes;
   });
-  EXPECT_EQ(result, "|" + std::to_string(static_cast<int>(FileRead::Status::Ok)) + "|" + kOld);
+  EXPECT_EQ(result, "ok|ok|" + kOld);
 }
 
 class DirectoryLockTest : public ::testing::Test {
@@ -741,17 +753,19 @@ class DirectoryLockTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryLockTest, SecondLockOnTheSameDirectoryIsRefused) {
-  auto first = std::make_unique<DirectoryLock>(dir.path());
-  ASSERT_TRUE(first->held()) << first->error();
-  EXPECT_EQ(first->error(), "");
+  auto first = std::make_unique<DirectoryLock>();
+  ASSERT_EQ(said(first->take(dir.path())), "ok");
+  EXPECT_TRUE(first->held());
 
-  DirectoryLock second(dir.path());
+  DirectoryLock second;
+  const std::string refused = said(second.take(dir.path()));
   EXPECT_FALSE(second.held());
-  EXPECT_NE(second.error().find("another copy of duemark"), std::string::npos) << second.error();
+  EXPECT_NE(refused.find("another copy of duemark"), std::string::npos) << refused;
 
   first.reset();
-  DirectoryLock third(dir.path());
-  EXPECT_TRUE(third.held()) << third.error();
+  DirectoryLock third;
+  EXPECT_EQ(said(third.take(dir.path())), "ok");
+  EXPECT_TRUE(third.held());
 }
 
 // Two directories whose data files link to one file (through a second
@@ -767,15 +781,15 @@ TEST_F(DirectoryLockTest, LinksToOneFileFromTwoDirectoriesShareTheLock) {
   EXPECT_EQ(b.lockDirectory(), other);
   EXPECT_EQ(FileStore(dir.file("other")).lockDirectory(), dir.file("other"));
 
-  DirectoryLock first(a.lockDirectory());
-  ASSERT_TRUE(first.held()) << first.error();
-  DirectoryLock second(b.lockDirectory());
+  DirectoryLock first, second;
+  ASSERT_EQ(said(first.take(a.lockDirectory())), "ok");
+  EXPECT_EQ(said(second.take(b.lockDirectory())),
+            "another copy of duemark is already using the directory " + other +
+                "; DUEMARK.DTA is in use");
   EXPECT_FALSE(second.held());
-  EXPECT_EQ(second.error(), "another copy of duemark is already using the directory " + other +
-                                "; DUEMARK.DTA is in use");
 
   // The save replaces the file at the end of the links, in the locked directory.
-  ASSERT_EQ(a.read().status, FileRead::Status::Ok);
+  ASSERT_EQ(readStatus(a.read()), "ok");
   EXPECT_EQ(outcome(a.replace(kNew)), "saved");
   EXPECT_EQ(readWhole(dir.file("other/real.dta")), kNew);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a/DUEMARK.DTA")));
@@ -784,11 +798,12 @@ TEST_F(DirectoryLockTest, LinksToOneFileFromTwoDirectoriesShareTheLock) {
 }
 
 TEST_F(DirectoryLockTest, LockOutlivesTheReplacementOfTheDataFile) {
-  DirectoryLock lock(dir.path());
-  ASSERT_TRUE(lock.held());
+  DirectoryLock lock, other;
+  ASSERT_EQ(said(lock.take(dir.path())), "ok");
   ASSERT_EQ(outcome(FileStore(dir.path()).replace(kNew)), "saved");
   ASSERT_EQ(outcome(FileStore(dir.path()).replace(kOld)), "saved");
-  EXPECT_FALSE(DirectoryLock(dir.path()).held());
+  EXPECT_FALSE(other.take(dir.path()).ok());
+  EXPECT_FALSE(other.held());
 }
 
 TEST_F(DirectoryLockTest, LockOfAnotherProcessEndsWithIt) {
@@ -797,8 +812,8 @@ TEST_F(DirectoryLockTest, LockOfAnotherProcessEndsWithIt) {
   ASSERT_EQ(pipe(release), 0);
   const pid_t child = fork();
   if (child == 0) {
-    DirectoryLock lock(dir.path());
-    char byte = lock.held() ? 'y' : 'n';
+    DirectoryLock lock;
+    char byte = lock.take(dir.path()).ok() && lock.held() ? 'y' : 'n';
     ssize_t ignored = write(ready[1], &byte, 1);
     ignored = read(release[0], &byte, 1);
     (void)ignored;
@@ -808,22 +823,24 @@ TEST_F(DirectoryLockTest, LockOfAnotherProcessEndsWithIt) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
   {
-    DirectoryLock mine(dir.path());
+    DirectoryLock mine;
+    EXPECT_FALSE(mine.take(dir.path()).ok());
     EXPECT_FALSE(mine.held());
   }
   ASSERT_EQ(write(release[1], "x", 1), 1);
   int status = 0;
   waitpid(child, &status, 0);
-  DirectoryLock after(dir.path());
-  EXPECT_TRUE(after.held()) << after.error();
+  DirectoryLock after;
+  EXPECT_EQ(said(after.take(dir.path())), "ok");
+  EXPECT_TRUE(after.held());
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(DirectoryLockTest, MissingDirectoryIsAClearError) {
-  DirectoryLock lock(dir.path() + "/gone");
-  EXPECT_FALSE(lock.held());
-  EXPECT_EQ(lock.error(),
+  DirectoryLock lock;
+  EXPECT_EQ(said(lock.take(dir.path() + "/gone")),
             "cannot open the directory " + dir.path() + "/gone: No such file or directory");
+  EXPECT_FALSE(lock.held());
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ using test::writeWhole;
 // hangs fails the test at once instead of waiting the program's 30 s.
 constexpr auto kTestLimit = 5s;
 
+// What a print said: "" when it printed, else its message.
+std::string printed(const Result& result) { return result.ok() ? "" : result.message(); }
+
 // Puts a fake `lp` (a shell script body) first on PATH for one test.
 class LpPrinterTest : public ::testing::Test {
  protected:
@@ -132,7 +135,7 @@ TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
          "\necho \"$#\" >" +
          out.file("arguments") + "\necho request id is lp-1; echo warning >&2");
   // A warning on standard error from an lp that succeeds is no error.
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines, {}), "");
+  EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(kLines, {})), "");
   EXPECT_EQ(received(), kLines);
   // Its chatter goes nowhere near the screen: standard error is read by the
   // program, standard output is thrown away.
@@ -144,13 +147,13 @@ TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
 TEST_F(LpPrinterTest, MoreThanAPipeFull) {
   const std::string many = manyLines(100'000);
   fakeLp("cat >" + out.file("received"));
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many, {}), "");
+  EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(many, {})), "");
   EXPECT_EQ(received(), many);
 }
 
 TEST_F(LpPrinterTest, MissingLp) {
   setenv("PATH", out.path().c_str(), 1);  // a directory without lp
-  EXPECT_EQ(LpPrinter(-1, kTestLimit).print(kLines, {}), "PRINTER ERROR: lp not found");
+  EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(kLines, {})), "PRINTER ERROR: lp not found");
 }
 
 TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
@@ -163,10 +166,11 @@ TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
       {"cat >/dev/null; exit 1", "PRINTER ERROR: lp exit status 1"},
       {"cat >/dev/null; exit 3", "PRINTER ERROR: lp exit status 3"},
       {"kill -9 $$", "PRINTER ERROR: lp ended by signal 9"},
-      // Controls become '?', a tab a blank; cut to fit row 24.
+      // Controls become '?', a tab a blank; the line is whole (the screen
+      // fits it to its row).
       {"printf 'lp: \\033[2J\\033[31mno\\tdefault\\a destination " + longTail +
            "\\r\\nnext\\n' >&2; exit 1",
-       ("PRINTER ERROR: lp: ?[2J?[31mno default? destination " + longTail).substr(0, 78)},
+       "PRINTER ERROR: lp: ?[2J?[31mno default? destination " + longTail},
       // Blank lines are passed over; only the first line that says something.
       {"printf '\\n  \\r\\n  lp: scheduler not responding  \\nlp: second\\n' >&2; exit 1",
        "PRINTER ERROR: lp: scheduler not responding"},
@@ -174,15 +178,15 @@ TEST_F(LpPrinterTest, FailingLpIsReportedWithTheFirstLineOfItsStandardError) {
       {"printf 'lp: Drucker nicht verf\\303\\274gbar \\342\\202\\254 \\377\\n' >&2; exit 2",
        "PRINTER ERROR: lp: Drucker nicht verf\x81gbar ? ?"},
       {"echo 'lp: killed' >&2; kill -9 $$", "PRINTER ERROR: lp: killed"},
-      // Far more than a pipe full on standard error: lp is not kept waiting.
+      // Far more than a pipe full on standard error: lp is not kept waiting,
+      // and the first 4 KiB of it are kept.
       {"head -c 1000000 /dev/zero | tr '\\0' e >&2; exit 1",
-       "PRINTER ERROR: " + std::string(63, 'e')},
+       "PRINTER ERROR: " + std::string(4096, 'e')},
   };
   for (const Case& c : cases) {
     fakeLp(c.body);
-    const std::string message = LpPrinter(-1, kTestLimit).print(kLines, {});
+    const std::string message = printed(LpPrinter(-1, kTestLimit).print(kLines, {}));
     EXPECT_EQ(message, c.message) << c.body;
-    EXPECT_LE(message.size(), 79u);
   }
 }
 
@@ -195,7 +199,7 @@ TEST_F(LpPrinterTest, LpThatStopsReadingIsAnErrorAndNotTheEndOfTheProgram) {
   };
   for (const char* body : bodies) {
     fakeLp(body);
-    EXPECT_EQ(LpPrinter(-1, kTestLimit).print(many, {}), "PRINTER ERROR: lp stopped reading")
+    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(many, {})), "PRINTER ERROR: lp stopped reading")
         << body;
     // SIGPIPE is back to what it was.
     struct sigaction now {};
@@ -210,7 +214,7 @@ TEST_F(LpPrinterTest, SigchldIgnoredByWhoStartedTheProgram) {
   const std::string many = manyLines(100'000);
   fakeLp("cat >" + out.file("received") + "; exit 3");
   std::signal(SIGCHLD, SIG_IGN);
-  const std::string message = LpPrinter(-1, kTestLimit).print(many, {});
+  const std::string message = printed(LpPrinter(-1, kTestLimit).print(many, {}));
   struct sigaction now {};
   sigaction(SIGCHLD, nullptr, &now);
   std::signal(SIGCHLD, SIG_DFL);
@@ -233,7 +237,7 @@ TEST_F(LpPrinterTest, LpThatNeverFinishesIsStoppedWithItsWholeProcessGroup) {
   };
   for (const char* body : bodies) {
     fakeLp(recordPid() + body);
-    EXPECT_EQ(LpPrinter(-1, 1s).print(many, {}),
+    EXPECT_EQ(printed(LpPrinter(-1, 1s).print(many, {})),
               "PRINTER ERROR: lp did not finish in 1 s and was stopped")
         << body;
     EXPECT_TRUE(groupEnds(lpGroup())) << body;
@@ -270,7 +274,7 @@ TEST_F(LpPrinterTest, NoProcessThatAPrintStartedOutlivesIt) {
   for (const Case& c : cases) {
     std::remove(out.file("pids").c_str());
     fakeLp(lingering() + c.body);
-    EXPECT_EQ(LpPrinter(-1, c.limit).print(kLines, {}), c.message) << c.body;
+    EXPECT_EQ(printed(LpPrinter(-1, c.limit).print(kLines, {})), c.message) << c.body;
     const std::vector<pid_t> started = lingerers();
     EXPECT_FALSE(started.empty()) << c.body;
     for (pid_t pid : started) expectEnded(pid, c.body);
@@ -309,7 +313,7 @@ TEST_F(LpPrinterTest, FaultDuringAPrintEndsItsProcessesAndGoesOn) {
       close(report[0]);
       g_faultReport = report[1];
       std::signal(signal, reportFault);
-      LpPrinter(-1, 60s).print(kLines, {});
+      (void)LpPrinter(-1, 60s).print(kLines, {});
       _exit(0);
     }
     close(report[1]);
@@ -379,7 +383,7 @@ TEST_F(LpPrinterTest, TheBreakKeyStopsAPrintAtOnce) {
       }
       return c.breakBeforeThePrint;
     };
-    EXPECT_EQ(LpPrinter(-1, kTestLimit, typed).print(kLines, breakPressed), c.message) << c.name;
+    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit, typed).print(kLines, breakPressed)), c.message) << c.name;
     EXPECT_EQ(keyCame, !c.breakBeforeThePrint) << c.name;
     EXPECT_EQ(asked, c.breakBeforeThePrint ? 1 : 2) << c.name;
     const std::vector<pid_t> started = lingerers();
@@ -414,7 +418,7 @@ TEST_F(LpPrinterTest, StopSignalEndsThePrintAndLpsProcessGroup) {
       close(report[0]);
       installStopSignals();
       if (c.beforeThePrint) raise(c.signal);
-      std::string said = LpPrinter(stopSignalFd(), 60s).print(many, {});
+      std::string said = printed(LpPrinter(stopSignalFd(), 60s).print(many, {}));
       said += " signal=" + std::to_string(stopSignal());
       ssize_t ignored = write(report[1], said.data(), said.size());
       (void)ignored;

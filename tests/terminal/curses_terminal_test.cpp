@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <cstdlib>
@@ -207,10 +208,19 @@ struct KeyCase {
   std::string decoded;
 };
 
+// Takes the terminal over; a refusal goes to standard error as the
+// program says it, and the child then ends with 1 as the program does.
+bool opened(CursesTerminal& terminal) {
+  const Result open = terminal.open();
+  if (!open.ok()) std::fprintf(stderr, "duemark: %s\n", open.message().c_str());
+  return open.ok();
+}
+
 // Reports every key as "code,scan " and the break key as "break "; "!"
 // ends a case with "|", "." ends the child.
 int markKeys(int report) {
   CursesTerminal terminal;
+  if (!opened(terminal)) return 1;
   say(report, "ready\n");
   std::deque<Keystroke> keys;
   for (;;) {
@@ -303,6 +313,7 @@ TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
     struct termios before {};
     tcgetattr(STDIN_FILENO, &before);
     CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
     struct termios during {};
     tcgetattr(STDIN_FILENO, &during);
     say(report, std::string("raw=") + ((during.c_lflag & (ECHO | ICANON | ISIG)) == 0 ? "1" : "0") +
@@ -333,6 +344,7 @@ TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
 // ends as the program does: 128 + the signal.
 int waitForStop(int report) {
   CursesTerminal terminal;
+  if (!opened(terminal)) return 1;
   say(report, "up\n");
   std::deque<Keystroke> keys;
   while (!terminal.stopRequested()) terminal.readInput(1000, keys);
@@ -377,6 +389,7 @@ TEST(CursesTerminal, OwnWritesToABrokenPipeOrPastTheSizeLimitFailButDoNotStop) {
   PtyChild child([](int report) {
     installStopSignals();
     CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return 90;
     close(pipeFds[0]);
@@ -414,6 +427,7 @@ TEST(CursesTerminal, ATerminalThatGoesAwayWithoutASignalEndsTheRunAsSigHup) {
       sigaddset(&hangup, SIGHUP);
       sigprocmask(SIG_BLOCK, &hangup, nullptr);
       CursesTerminal terminal;
+      if (!opened(terminal)) return 1;
       say(report, "up\n");
       std::deque<Keystroke> keys;
       long calls = 0;
@@ -455,6 +469,7 @@ TEST(CursesTerminal, CrashesAndUncaughtExceptionsStillRestoreTheTerminal) {
 #endif
     PtyChild child([&c](int report) {
       CursesTerminal terminal;
+      if (!opened(terminal)) return 1;
       say(report, "up\n");
       std::deque<Keystroke> keys;
       while (keys.empty()) terminal.readInput(100, keys);
@@ -483,6 +498,7 @@ ScreenCells modelWith(const std::string& rowOne, std::uint8_t attribute = 0x17) 
 TEST(CursesTerminal, ControlCodesAreDrawnAsGlyphsNeverSentRaw) {
   PtyChild child([](int report) {
     CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
     std::string codes;
     for (int code = 1; code < 32; ++code) codes += static_cast<char>(code);
     codes += '\x7f';
@@ -518,6 +534,7 @@ TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {
   PtyChild child(
       [](int report) {
         CursesTerminal terminal;
+        if (!opened(terminal)) return 1;
         terminal.present(modelWith("\xc9\xcd\xbb\x82X"));
         say(report, "drawn\n");
         std::deque<Keystroke> keys;
@@ -539,6 +556,7 @@ TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {
 // Reports every key as "code,scan "; "." restores the terminal and ends.
 int drawAndReport(int report, const ScreenCells& cells) {
   CursesTerminal terminal;
+  if (!opened(terminal)) return 1;
   terminal.present(cells);
   say(report, "drawn\n");
   std::deque<Keystroke> keys;
@@ -587,6 +605,7 @@ TEST(CursesTerminal, TooSmallShowsAMessageRefusesKeysAndTheScreenComesBackIntact
 TEST(CursesTerminal, AWaitWithNoLimitEndsOnAKeyOrAResizeAndNotBefore) {
   PtyChild child([](int report) {
     CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
     std::deque<Keystroke> keys;
     terminal.readInput(0, keys);  // curses has answered "no key" once
     say(report, "up\n");
@@ -626,6 +645,7 @@ TEST(CursesTerminal, TwentyFourRowsShowRowsTwoToTwentyFive) {
           }
         }
         CursesTerminal terminal;
+        if (!opened(terminal)) return 1;
         terminal.present(cells);
         say(report, "drawn\n");
         std::deque<Keystroke> keys;
@@ -653,6 +673,36 @@ struct TypeCase {
   int status;
   const char* says;  // on standard error, which is the terminal here
 };
+
+// A terminal that cannot be had is said in a result, and the program goes
+// on to end as it chooses; nothing reaches the terminal.
+TEST(CursesTerminal, ATerminalThatCannotBeHadIsAResultNotTheEnd) {
+  struct Case {
+    const char* term;
+    bool noTerminalInput;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, "needs a terminal on its standard input and output"},
+      {"no-such-terminal", false, "cannot use the terminal type \"no-such-terminal\""},
+      {"dumb", false, "the terminal type \"dumb\" cannot move the cursor"},
+  };
+  for (const Case& c : cases) {
+    PtyChild child([&c](int report) {
+      setenv("TERM", c.term, 1);
+      if (c.noTerminalInput) dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+      CursesTerminal terminal;
+      const Result opened = terminal.open();
+      say(report, (opened.ok() ? "opened" : opened.message()) + "|\n");
+      terminal.restore();  // nothing to put back
+      return 7;
+    });
+    EXPECT_EQ(child.waitReport("|\n").substr(0, c.says.size()), c.says) << c.term;
+    EXPECT_EQ(child.exitStatus(), 7) << c.term;
+    EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << c.term << ": terminal touched";
+    EXPECT_TRUE(child.cooked()) << c.term;
+  }
+}
 
 // A type that cannot show the screen is refused before anything is sent to
 // the terminal; one with padding marks never shows them.
