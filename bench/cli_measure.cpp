@@ -1,5 +1,6 @@
-// The command-line side, start to exit: the built duemark runs --due and
-// --export=ics on a directory's data file, with standard output a pipe this
+// The command-line side, start to exit: the built duemark runs --due,
+// --export=ics with its alarms and without them (--remind=0) on a
+// directory's data file, with standard output a pipe this
 // driver drains (as a shell's pipe or command substitution would), and
 // --add of one bill to a copy of that file, made afresh before each run
 // (not timed) so that every run adds the bill and saves the file.
@@ -97,9 +98,12 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(directory + "/DUEMARK.DTA", copy + "/DUEMARK.DTA",
                                std::filesystem::copy_options::overwrite_existing);
   };
+  // export_ics is the export without alarms, the same bytes as before they
+  // came, so that its figure compares with the earlier ones.
   const Case cases[] = {
       {"due", {"--due"}, 1, false},
-      {"export_ics", {"--export=ics"}, 0, false},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, false},
+      {"export_ics_alarms", {"--export=ics"}, 0, false},
       {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, true},
   };
   for (const Case& c : cases) {
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
       if (c.onCopy) freshCopy();
       last = runOnce(program, where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
-        std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.options[0], last.status);
+        std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.name, last.status);
         return 1;
       }
       ms.push_back(last.ms);

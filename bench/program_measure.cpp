@@ -386,6 +386,18 @@ double cpuSecondsOf(pid_t pid) {
   return cpuSecondsFromStat(pid);
 }
 
+// A number from a "Name: value" line of /proc/PID/FILE: the voluntary
+// context switches in "status" (each a sleep the process went to itself,
+// so a wakeup), the write system calls in "io" ("syscw"). 0 when unreadable.
+double procCount(pid_t pid, const char* file, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + ":", 0) == 0) return std::atof(line.c_str() + name.size() + 1);
+  return 0;
+}
+double wakeupsOf(pid_t pid) { return procCount(pid, "status", "voluntary_ctxt_switches"); }
+double writesOf(pid_t pid) { return procCount(pid, "io", "syscw"); }
+
 double quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -459,7 +471,7 @@ void syncToBlink(Session& s, int bursts) {
 }
 
 struct MoveFigures {
-  std::vector<double> bytes, firstByteMs, markerMs;
+  std::vector<double> bytes, writes, firstByteMs, markerMs;
 };
 
 // One move to (toRow, toColumn), timed from the key to the burst that shows
@@ -470,6 +482,7 @@ void timeMove(Session& s, std::string_view key, int toRow, int toColumn, MoveFig
               int phase, const char* dumpAs = nullptr) {
   syncToBlink(s, 1 + phase);
   const std::size_t before = s.bytesRead();
+  const double writesBefore = writesOf(s.pid());
   TimePoint sent;
   s.send(key, &sent);
   TimePoint firstByte{};
@@ -483,6 +496,7 @@ void timeMove(Session& s, std::string_view key, int toRow, int toColumn, MoveFig
   const TimePoint markerBurst = s.burstStart();
   s.readUntilQuiet(20, 500);
   figures.bytes.push_back(static_cast<double>(s.bytesRead() - before));
+  figures.writes.push_back(writesOf(s.pid()) - writesBefore);
   if (dumpAs != nullptr) s.dumpOutput(dumpAs, before);
   figures.firstByteMs.push_back(msBetween(sent, firstByte));
   figures.markerMs.push_back(msBetween(sent, markerBurst));
@@ -510,11 +524,13 @@ void measureCursorMode(const Options& options, const std::string& dataFile) {
   s.drainFor(500);
   const std::size_t idleBytesBefore = s.bytesRead();
   const double cpuBefore = cpuSecondsOf(s.pid()), ticksBefore = cpuSecondsFromStat(s.pid());
+  const double wakeupsBefore = wakeupsOf(s.pid());
   const TimePoint idleStart = SteadyClock::now();
   s.drainFor(options.idleSeconds * 1000);
   const double idleWall = msBetween(idleStart, SteadyClock::now()) / 1000.0;
   const double cpuUsed = cpuSecondsOf(s.pid()) - cpuBefore;
   const double ticksUsed = cpuSecondsFromStat(s.pid()) - ticksBefore;
+  report("idle_wakeups_per_second", (wakeupsOf(s.pid()) - wakeupsBefore) / idleWall, "/s");
   report("idle_cpu_percent", 100.0 * cpuUsed / idleWall, "% of one core");
   report("idle_cpu_percent_stat", 100.0 * ticksUsed / idleWall, "% of one core");
   report("idle_seconds", idleWall, "s");
@@ -535,6 +551,8 @@ void measureCursorMode(const Options& options, const std::string& dataFile) {
   report("move_bytes_min", quantile(along.bytes, 0.0), "bytes");
   report("move_bytes_median", median(along.bytes), "bytes");
   report("move_bytes_max", quantile(along.bytes, 1.0), "bytes");
+  report("move_writes_median", median(along.writes), "writes");
+  report("move_writes_max", quantile(along.writes, 1.0), "writes");
   report("key_latency_median_ms", median(along.markerMs), "ms");
   report("key_latency_p90_ms", quantile(along.markerMs, 0.9), "ms");
   report("key_first_byte_median_ms", median(along.firstByteMs), "ms");
@@ -553,6 +571,7 @@ void measureCursorMode(const Options& options, const std::string& dataFile) {
   report("move_with_hint_bytes_min", quantile(ontoBill.bytes, 0.0), "bytes");
   report("move_with_hint_bytes_median", median(ontoBill.bytes), "bytes");
   report("move_with_hint_bytes_max", quantile(ontoBill.bytes, 1.0), "bytes");
+  report("move_with_hint_writes_max", quantile(ontoBill.writes, 1.0), "writes");
 
   s.send("Q");
   require(s, s.waitFor([&] { return titleShown(s); }, 5000), "the title screen after Q");

@@ -3,7 +3,7 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics on 100,000 bills, start to exit.
+# --export=ics (without and with its alarms) on 100,000 bills, start to exit.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -23,6 +23,8 @@ case ${1:-} in
 esac
 source "$top/scripts/packages.sh"
 need_packages "${BENCH_PACKAGES[@]}"
+# The measured program works in the folders made here, not in the user's.
+unset DUEMARK_DIR
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null

@@ -40,6 +40,7 @@ declare -A PACKAGE_PROBE=(
   [dpkg-dev]="command dpkg-shlibdeps"
   [lintian]="command lintian"
   [mandoc]="command mandoc"
+  [khal]="command khal"
   [git]="command git"
   [mmdebstrap]="command mmdebstrap"
 )
@@ -48,7 +49,8 @@ declare -A PACKAGE_PROBE=(
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime python3 python3-icalendar acl)
-TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc)
+TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc
+  khal)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)

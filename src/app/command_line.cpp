@@ -8,13 +8,14 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kAdd, kEvery, kTimes };
+enum LongOnly { kDue = 1000, kExport, kRemind, kAdd, kEvery, kTimes };
 
 constexpr option kOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"due", optional_argument, nullptr, kDue},
     {"export", required_argument, nullptr, kExport},
     {"help", no_argument, nullptr, 'h'},
+    {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
     {"add", no_argument, nullptr, kAdd},
     {"every", required_argument, nullptr, kEvery},
@@ -46,11 +47,11 @@ bool isDigits(const char* text) {
   return true;
 }
 
-bool parseDays(const char* text, int& days) {
+bool parseDays(const char* text, int most, int& days) {
   if (!isDigits(text) || std::strlen(text) > 4) return false;
   int value = 0;
   for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > kMaxDueDays) return false;
+  if (value > most) return false;
   days = value;
   return true;
 }
@@ -59,7 +60,8 @@ bool parseDays(const char* text, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false, add = false;
+  bool help = false, version = false, due = false, exportIcs = false, remind = false;
+  bool add = false;
   const char *every = nullptr, *times = nullptr;
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
@@ -90,7 +92,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
           return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, line.dueDays))
+        if (optarg != nullptr && !parseDays(optarg, kMaxDueDays, line.dueDays))
           return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
                        ", not '" + optarg + "'");
         break;
@@ -98,6 +100,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
         exportIcs = true;
         if (std::strcmp(optarg, "ics") != 0)
           return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        break;
+      case kRemind:
+        remind = true;
+        if (!parseDays(optarg, kMaxRemindDays, line.remindDays))
+          return error("--remind needs a number of days from 0 to " +
+                       std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
       case kAdd:
         add = true;
@@ -144,6 +152,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (!add && optind < argc)
     return error(std::string("unexpected argument '") + argv[optind] + "'");
   if (due && exportIcs) return error("--due and --export cannot be used together");
+  if (remind && !exportIcs) return error("--remind is only for --export=ics");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -156,6 +165,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   else if (add)
     line.action = CommandLine::Action::Add;
   return line;
+}
+
+WorkDirectory workDirectory(const CommandLine& line, const char* environment) {
+  if (!line.directory.empty()) return {line.directory, false};
+  if (environment != nullptr && *environment != '\0') return {environment, true};
+  return {};
 }
 
 }  // namespace duemark

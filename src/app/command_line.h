@@ -5,6 +5,7 @@
 
 #include "app/add_command.h"
 #include "ports/result.h"
+#include "reports/calendar_export.h"
 #include "reports/due_report.h"
 
 namespace duemark {
@@ -12,11 +13,21 @@ namespace duemark {
 struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Export, Add, Error } action = Action::Screen;
   int dueDays = kDefaultDueDays;
-  std::string directory;  // -C DIR; empty: the current directory
-  Result error;           // for Error: why the words cannot be run
-  AddRequest add;         // for Add
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
+  std::string directory;                // -C DIR; empty: the current directory
+  Result error;                         // for Error: why the words cannot be run
+  AddRequest add;                       // for Add
 };
 
 CommandLine parseCommandLine(int argc, char** argv);
+
+// Where the program works: -C's directory, else the one DUEMARK_DIR
+// (`environment`) names when it is set and not empty, else the current one
+// (an empty path). -C names it for one run, DUEMARK_DIR for every run.
+struct WorkDirectory {
+  std::string path;
+  bool fromEnvironment = false;  // for the messages: the name came from DUEMARK_DIR
+};
+WorkDirectory workDirectory(const CommandLine& line, const char* environment);
 
 }  // namespace duemark

@@ -118,7 +118,7 @@ int runDueReport(int days) {
   return report.pastDue ? 1 : 0;
 }
 
-int runCalendarExport(const char* version) {
+int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -126,11 +126,13 @@ int runCalendarExport(const char* version) {
 
   widenPipe();
   Result written;
-  const int leftOut =
-      exportCalendar(bills, clock.utcStamp(), version, [&written](std::string_view piece) {
+  const int leftOut = exportCalendar(
+      bills, clock.utcStamp(), version,
+      [&written](std::string_view piece) {
         written = writeAll(piece);
         return written.ok();
-      });
+      },
+      remindDays);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

@@ -27,6 +27,6 @@ Result writeAll(std::string_view text);
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.
 int runDueReport(int days);
-int runCalendarExport(const char* version);
+int runCalendarExport(const char* version, int remindDays);
 
 }  // namespace duemark

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -35,7 +36,7 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics [--remind=DAYS]]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
@@ -44,7 +45,10 @@ constexpr const char* kHelp =
     "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
-    "                       iCalendar file, an all-day event per bill\n"
+    "                       iCalendar file, an all-day event per bill with an\n"
+    "                       alarm three days before it is due\n"
+    "      --remind=DAYS    with --export=ics: each alarm DAYS days before the due\n"
+    "                       day (0 to 60; 0: no alarms)\n"
     "      --add NAME AMOUNT DATE\n"
     "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
     "                       and points, DATE as YYYY-MM-DD or as the date field\n"
@@ -61,12 +65,18 @@ constexpr const char* kHelp =
     "the full screen runs there. Exit status: 0; 1 when --due lists a bill past\n"
     "due (due today or earlier) or --add cannot add; 2 on an error.\n"
     "\n"
+    "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
+    "work in, for the full screen and every option.\n"
+    "\n"
     "Examples:\n"
     "  duemark -C ~/bills                  the calendar of ~/bills/DUEMARK.DTA\n"
     "  duemark --due=3                     what is due in the next three days\n"
     "  duemark -C ~/bills --due || true    a line for ~/.bashrc: the bills at login\n"
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
+    "  duemark --export=ics --remind=7 >bills.ics\n"
+    "                                      the same, each alarm a week ahead\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
+    "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
     "                                      a year of rent, 31 Jan, 28 Feb, 31 Mar...\n"
     "\n"
@@ -96,17 +106,21 @@ int runUnguarded(int argc, char** argv) {
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
-  if (!line.directory.empty()) {
-    const int fd = ::open(line.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const WorkDirectory directory = workDirectory(line, std::getenv("DUEMARK_DIR"));
+  if (!directory.path.empty()) {
+    const int fd = ::open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fchdir(fd) != 0) {
       const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return fail(kUsageStatus, "cannot change to the directory '" + line.directory + "': " + why);
+      return fail(kUsageStatus, "cannot change to the directory '" + directory.path + "'" +
+                                    (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
+                                    why);
     }
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export) return runCalendarExport(DUEMARK_VERSION);
+  if (line.action == CommandLine::Action::Export)
+    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();

@@ -92,6 +92,19 @@ std::uint8_t TextConsole::attributeAt(int row, int column) const {
   return cell(std::clamp(row, 1, kScreenRows), std::clamp(column, 1, kScreenColumns)).attribute;
 }
 
+void TextConsole::showBlinking(int row, int column, Cell cell) {
+  BlinkingCell blinking;
+  if (row > 0) {
+    row = std::clamp(row, 1, kScreenRows);
+    column = std::clamp(column, 1, kScreenColumns);
+    blinking = {(row - 1) * kScreenColumns + (column - 1), cell};
+  }
+  if (blinking == blinking_) return;
+  blinking_ = blinking;
+  port_.setBlinkingCell(blinking_);
+  dirty_ = true;
+}
+
 void TextConsole::present() {
   if (!dirty_) return;
   port_.present(cells_);

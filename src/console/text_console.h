@@ -73,6 +73,13 @@ class TextConsole {
   // the console, a print.
   bool breakPending();
 
+  // Whether the terminal blinks a cell by itself (see ConsolePort).
+  bool terminalBlinks() const { return port_.blinksByItself(); }
+  // From the next present on, the terminal shows `cell` blinking at row,
+  // column in place of the model's cell; row 0: nothing there.
+  void showBlinking(int row, int column, Cell cell);
+  void hideBlinking() { showBlinking(0, 0, {}); }
+
   // Shows the model now (for a transient state such as the cursor marker).
   void present();
   // Shows the model and keeps it on view up to `ms`, or until a key arrives.
@@ -109,6 +116,7 @@ class TextConsole {
   double toneEnd_ = -1.0;
   int pollSliceMs_ = kWaitForInput;
   bool dirty_ = true;
+  BlinkingCell blinking_;
   EndReason endReason_ = EndReason::None;
 };
 

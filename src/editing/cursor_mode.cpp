@@ -27,6 +27,8 @@ constexpr std::string_view kFirstKeyPrompt =
 constexpr int kHintColumn = 44;
 constexpr int kMarkerCode = 4;
 constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
+// The marker with the attribute's blink bit, for a terminal that blinks it.
+constexpr Cell kBlinkingMarker{kMarkerCode, 128 + 16 * kMarkerBackground + kMarkerForeground};
 
 int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorColumn); }
 
@@ -34,19 +36,22 @@ int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.curso
 enum class Pass { Idle, Key, Stop };
 
 // One pass of the loop up to the point where its key (or mouse event) is
-// acted on.
+// acted on. Where the terminal blinks the marker by itself, the marker is on
+// view through the wait for the key; otherwise the pass paces its own blink.
 Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
+  const bool terminalBlinks = c.terminalBlinks();
+  const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "   CURSOR EDIT MODE   ");
-  s.lastKey = c.pollKey(mouse);  // the cell's own character is on view meanwhile
+  if (terminalBlinks) c.showBlinking(row, column, kBlinkingMarker);
+  s.lastKey = c.pollKey(mouse);  // else the cell's own character is on view meanwhile
   if (c.stopped()) return Pass::Stop;
   const bool idle = s.lastKey.empty() && mouse.action == MouseAction::None;
 
-  const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
   c.moveTo(row, column);
   c.setColor(kMarkerForeground, kMarkerBackground);
   c.write(std::string(1, static_cast<char>(kMarkerCode)));
-  if (idle) {
+  if (idle && !terminalBlinks) {
     c.holdFrame(kBlinkHalfPeriodMs);  // the marker's half of the blink
     if (c.stopped()) return Pass::Stop;
   }
@@ -118,8 +123,11 @@ NextScreen cursorKeyLoop(EditSession& s) {
   // would reach the screen a half-period after its key.
   Pass pass = Pass::Key;
   bool pageTurned = false;
+  const bool terminalBlinks = c.terminalBlinks();
   while (true) {
-    c.setPollSliceMs(pass == Pass::Key ? 0 : kBlinkHalfPeriodMs);
+    // A terminal that blinks the marker itself lets the loop sleep until
+    // something happens.
+    c.setPollSliceMs(terminalBlinks ? kWaitForInput : pass == Pass::Key ? 0 : kBlinkHalfPeriodMs);
     MouseEvent mouse;
     pass = blinkPass(s, mouse);
     if (pass == Pass::Stop) break;
@@ -139,6 +147,7 @@ NextScreen cursorKeyLoop(EditSession& s) {
     }
   }
   c.setPollSliceMs(kWaitForInput);
+  c.hideBlinking();
   if (pass == Pass::Stop || c.stopped()) return NextScreen::End;
   if (pageTurned) return NextScreen::CursorEntry;  // a new page: its first-key prompt
 

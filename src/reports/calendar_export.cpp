@@ -208,10 +208,28 @@ std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>&
   return rows;
 }
 
+// "Bill RNT\, $450.00\, due Tue 2026-12-22": the event's description and
+// the text its reminder shows.
+void writeDescription(ExportText& out, std::string_view name, std::string_view amount,
+                      std::string_view shownDate) {
+  const char* start = out.mark();
+  out << "DESCRIPTION:Bill " << name << "\\, " << amount << "\\, due " << shownDate;
+  out.endLine(start);
+}
+
+// The reminder of an outstanding bill, `trigger` before its due day. A
+// display alarm must have a text to show: the event's description.
+void writeAlarm(ExportText& out, std::string_view trigger, std::string_view name,
+                std::string_view amount, std::string_view shownDate) {
+  out << "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
+  writeDescription(out, name, amount, shownDate);
+  out << trigger << "END:VALARM\r\n";
+}
+
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write) {
+                   const TextSink& write, int remindDays) {
   ExportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
@@ -219,6 +237,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   out.endLine(start);
   out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
+  const std::string trigger = "TRIGGER:-P" + std::to_string(remindDays) + "D\r\n";
 
   int leftOut = 0;
   std::vector<DaySlot> daySlots;
@@ -263,10 +282,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     start = out.mark();
     out << "SUMMARY:" << shownName << ' ' << shownAmount;
     out.endLine(start);
-    start = out.mark();
-    out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due " << texts.shown;
-    out.endLine(start);
-    out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    writeDescription(out, shownName, shownAmount, texts.shown);
+    out << "TRANSP:TRANSPARENT\r\n";
+    if (remindDays > 0) writeAlarm(out, trigger, shownName, shownAmount, texts.shown);
+    out << "END:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }
   out << "END:VCALENDAR\r\n";
@@ -275,12 +294,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 }
 
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version) {
+                              std::string_view version, int remindDays) {
   CalendarExport result;
-  result.leftOut = exportCalendar(table, stampUtc, version, [&result](std::string_view piece) {
-    result.text.append(piece);
-    return true;
-  });
+  result.leftOut = exportCalendar(
+      table, stampUtc, version,
+      [&result](std::string_view piece) {
+        result.text.append(piece);
+        return true;
+      },
+      remindDays);
   return result;
 }
 

@@ -10,6 +10,11 @@
 
 namespace duemark {
 
+// How many days before its due date an outstanding bill's event reminds;
+// 0 gives no reminder.
+inline constexpr int kDefaultRemindDays = 3;
+inline constexpr int kMaxRemindDays = 60;
+
 struct CalendarExport {
   std::string text;
   int leftOut = 0;  // bills whose stored date is no real date
@@ -18,14 +23,15 @@ struct CalendarExport {
 // stampUtc: the DTSTAMP of every event, "YYYYMMDDTHHMMSSZ". An event's UID
 // is made of the bill's name code bytes, its due date and its place among
 // the bills of that name and date, so an export made again after an amount
-// changed names the same events.
+// changed names the same events. Each event has an alarm `remindDays`
+// before the due day (none for 0).
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version);
+                              std::string_view version, int remindDays = kDefaultRemindDays);
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
 using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write);
+                   const TextSink& write, int remindDays = kDefaultRemindDays);
 
 }  // namespace duemark

@@ -17,6 +17,14 @@ static_assert(sizeof(Cell) == 2);
 
 void CursesScreen::start(bool utf8) {
   utf8_ = utf8;
+  // Until it has once left and resumed the screen, curses flushes its
+  // output at every cursor motion (it cannot tell a full-screen program from
+  // one that moves the cursor through terminfo alone), so an update went out
+  // in a write a motion. One round through endwin makes each update one
+  // write: before anything is drawn, and before the colours start (their
+  // resume would reset the terminal's palette).
+  endwin();
+  refresh();
   if (has_colors()) {
     start_color();
     // With the terminal's default colours known to curses, endwin leaves
@@ -25,6 +33,7 @@ void CursesScreen::start(bool utf8) {
     colors_ = COLORS;
     pairLimit_ = COLOR_PAIRS;
   }
+  blinks_ = (termattrs() & A_BLINK) != 0;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     glyphs_[byte] = glyphFor(byte, utf8_);
@@ -77,7 +86,11 @@ void CursesScreen::drawAll() {
   shownOnTerminal_ = true;
 }
 
-void CursesScreen::present(const ScreenCells& cells) {
+void CursesScreen::present(const ScreenCells& model) {
+  ScreenCells cells = model;
+  if (blinking_.index >= 0 && static_cast<std::size_t>(blinking_.index) < cells.size()) {
+    cells[static_cast<std::size_t>(blinking_.index)] = blinking_.cell;
+  }
   if (tooSmall_) {
     shown_ = cells;  // shown in full once the window is large enough
     return;

@@ -178,4 +178,10 @@ void CursesTerminal::ringBell() {
 
 bool CursesTerminal::stopRequested() const { return stopSignal() != 0; }
 
+bool CursesTerminal::blinksByItself() const { return impl_->cells.blinks(); }
+
+void CursesTerminal::setBlinkingCell(const BlinkingCell& blinking) {
+  impl_->cells.setBlinking(blinking);
+}
+
 }  // namespace duemark

@@ -42,6 +42,8 @@ class CursesTerminal : public ConsolePort {
   bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override;
   void ringBell() override;
   bool stopRequested() const override;
+  bool blinksByItself() const override;
+  void setBlinkingCell(const BlinkingCell& blinking) override;
   // Leaves curses: normal modes, cursor shown, the last screen left on view.
   // Idempotent. std::exit, std::terminate and crashes restore as well.
   void restore();

@@ -46,6 +46,51 @@ TEST(CommandLine, ChoosesTheActionInAnyOrder) {
   }
 }
 
+TEST(CommandLine, ReadsTheDaysOfTheExportsReminders) {
+  struct Case {
+    std::vector<std::string> words;
+    int days;
+  };
+  const Case cases[] = {
+      {{"--export=ics"}, 3},
+      {{"--export=ics", "--remind=0"}, 0},
+      {{"--remind=60", "--export=ics"}, 60},
+      {{"--export=ics", "--remind", "7"}, 7},
+      {{"--export=ics", "--rem=007"}, 7},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.words);
+    const std::string what = ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.action, Action::Export) << what << " " << line.error.message();
+    EXPECT_EQ(line.remindDays, c.days) << what;
+  }
+}
+
+// -C wins over DUEMARK_DIR; an empty DUEMARK_DIR is as if unset.
+TEST(CommandLine, WorksInTheDirectoryOfDashCElseOfDuemarkDir) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* environment;
+    std::string path;
+    bool fromEnvironment;
+  };
+  const Case cases[] = {
+      {{}, nullptr, "", false},
+      {{}, "", "", false},
+      {{}, "/srv/bills", "/srv/bills", true},
+      {{"--due"}, "rel/dir", "rel/dir", true},
+      {{"-C", "/a"}, "/srv/bills", "/a", false},
+      {{"--directory=b", "--export=ics"}, "", "b", false},
+  };
+  for (const Case& c : cases) {
+    const WorkDirectory directory = workDirectory(parse(c.words), c.environment);
+    const std::string what = ::testing::PrintToString(c.words) + " " +
+                             (c.environment == nullptr ? "(unset)" : c.environment);
+    EXPECT_EQ(directory.path, c.path) << what;
+    EXPECT_EQ(directory.fromEnvironment, c.fromEnvironment) << what;
+  }
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   struct Case {
     std::vector<std::string> words;
@@ -79,6 +124,13 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--due=7x"}, "--due needs a number of days from 0 to 3650, not '7x'"},
       {{"--due", "--export=ics"}, "--due and --export cannot be used together"},
       {{"-C", ""}, "the directory name is empty"},
+      {{"--remind=3"}, "--remind is only for --export=ics"},
+      {{"--due", "--remind=3"}, "--remind is only for --export=ics"},
+      {{"--export=ics", "--remind=61"}, "--remind needs a number of days from 0 to 60, not '61'"},
+      {{"--export=ics", "--remind=-1"}, "--remind needs a number of days from 0 to 60, not '-1'"},
+      {{"--export=ics", "--remind="}, "--remind needs a number of days from 0 to 60, not ''"},
+      {{"--export=ics", "--remind=3d"}, "--remind needs a number of days from 0 to 60, not '3d'"},
+      {{"--export=ics", "--remind"}, "option '--remind' needs an argument"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);

@@ -50,6 +50,9 @@ e2e_init() {
   E2E_WORK=$E2E_ROOT/work
   E2E_META=$E2E_ROOT/meta
   mkdir -p "$E2E_WORK" "$E2E_META"
+  # The program, its reports and tmux's server run in the test's folders,
+  # not where the user's own bills are named.
+  unset DUEMARK_DIR
   E2E_SOCKET=duemark-e2e-$$-$RANDOM
   E2E_TARGET=duemark
   trap e2e_cleanup EXIT

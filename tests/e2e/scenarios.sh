@@ -4,9 +4,10 @@
 #   e2e_quit_from_menu            menu choice 0, ">END DUEMARK", exit status 0
 #   e2e_expect_data FILE LINE...  the data file holds these bills (as write_dta)
 #   snap; snap_cell ROW COL; snap_text ROW COL LEN   one capture, read many times
-#   snap_between_blinks ROW COL   a capture without the cursor marker there
-#   check_blink ROW COL OWN       the marker and OWN alternate there
-#   wait_marker ROW COL           until the marker shows there
+#   snap_between_blinks ROW COL   a capture without the paced marker there
+#   check_marker ROW COL          the marker stays there, blinking by the terminal
+#   check_paced_blink ROW COL OWN the paced marker and OWN alternate there
+#   wait_marker ROW COL [CELL]    until the marker (or CELL) shows there
 #   add_new5_today                from the menu: a bill NEW of $5 on today
 #   write_dta LINE...             a data file of these bills, as the program writes it
 
@@ -39,24 +40,43 @@ snap_text() {
     END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
 }
 
-marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
-# A capture in which the cell ROW, COL shows its own character, not the
-# blinking marker.
+# The cursor marker on a terminal with a blink attribute (the default
+# xterm-256color, tmux, screen): blinking by the terminal's own means, the
+# same in every capture. Where the terminal has none, the program blinks it
+# by its own pace: the paced marker and the cell's own character take turns.
+marker="ch=♦ fg=magenta bg=cyan bold=0 blink=1"
+paced_marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
+# A capture in which the cell ROW, COL does not show the paced marker (with
+# the terminal's blink, the first one).
 snap_between_blinks() {
   local i
   for ((i = 0; i < 100; i++)); do
     snap
-    [[ $(snap_cell "$1" "$2") != "$marker" ]] && return 0
+    [[ $(snap_cell "$1" "$2") != "$paced_marker" ]] && return 0
   done
   e2e_fail "cell $1,$2 shows the marker in every capture"
 }
+# The cell ROW, COL shows the blinking marker in every capture for about a
+# second: the terminal blinks it, the program does not.
+check_marker() {
+  local row=$1 column=$2 cell i
+  for ((i = 0; i < 40; i++)); do
+    cell=$(e2e_cell "$row" "$column")
+    if [[ $cell != "$marker" ]]; then
+      e2e_fail "cell $row,$column shows \"$cell\", not the blinking marker"
+      return 1
+    fi
+    sleep 0.02
+  done
+}
 # The cell ROW, COL, looked at again and again for up to two seconds, shows
-# both the marker and OWN (its own character and colour), and nothing else.
-check_blink() {
+# both the paced marker and OWN (its own character and colour), and nothing
+# else.
+check_paced_blink() {
   local row=$1 column=$2 own=$3 cell i saw_marker=0 saw_own=0
   for ((i = 0; i < 80; i++)); do
     cell=$(e2e_cell "$row" "$column")
-    if [[ $cell == "$marker" ]]; then
+    if [[ $cell == "$paced_marker" ]]; then
       saw_marker=1
     elif [[ $cell == "$own" ]]; then
       saw_own=1
@@ -70,11 +90,11 @@ check_blink() {
   ((saw_marker)) || e2e_fail "cell $row,$column never showed the marker"
   ((saw_own)) || e2e_fail "cell $row,$column never showed \"$own\""
 }
-# Until the marker shows at ROW, COL: the cursor has got there.
+# Until the marker (or CELL) shows at ROW, COL: the cursor has got there.
 wait_marker() {
-  local i
+  local i want=${3:-$marker}
   for ((i = 0; i < 200; i++)); do
-    [[ $(e2e_cell "$1" "$2") == "$marker" ]] && return 0
+    [[ $(e2e_cell "$1" "$2") == "$want" ]] && return 0
     sleep 0.02
   done
   e2e_fail "the marker never showed at $1,$2"

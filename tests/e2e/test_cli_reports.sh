@@ -86,7 +86,8 @@ TEXT
 done
 
 # The export, byte for byte: two bills of one name on one day, a name of
-# code page bytes that need escaping, the unreal date counted on stderr.
+# code page bytes that need escaping, the unreal date counted on stderr,
+# each event with its reminder three days before.
 export_dir=$E2E_ROOT/export
 data_file "$export_dir" "RNT, 450 , 12 , 22 , 2026" "GAS, 12.5 , 12 , 23 , 2026" \
   "BAD, 5 , 2 , 30 , 2026" "GAS, 7 , 12 , 23 , 2026" $'W\x82;, 0 , 2 , 29 , 2028'
@@ -103,6 +104,11 @@ DTEND;VALUE=DATE:20261223
 SUMMARY:RNT $450.00
 DESCRIPTION:Bill RNT\, $450.00\, due Tue 2026-12-22
 TRANSP:TRANSPARENT
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Bill RNT\, $450.00\, due Tue 2026-12-22
+TRIGGER:-P3D
+END:VALARM
 END:VEVENT
 BEGIN:VEVENT
 UID:20261223-474153-0@duemark
@@ -112,6 +118,11 @@ DTEND;VALUE=DATE:20261224
 SUMMARY:GAS $12.50
 DESCRIPTION:Bill GAS\, $12.50\, due Wed 2026-12-23
 TRANSP:TRANSPARENT
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Bill GAS\, $12.50\, due Wed 2026-12-23
+TRIGGER:-P3D
+END:VALARM
 END:VEVENT
 BEGIN:VEVENT
 UID:20261223-474153-1@duemark
@@ -121,6 +132,11 @@ DTEND;VALUE=DATE:20261224
 SUMMARY:GAS $7.00
 DESCRIPTION:Bill GAS\, $7.00\, due Wed 2026-12-23
 TRANSP:TRANSPARENT
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Bill GAS\, $7.00\, due Wed 2026-12-23
+TRIGGER:-P3D
+END:VALARM
 END:VEVENT
 BEGIN:VEVENT
 UID:20280229-57823B-0@duemark
@@ -130,6 +146,11 @@ DTEND;VALUE=DATE:20280301
 SUMMARY:Wé\; $0.00
 DESCRIPTION:Bill Wé\;\, $0.00\, due Tue 2028-02-29
 TRANSP:TRANSPARENT
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Bill Wé\;\, $0.00\, due Tue 2028-02-29
+TRIGGER:-P3D
+END:VALARM
 END:VEVENT
 END:VCALENDAR
 TEXT
@@ -172,6 +193,50 @@ e2e_expect "the export as an iCalendar parser reads it" "$parsed" \
 20261223-474153-1@duemark|2026-12-23|GAS \$7.00
 20280229-57823B-0@duemark|2028-02-29|Wé; \$0.00
 second:|RNT \$450.00|GAS \$13.75|GAS \$7.00|Wé; \$0.00"
+
+# The reminders as the parser reads them: one display alarm an event, the
+# event's own text, as many days before its start as asked; none for 0.
+alarms() {
+  run "$export_dir" $today --export=ics "$@"
+  e2e_expect "--export=ics $*: status" "$status" 0
+  /usr/bin/python3 - "$out" 2>&1 <<'PY'
+import sys
+import icalendar
+
+with open(sys.argv[1], "rb") as f:
+    calendar = icalendar.Calendar.from_ical(f.read())
+for event in calendar.walk("VEVENT"):
+    shown = []
+    for alarm in event.walk("VALARM"):
+        assert alarm["ACTION"] == "DISPLAY", alarm["ACTION"]
+        assert alarm["DESCRIPTION"] == event["DESCRIPTION"], alarm["DESCRIPTION"]
+        assert "RELATED" not in alarm["TRIGGER"].params, "not from the start"
+        trigger = alarm.decoded("TRIGGER")
+        shown.append("%d days %d s" % (trigger.days, trigger.seconds))
+    print(event["SUMMARY"], *shown, sep="|")
+PY
+}
+e2e_expect "the export's alarms, three days before" "$(alarms)" \
+"RNT \$450.00|-3 days 0 s
+GAS \$13.75|-3 days 0 s
+GAS \$7.00|-3 days 0 s
+Wé; \$0.00|-3 days 0 s"
+e2e_expect "--remind=60" "$(alarms --remind=60)" \
+"RNT \$450.00|-60 days 0 s
+GAS \$13.75|-60 days 0 s
+GAS \$7.00|-60 days 0 s
+Wé; \$0.00|-60 days 0 s"
+e2e_expect "--remind 1 (the days after a space)" "$(alarms --remind 1 | head -n 1)" \
+  "RNT \$450.00|-1 days 0 s"
+e2e_expect "--remind=0: no alarm" "$(alarms --remind=0)" \
+"RNT \$450.00
+GAS \$13.75
+GAS \$7.00
+Wé; \$0.00"
+# Without the alarms, the export is the one before alarms came.
+run "$export_dir" 2026-12-23 --export=ics --remind=0
+sed '/^BEGIN:VALARM\r$/,/^END:VALARM\r$/d' "$E2E_META/second.ics" | cmp -s - "$out" ||
+  e2e_fail "--remind=0 is not the export without its alarms: $(head -c 600 "$out")"
 
 # Errors: exit 2, a message, nothing on stdout.
 mkdir -p "$E2E_ROOT/dir_as_file/DUEMARK.DTA"
@@ -218,6 +283,12 @@ bad_option "option '-C' needs an argument" -C
 bad_option "unknown export format 'csv' (only 'ics')" --export=csv
 bad_option "--due needs a number of days from 0 to 3650, not '3651'" --due=3651
 bad_option "--due and --export cannot be used together" --export=ics --due
+bad_option "--remind needs a number of days from 0 to 60, not '61'" --export=ics --remind=61
+bad_option "--remind needs a number of days from 0 to 60, not '-1'" --export=ics --remind=-1
+bad_option "--remind needs a number of days from 0 to 60, not 'week'" --remind=week --export=ics
+bad_option "option '--remind' needs an argument" --export=ics --remind
+bad_option "--remind is only for --export=ics" --remind=3
+bad_option "--remind is only for --export=ics" --due --remind=3
 cmp -s "$small/DUEMARK.DTA" "$E2E_META/small.before" || e2e_fail "a report changed the data file"
 [[ $(ls -A "$small") == DUEMARK.DTA ]] || e2e_fail "a report left files behind: $(ls -A "$small")"
 

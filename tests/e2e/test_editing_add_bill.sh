@@ -22,8 +22,9 @@ e2e_wait_for "      EDIT MODE       " || e2e_finish
 e2e_keys Right
 e2e_wait_for "PRESS 'A' to add a bill" || e2e_finish
 
-# The marker on the first digit of the top-left label, blinking over it.
-check_blink 4 4 "ch=1 fg=white bg=blue bold=0 blink=0"
+# The marker on the first digit of the top-left label, blinking over it by
+# the terminal's own blink.
+check_marker 4 4
 
 # To 10 March: the third week, sixth column; the blank row under its label.
 e2e_keys Down Down Down Down Down Down Down Down Down
@@ -53,13 +54,13 @@ e2e_type Y
 e2e_wait_for "TOTAL DUE:   \$567.75" || e2e_finish
 e2e_wait_for "   CURSOR EDIT MODE   " || e2e_finish
 snap_between_blinks 15 59
-e2e_expect "the new bill" "$(snap_text 15 58 10)" "WAT \$75.25"
+e2e_expect "the new bill, the marker on its A" "$(snap_text 15 58 10)" "W♦T \$75.25"
 e2e_expect "the new bill's colour" "$(snap_cell 15 58)" "ch=W fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the new bill's amount colour" "$(snap_cell 15 67)" "ch=5 fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the rows below" "$(snap_text 16 58 10)" "          "
 e2e_expect "past due after the add" "$(snap_text 25 60 19)" "PAST DUE:   \$480.00"
 e2e_expect "hint on the new bill" "$(snap_text 24 44 16)" "D' to del a bill"
-check_blink 15 59 "ch=A fg=yellow bg=blue bold=0 blink=0"
+check_marker 15 59
 cmp -s "$data" "$E2E_META/data.before" || e2e_fail "the data file changed before the quit"
 
 e2e_type Q

@@ -11,40 +11,42 @@ cp -p "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/fixture.dta"
 
 MARKER=♦
 
-# Every row as its cells' characters and colours, taken while the marker is
-# off (it is on for half of each blink). Blanks at a row's end and a blank's
+# Every row as its cells' characters and colours, taken while no paced
+# marker is on (the default terminal blinks the marker itself: it stays in
+# every capture, and in the rows). Blanks at a row's end and a blank's
 # foreground are left out: they do not show, and curses may clear a row's
 # end instead of writing its blanks.
-cells_without_marker() {
+cells_without_paced_marker() {
   local i screen
   for ((i = 0; i < 100; i++)); do
     screen=$(e2e_screen_sgr)
-    if [[ $screen != *"$MARKER"* ]]; then
-      printf '%s\n' "$screen" | "$E2E_PYTHON" -c '
+    printf '%s\n' "$screen" | "$E2E_PYTHON" -c '
 import sys
 sys.path.insert(0, sys.argv[1])
 import cells
-for number, row in enumerate(cells.parse(sys.stdin.read()), 1):
+rows = cells.parse(sys.stdin.read())
+if any(ch == sys.argv[2] and not blink for row in rows for ch, fg, bg, bold, blink, *_ in row):
+    sys.exit(3)
+for number, row in enumerate(rows, 1):
     while row and row[-1][0] == " ":
         row.pop()
     print(number, " ".join("%s/%s/%s/%d/%d" % (ch, "" if ch == " " else fg, bg, bold, blink)
-                           for ch, fg, bg, bold, blink, *_ in row))' "$E2E_LIB_DIR"
-      return 0
-    fi
+                           for ch, fg, bg, bold, blink, *_ in row))' "$E2E_LIB_DIR" "$MARKER" && return 0
     sleep 0.03
   done
-  e2e_fail "the marker never went off"
+  e2e_fail "the paced marker never went off"
   return 1
 }
 
-# "ROW COL fg=.. bg=.." of every marker on the screen, taken while it is on.
+# "ROW COL fg=.. bg=.. bold=.. blink=.." of every marker on the screen, taken
+# while it is on.
 markers() {
   local i screen
   for ((i = 0; i < 100; i++)); do
     screen=$(e2e_screen_sgr)
     if [[ $screen == *"$MARKER"* ]]; then
       printf '%s\n' "$screen" | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" dump |
-        sed -nE "s/^([0-9]+ [0-9]+) ch=$MARKER (fg=[^ ]+ bg=[^ ]+).*/\1 \2/p"
+        sed -nE "s/^([0-9]+ [0-9]+) ch=$MARKER (fg=[^ ]+ bg=[^ ]+ bold=[01] blink=[01]).*/\1 \2/p"
       return 0
     fi
     sleep 0.03
@@ -56,7 +58,7 @@ markers() {
 # Waits until the marker blinks at the place given, then checks it is the
 # only one.
 expect_marker() {
-  local what=$1 want="$2 fg=magenta bg=cyan" i
+  local what=$1 want="$2 fg=magenta bg=cyan bold=0 blink=1" i
   for ((i = 0; i < 50; i++)); do
     [[ $(markers) == "$want" ]] && break
   done
@@ -75,7 +77,7 @@ e2e_wait_for "EDIT MODE" || e2e_finish
 e2e_keys Right Right Right Right Down Down
 e2e_wait_for "CURSOR EDIT MODE" || e2e_finish
 expect_marker "marker before the resize" "6 20"
-before=$(cells_without_marker)
+before=$(cells_without_paced_marker) || e2e_fail "no screen to compare with"
 
 for size in 60x20 79x24 80x23 30x10; do
   width=${size%x*} height=${size#*x}
@@ -92,7 +94,7 @@ for size in 60x20 79x24 80x23 30x10; do
 
   e2e_resize 80 25
   e2e_wait_gone "needs a terminal" || continue
-  e2e_expect "screen after $size and back" "$(cells_without_marker)" "$before"
+  e2e_expect "screen after $size and back" "$(cells_without_paced_marker)" "$before"
   expect_marker "marker after $size and back" "6 20"
 done
 

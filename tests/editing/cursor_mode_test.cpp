@@ -207,8 +207,12 @@ class WatchingPort : public ConsolePort {
   void key(Keystroke k) { script_.push_back(k); }
 
   void present(const ScreenCells& cells) override {
-    frames.push_back(cells[(row_ - 1) * kScreenColumns + (column_ - 1)]);
+    const int watched = (row_ - 1) * kScreenColumns + (column_ - 1);
+    frames.push_back(blinking_.index == watched ? blinking_.cell : cells[watched]);
+    blinkings.push_back(blinking_);
   }
+  bool blinksByItself() const override { return blinks; }
+  void setBlinkingCell(const BlinkingCell& cell) override { blinking_ = cell; }
   bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override {
     if (timeoutMs == 0) return false;
     waits.push_back(timeoutMs);
@@ -221,7 +225,7 @@ class WatchingPort : public ConsolePort {
     if (next) {
       keys.push_back(*next);
       clock_.advance(0.001);
-    } else {
+    } else if (timeoutMs > 0) {
       clock_.advance(timeoutMs / 1000.0);
     }
     return false;
@@ -229,26 +233,41 @@ class WatchingPort : public ConsolePort {
   void ringBell() override {}
   bool stopRequested() const override { return stopped_; }
 
-  std::vector<Cell> frames;
+  std::vector<Cell> frames;  // the watched cell as shown, the blinking cell over the model
+  std::vector<BlinkingCell> blinkings;  // at each present
   std::vector<int> waits;
+  bool blinks = false;
 
  private:
+  BlinkingCell blinking_;
   FakeClock& clock_;
   int row_, column_;
   std::deque<std::optional<Keystroke>> script_;
   bool stopped_ = false;
 };
 
-TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
+// The fixture's page, watched at (4, 4), the cursor on its label there;
+// `blinks`: the terminal blinks a cell by itself.
+struct WatchedPage {
+  explicit WatchedPage(bool blinks) {
+    port.blinks = blinks;
+    console.setColor(7, 1);
+    console.clearScreen();
+    drawCalendarPage(console, bills, kFirstDay, kToday);
+    s.cursor = {4, 3.5f, '1', 7};
+  }
   FakeClock clock;
-  WatchingPort port(clock, 4, 4);
-  TextConsole console(port, clock);
+  WatchingPort port{clock, 4, 4};
+  TextConsole console{port, clock};
   BillTable bills = fixtureBills();
-  console.setColor(7, 1);
-  console.clearScreen();
-  drawCalendarPage(console, bills, kFirstDay, kToday);
-  EditSession s(console, bills, kToday);
-  s.cursor = {4, 3.5f, '1', 7};
+  EditSession s{console, bills, kToday};
+};
+
+TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
+  WatchedPage page(false);
+  WatchingPort& port = page.port;
+  TextConsole& console = page.console;
+  EditSession& s = page.s;
   port.idle(6);  // three idle passes: each waits once without and once with the marker
   port.key(Keystroke{'A', 0});
   port.key(Keystroke{kEnterKey, 0});  // the name field waits with no time limit
@@ -269,6 +288,42 @@ TEST(CursorLoop, IdlePassesBlinkTheMarkerAtTheHalfPeriodAndKeepTheCell) {
   ASSERT_EQ(port.waits.size(), 8u);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(port.waits[i], kBlinkHalfPeriodMs) << "wait " << i;
   EXPECT_EQ(port.waits[7], kWaitForInput);  // the command's field waits for its key alone
+}
+
+// Where the terminal blinks by itself, the marker is handed to it as a
+// blinking cell over the model and every wait has no time limit; the model
+// holds the cell's own character, as with the paced blink.
+TEST(CursorLoop, ATerminalThatBlinksShowsTheMarkerAndTheLoopSleeps) {
+  WatchedPage page(true);
+  WatchingPort& port = page.port;
+  TextConsole& console = page.console;
+  EditSession& s = page.s;
+  const ScreenCells before = console.cells();
+  port.idle(3);  // reads that bring nothing (a resize, a click beside the screen)
+  port.key(Keystroke{0, scan::kRight});
+  port.idle(2);
+  port.key(Keystroke{'A', 0});
+  port.key(Keystroke{kEnterKey, 0});  // the name field
+
+  EXPECT_EQ(cursorKeyLoop(s), NextScreen::CursorEntry);
+
+  const Cell own{'1', 16 + 7}, blinkingMarker{4, 128 + 3 * 16 + 5};
+  for (std::size_t i = 0; i < port.waits.size(); ++i) {
+    EXPECT_EQ(port.waits[i], kWaitForInput) << "wait " << i;
+  }
+  const int first = 3 * kScreenColumns + 3, second = 3 * kScreenColumns + 8;  // (4, 4), (4, 9)
+  std::vector<BlinkingCell> shown;
+  for (const BlinkingCell& b : port.blinkings) {
+    if (shown.empty() || !(shown.back() == b)) shown.push_back(b);
+  }
+  const std::vector<BlinkingCell> expected = {
+      {first, blinkingMarker}, {second, blinkingMarker}, {}};  // none in the command's field
+  EXPECT_EQ(shown, expected);
+  ASSERT_GE(port.frames.size(), 2u);
+  EXPECT_EQ(port.frames[0], blinkingMarker);
+  EXPECT_EQ(port.frames.back(), own);  // the marker has moved on
+  EXPECT_EQ(console.cells()[first], own);
+  EXPECT_EQ(console.cells()[second], before[second]);
 }
 
 TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {

@@ -36,6 +36,11 @@ TEST(CalendarExport, OneAllDayEventPerBillWithARealDate) {
       "SUMMARY:RNT $450.00\r\n"
       "DESCRIPTION:Bill RNT\\, $450.00\\, due Fri 1985-03-01\r\n"
       "TRANSP:TRANSPARENT\r\n"
+      "BEGIN:VALARM\r\n"
+      "ACTION:DISPLAY\r\n"
+      "DESCRIPTION:Bill RNT\\, $450.00\\, due Fri 1985-03-01\r\n"
+      "TRIGGER:-P3D\r\n"
+      "END:VALARM\r\n"
       "END:VEVENT\r\n";
   std::string event2 = event1;
   event2.replace(event2.find("-0@"), 3, "-1@");
@@ -53,8 +58,63 @@ TEST(CalendarExport, OneAllDayEventPerBillWithARealDate) {
                 "SUMMARY:A\\;B $0.00\r\n"
                 "DESCRIPTION:Bill A\\;B\\, $0.00\\, due Sun 2079-12-31\r\n"
                 "TRANSP:TRANSPARENT\r\n"
+                "BEGIN:VALARM\r\n"
+                "ACTION:DISPLAY\r\n"
+                "DESCRIPTION:Bill A\\;B\\, $0.00\\, due Sun 2079-12-31\r\n"
+                "TRIGGER:-P3D\r\n"
+                "END:VALARM\r\n"
                 "END:VEVENT\r\n"
                 "END:VCALENDAR\r\n");
+}
+
+// The alarm's trigger is the days asked for; 0 days gives no alarm, and
+// the rest of the event stays as it is.
+TEST(CalendarExport, AlarmsRemindTheDaysAskedForBeforeTheDueDay) {
+  const BillTable table = tableOf({{"GAS", 12.5, 12, 23, 2026}, {"PD", -5, 12, 23, 2026}});
+  const std::string withoutAlarm =
+      "BEGIN:VCALENDAR\r\n"
+      "VERSION:2.0\r\n"
+      "PRODID:-//duemark//duemark 1//EN\r\n"
+      "CALSCALE:GREGORIAN\r\n"
+      "BEGIN:VEVENT\r\n"
+      "UID:20261223-474153-0@duemark\r\n"
+      "DTSTAMP:20261222T120000Z\r\n"
+      "DTSTART;VALUE=DATE:20261223\r\n"
+      "DTEND;VALUE=DATE:20261224\r\n"
+      "SUMMARY:GAS $12.50\r\n"
+      "DESCRIPTION:Bill GAS\\, $12.50\\, due Wed 2026-12-23\r\n"
+      "TRANSP:TRANSPARENT\r\n"
+      "END:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  struct Case {
+    int days;
+    const char* alarm;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1,
+       "BEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+       "DESCRIPTION:Bill GAS\\, $12.50\\, due Wed 2026-12-23\r\n"
+       "TRIGGER:-P1D\r\nEND:VALARM\r\n"},
+      {60,
+       "BEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+       "DESCRIPTION:Bill GAS\\, $12.50\\, due Wed 2026-12-23\r\n"
+       "TRIGGER:-P60D\r\nEND:VALARM\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = withoutAlarm;
+    expected.insert(expected.find("END:VEVENT"), c.alarm);
+    EXPECT_EQ(exportCalendar(table, "20261222T120000Z", "1", c.days).text, expected) << c.days;
+    std::string piecewise;
+    exportCalendar(
+        table, "20261222T120000Z", "1",
+        [&piecewise](std::string_view piece) {
+          piecewise += piece;
+          return true;
+        },
+        c.days);
+    EXPECT_EQ(piecewise, expected) << c.days;
+  }
 }
 
 TEST(CalendarExport, UidsKeepTheirBillWhenAnAmountChanges) {
@@ -147,10 +207,10 @@ TEST(CalendarExport, FoldsAt75Octets) {
     for (std::size_t i = 0; i < c.nameBytes; ++i) hex += "4E";
     const std::string uid = "UID:20000102-" + hex + "-0@duemark";
     EXPECT_NE(unfolded.find("\r\n" + uid + "\r\n"), std::string::npos) << c.what;
-    // Five lines of the calendar and nine of the event; the UID's first
-    // piece holds 75 octets, each further one a space and 74.
+    // Five lines of the calendar, nine of the event and five of its alarm;
+    // the UID's first piece holds 75 octets, each further one a space and 74.
     const int folds = uid.size() <= 75 ? 0 : static_cast<int>((uid.size() - 75 + 73) / 74);
-    EXPECT_EQ(pieces, 14 + folds) << c.what;
+    EXPECT_EQ(pieces, 19 + folds) << c.what;
   }
 }
 

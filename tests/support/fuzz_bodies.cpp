@@ -142,6 +142,7 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
                                                 {3, 2},  {25, 80}, {1, 1}, {12, 13}};
   FakeClock clock("03-05-1985");
   ScriptedPort port(clock);
+  port.blinks = size > 0 && data[0] % 2 == 1;  // the marker blinked by the terminal, or paced
   std::size_t typed = 0;
   for (std::size_t i = 0; i < size; ++i) {
     std::uint8_t b = data[i];
@@ -173,6 +174,7 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   const std::vector<Bill> loaded = session.bills.rows;
   runScreens(session);
   requireScreenIntact(session.console);
+  require(port.blinking.index < 0, "no marker left blinking after cursor mode");
   // Commands add bills and change amounts; no name or date of a bill
   // changes, and a bill paid this run holds the negative of an amount.
   for (std::size_t row = 0; row < loaded.size(); ++row) {

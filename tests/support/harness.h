@@ -74,12 +74,16 @@ class ScriptedPort : public ConsolePort {
   bool readInput(int timeoutMs, std::deque<Keystroke>& keys) override;
   void ringBell() override { bellTimes.push_back(clock_.seconds()); }
   bool stopRequested() const override { return exhausted_; }
+  bool blinksByItself() const override { return blinks; }
+  void setBlinkingCell(const BlinkingCell& cell) override { blinking = cell; }
 
   std::size_t pending() const { return script_.size(); }
   void rearm() { exhausted_ = false; }  // lets a test script more keys
 
   std::vector<double> bellTimes;
   int presents = 0;
+  bool blinks = false;    // a terminal that blinks a cell by itself
+  BlinkingCell blinking;  // the one it was last told of
 
  private:
   FakeClock& clock_;
