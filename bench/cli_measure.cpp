@@ -1,14 +1,19 @@
 // The command-line side, start to exit: the built duemark runs --due,
 // --export=ics with its alarms and without them (--remind=0) on a
-// directory's data file, with standard output a pipe this
-// driver drains (as a shell's pipe or command substitution would), and
-// --add of one bill to a copy of that file, made afresh before each run
+// directory's data file, and --paid=3650 on the record of payments in its
+// subdirectory "payments" (of its own, so that the export's figures stay
+// those of the bills alone), with standard output a pipe this driver
+// drains (as a shell's pipe or command substitution would); and --add of
+// one bill to a copy of the data file in "add", made afresh before each run
 // (not timed) so that every run adds the bill and saves the file.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
+//   cli_measure --write-payments N FILE
 //
 // Prints "name<TAB>value<TAB>unit" lines; scripts/bench.sh puts them in the
-// table. The data file comes from `program_measure --write-data`.
+// table. The data file comes from `program_measure --write-data`, the record
+// of payments from `--write-payments`: N payments, spread over the last 3000
+// days, so that --paid=3650 lists them all.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -71,6 +76,30 @@ Run runOnce(const std::string& program, const std::string& directory,
   return run;
 }
 
+int writePayments(long count, const char* path) {
+  using namespace std::chrono;
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return 1;
+  std::fputs("paid_on,due_on,name,amount,uid\r\n", out);
+  const sys_days today = floor<days>(system_clock::now());
+  const char* const names[] = {"RNT", "GAS", "ELC", "TEL", "CAR", "INS", "WAT", "A,B"};
+  const char* const hex[] = {"524E54", "474153", "454C43", "54454C",
+                             "434152", "494E53", "574154", "412C42"};
+  const char* const amounts[] = {"450", "12.5", "99.99", "7", "1234.5"};
+  for (long i = 0; i < count; ++i) {
+    const year_month_day paid{today - days(3000 - 3000 * i / count)};
+    const year_month_day due{sys_days(paid) - days(i % 5)};
+    const auto n = static_cast<std::size_t>(i % 8);
+    const char* name = names[n];
+    std::fprintf(out, "%04d-%02u-%02u,%04d-%02u-%02u,%s%s%s,%s,%04d%02u%02u-%s-0@duemark\r\n",
+                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()),
+                 int(due.year()), unsigned(due.month()), unsigned(due.day()),
+                 n == 7 ? "\"" : "", name, n == 7 ? "\"" : "", amounts[i % 5],
+                 int(due.year()), unsigned(due.month()), unsigned(due.day()), hex[n]);
+  }
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 double quantile(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
@@ -79,6 +108,8 @@ double quantile(std::vector<double> values, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--write-payments")
+    return writePayments(std::atol(argv[2]), argv[3]);
   if (argc < 3) {
     std::fprintf(stderr, "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]\n");
     return 2;
@@ -90,31 +121,33 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
-    bool onCopy;   // the run changes the file: on a fresh copy each time
+    const std::string& where;
+    bool onCopy = false;  // the run changes the file: on a fresh copy each time
   };
+  // export_ics is the export without alarms, the same bytes as before they
+  // came, so that its figure compares with the earlier ones.
+  const std::string payments = directory + "/payments";
   const std::string copy = directory + "/add";
   std::filesystem::create_directories(copy);
   const auto freshCopy = [&] {
     std::filesystem::copy_file(directory + "/DUEMARK.DTA", copy + "/DUEMARK.DTA",
                                std::filesystem::copy_options::overwrite_existing);
   };
-  // export_ics is the export without alarms, the same bytes as before they
-  // came, so that its figure compares with the earlier ones.
   const Case cases[] = {
-      {"due", {"--due"}, 1, false},
-      {"export_ics", {"--export=ics", "--remind=0"}, 0, false},
-      {"export_ics_alarms", {"--export=ics"}, 0, false},
-      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, true},
+      {"due", {"--due"}, 1, directory},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory},
+      {"export_ics_alarms", {"--export=ics"}, 0, directory},
+      {"paid", {"--paid=3650"}, 0, payments},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
   };
   for (const Case& c : cases) {
     std::vector<double> ms;
     Run last;
-    const std::string& where = c.onCopy ? copy : directory;
     if (c.onCopy) freshCopy();
-    runOnce(program, where, c.options);  // the file and the program into the page cache
+    runOnce(program, c.where, c.options);  // the file and the program into the page cache
     for (int i = 0; i < runs; ++i) {
       if (c.onCopy) freshCopy();
-      last = runOnce(program, where, c.options);
+      last = runOnce(program, c.where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
         std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.name, last.status);
         return 1;

@@ -3,7 +3,8 @@
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
-# --export=ics (without and with its alarms) on 100,000 bills, start to exit.
+# --export=ics (without and with its alarms) on 100,000 bills, and --paid
+# over 10,000 payments, start to exit.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -36,6 +37,8 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
+mkdir "$work/cli/payments"
+"$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null

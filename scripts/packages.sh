@@ -40,6 +40,8 @@ declare -A PACKAGE_PROBE=(
   [dpkg-dev]="command dpkg-shlibdeps"
   [lintian]="command lintian"
   [mandoc]="command mandoc"
+  [hledger]="command hledger"
+  [ledger]="command ledger"
   [khal]="command khal"
   [git]="command git"
   [mmdebstrap]="command mmdebstrap"
@@ -50,7 +52,7 @@ RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime python3 python3-icalendar acl)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc
-  khal)
+  hledger ledger khal)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)

@@ -48,8 +48,8 @@ step "an end-to-end scenario under valgrind"
 step "fuzzing, ${fuzz_seconds}s a target"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDUEMARK_FUZZ=ON -DDUEMARK_TESTS=OFF -DDUEMARK_SANITIZE=address,undefined >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_data_file fuzz_key_session fuzz_key_decoder
-for target in data_file key_session key_decoder; do
+cmake --build build/fuzz -j "$jobs" --target fuzz_data_file fuzz_key_session fuzz_key_decoder fuzz_payment_record
+for target in data_file key_session key_decoder payment_record; do
   work=$(mktemp -d)
   # New inputs go to a scratch folder; the seeds and the regressions in the
   # repository stay as they are.

@@ -120,7 +120,7 @@ int runAddCommand(const AddRequest& add) {
       repeatDates(bills, add.name, add.amount, add.date, add.rule, add.times - 1, true);
   const std::size_t first = bills.rows.size();
   for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
-  const SaveResult saved = saveChanges(bills, run.store, false);
+  const SaveResult saved = saveChanges(bills, run.store, run.payments, run.today, false);
   if (saved.changed) {
     return fail(kRefusedStatus,
                 std::string(kDataFileName) + " was changed by another program; nothing was added");

@@ -3,18 +3,20 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <string>
 
 namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kRemind, kAdd, kEvery, kTimes };
+enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kAdd, kEvery, kTimes };
 
 constexpr option kOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"due", optional_argument, nullptr, kDue},
     {"export", required_argument, nullptr, kExport},
     {"help", no_argument, nullptr, 'h'},
+    {"paid", optional_argument, nullptr, kPaid},
     {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
     {"add", no_argument, nullptr, kAdd},
@@ -60,9 +62,11 @@ bool parseDays(const char* text, int most, int& days) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool help = false, version = false, due = false, exportIcs = false, remind = false;
+  bool help = false, version = false, remind = false;
+  // The reports asked for: only one may be.
+  bool due = false, paid = false, exported = false;
   bool add = false;
-  const char *every = nullptr, *times = nullptr;
+  const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = Result::failure(std::move(message));
@@ -87,19 +91,29 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (line.directory.empty()) return error("the directory name is empty");
         break;
       case kDue:
-        due = true;
+      case kPaid: {
+        const char* name = option == kDue ? "--due" : "--paid";
+        (option == kDue ? due : paid) = true;
+        int& days = option == kDue ? line.dueDays : line.paidDays;
         // An optional argument is only ever attached; a number after a
         // space was still meant as the days.
         if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
-          return error(std::string("--due takes its DAYS as --due=") + argv[optind]);
-        if (optarg != nullptr && !parseDays(optarg, kMaxDueDays, line.dueDays))
-          return error("--due needs a number of days from 0 to " + std::to_string(kMaxDueDays) +
-                       ", not '" + optarg + "'");
+          return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
+        if (optarg != nullptr && !parseDays(optarg, kMaxDays, days))
+          return error(std::string(name) + " needs a number of days from 0 to " +
+                       std::to_string(kMaxDays) + ", not '" + optarg + "'");
         break;
+      }
       case kExport:
-        exportIcs = true;
-        if (std::strcmp(optarg, "ics") != 0)
-          return error(std::string("unknown export format '") + optarg + "' (only 'ics')");
+        exported = true;
+        if (std::strcmp(optarg, "ics") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Calendar;
+        } else if (std::strcmp(optarg, "ledger") == 0) {
+          line.exportFormat = CommandLine::ExportFormat::Journal;
+        } else {
+          return error(std::string("unknown export format '") + optarg +
+                       "' (only 'ics' and 'ledger')");
+        }
         break;
       case kRemind:
         remind = true;
@@ -143,7 +157,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (add) {
-    if (due || exportIcs) return error("--add cannot be used with --due or --export");
+    if (due || paid || exported)
+      return error("--add cannot be used with --due, --paid or --export");
     const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
     if (!read.ok()) return error(read.message());
   } else if (every != nullptr || times != nullptr) {
@@ -151,8 +166,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (!add && optind < argc)
     return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due && exportIcs) return error("--due and --export cannot be used together");
-  if (remind && !exportIcs) return error("--remind is only for --export=ics");
+  if (due + paid + exported > 1) {
+    const char* first = due ? "--due" : "--paid";
+    const char* second = exported ? "--export" : "--paid";
+    return error(std::string(first) + " and " + second + " cannot be used together");
+  }
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar))
+    return error("--remind is only for --export=ics");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -160,7 +180,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Version;
   else if (due)
     line.action = CommandLine::Action::Due;
-  else if (exportIcs)
+  else if (paid)
+    line.action = CommandLine::Action::Paid;
+  else if (exported)
     line.action = CommandLine::Action::Export;
   else if (add)
     line.action = CommandLine::Action::Add;

@@ -7,12 +7,19 @@
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/payment_report.h"
 
 namespace duemark {
 
+// The most days --due and --paid take.
+inline constexpr int kMaxDays = kMaxDueDays;
+
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Export, Add, Error } action = Action::Screen;
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Add, Error };
+  Action action = Action::Screen;
+  enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
+  int paidDays = kDefaultPaidDays;
   int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
   std::string directory;                // -C DIR; empty: the current directory
   Result error;                         // for Error: why the words cannot be run

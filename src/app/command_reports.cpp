@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/failure.h"
 #include "app/system_today.h"
@@ -21,7 +22,9 @@
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/payment_report.h"
 #include "system/file_store.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/terminal_mapping.h"
 #include "terminal/terminfo.h"
@@ -48,6 +51,35 @@ bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
     return false;
   }
   return true;
+}
+
+// The record of payments beside the data file; false after a message on
+// stderr. Records that do not read as payments are passed over and counted
+// there: the rest still serve. A report that only adds to what it shows
+// from the record (the export's paid events) goes on without one that
+// cannot be read (`needed` false): it says so and takes none.
+bool readPaymentRecord(PaymentRecord& record, bool needed = true) {
+  const FileRead file = PaymentFile(FileStore(".").lockDirectory()).read();
+  if (!file.result.ok()) {
+    if (!needed) {
+      std::fprintf(stderr, "duemark: %s; no paid bills exported\n", file.result.message().c_str());
+      return true;
+    }
+    fail(kErrorStatus, file.result.message());
+    return false;
+  }
+  record = readPayments(file.bytes);
+  if (record.damaged > 0) {
+    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n", record.damaged,
+                 record.damaged == 1 ? "record" : "records", kPaymentFileName,
+                 record.damaged == 1 ? "was" : "were");
+  }
+  return true;
+}
+
+bool isUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // A large report reaches a pipe's reader sooner when the pipe holds more
@@ -93,8 +125,7 @@ std::string foregroundOf(int pcColor) {
 
 ReportStyle reportStyle() {
   ReportStyle style;
-  std::setlocale(LC_CTYPE, "");
-  style.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  style.utf8 = isUtf8Locale();
   if (wantsColor()) {
     style.pastDue = foregroundOf(kColorPastDue);
     style.outstanding = foregroundOf(kColorOutstanding);
@@ -118,11 +149,33 @@ int runDueReport(int days) {
   return report.pastDue ? 1 : 0;
 }
 
+int runPaidReport(int days) {
+  SystemClock clock;
+  const std::optional<CalendarDate> today = systemToday(clock);
+  PaymentRecord record;
+  if (!today || !readPaymentRecord(record)) return kErrorStatus;
+  widenPipe();
+  const Result written = writeAll(paidReport(record, *today, days, isUtf8Locale()));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+}
+
+int runLedgerExport() {
+  PaymentRecord record;
+  if (!readPaymentRecord(record)) return kErrorStatus;
+  widenPipe();
+  const Result written = writeAll(ledgerJournal(record));
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+}
+
 int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
-  if (!readLedger(clock, today, bills)) return kErrorStatus;
+  PaymentRecord record;
+  if (!readLedger(clock, today, bills) || !readPaymentRecord(record, false)) return kErrorStatus;
+  std::vector<Payment> paid;
+  for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
+    paid.push_back(std::move(record.payments[i]));
 
   widenPipe();
   Result written;
@@ -132,7 +185,7 @@ int runCalendarExport(const char* version, int remindDays) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays);
+      remindDays, paid);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

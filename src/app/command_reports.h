@@ -1,7 +1,7 @@
 #pragma once
-// --due and --export: read the data file once, print, and end. Neither
-// touches the terminal's modes nor takes the directory lock, so either may
-// run beside the full screen.
+// --due, --paid and --export: read the data file or the record of payments
+// once, print, and end. None touches the terminal's modes nor takes the
+// directory lock, so each may run beside the full screen.
 
 #include <string>
 #include <string_view>
@@ -28,5 +28,7 @@ Result writeAll(std::string_view text);
 // error, with a message on stderr.
 int runDueReport(int days);
 int runCalendarExport(const char* version, int remindDays);
+int runPaidReport(int days);
+int runLedgerExport();
 
 }  // namespace duemark

@@ -6,6 +6,7 @@
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 #include "system/file_store.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 
 namespace duemark {
@@ -13,6 +14,7 @@ namespace duemark {
 // What such a run holds; the lock lasts as long as it.
 struct LockedRun {
   FileStore store{"."};
+  PaymentFile payments{store.lockDirectory()};  // beside the data file, under its lock
   DirectoryLock lock;
   SystemClock clock;
   CalendarDate today;

@@ -24,6 +24,7 @@
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
+#include "system/payment_file.h"
 #include "system/system_clock.h"
 #include "terminal/curses_terminal.h"
 
@@ -36,19 +37,25 @@ namespace duemark {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: duemark [-C DIR] [--due[=DAYS] | --export=ics [--remind=DAYS]]\n"
+    "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
+    "                         --export=ics [--remind=DAYS]]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
+    "A bill marked paid is recorded in DUEMARK.PAID beside it when 0 saves.\n"
     "\n"
     "  -C, --directory=DIR  work on DIR/DUEMARK.DTA, as if started in DIR\n"
     "      --due[=DAYS]     list the bills past due and those due in the next DAYS\n"
     "                       days (0 to 3650, default 7), then the totals\n"
+    "      --paid[=DAYS]    list the payments of the last DAYS days (0 to 3650,\n"
+    "                       default 31), newest first, then their sum\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill with an\n"
-    "                       alarm three days before it is due\n"
+    "                       alarm three days before it is due; a bill paid in the\n"
+    "                       last 31 days as its event, cancelled\n"
     "      --remind=DAYS    with --export=ics: each alarm DAYS days before the due\n"
     "                       day (0 to 60; 0: no alarms)\n"
+    "      --export=ledger  write the payments as a journal for hledger or ledger\n"
     "      --add NAME AMOUNT DATE\n"
     "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
     "                       and points, DATE as YYYY-MM-DD or as the date field\n"
@@ -60,10 +67,10 @@ constexpr const char* kHelp =
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "--due and --export leave the terminal alone and may run beside the full\n"
-    "screen; --add takes the directory's lock, so it is refused (status 1) while\n"
-    "the full screen runs there. Exit status: 0; 1 when --due lists a bill past\n"
-    "due (due today or earlier) or --add cannot add; 2 on an error.\n"
+    "--due, --paid and --export leave the terminal alone and may run beside the\n"
+    "full screen; --add takes the directory's lock, so it is refused (status 1)\n"
+    "while the full screen runs there. Exit status: 0; 1 when --due lists a bill\n"
+    "past due (due today or earlier) or --add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -75,6 +82,8 @@ constexpr const char* kHelp =
     "  duemark --export=ics >bills.ics     a file to import into a calendar\n"
     "  duemark --export=ics --remind=7 >bills.ics\n"
     "                                      the same, each alarm a week ahead\n"
+    "  duemark --paid=365                  what was paid in the last year\n"
+    "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
@@ -119,8 +128,12 @@ int runUnguarded(int argc, char** argv) {
     ::close(fd);
   }
   if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Export)
-    return runCalendarExport(DUEMARK_VERSION, line.remindDays);
+  if (line.action == CommandLine::Action::Paid) return runPaidReport(line.paidDays);
+  if (line.action == CommandLine::Action::Export) {
+    return line.exportFormat == CommandLine::ExportFormat::Journal
+               ? runLedgerExport()
+               : runCalendarExport(DUEMARK_VERSION, line.remindDays);
+  }
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();
@@ -132,7 +145,8 @@ int runUnguarded(int argc, char** argv) {
   if (const Result opened = terminal.open(); !opened.ok()) {
     return fail(kRefusedStatus, opened.message());
   }
-  Session session(terminal, run.clock, run.store, printer, run.today, std::move(run.bills));
+  Session session(terminal, run.clock, run.store, run.payments, printer, run.today,
+                  std::move(run.bills));
   session.console.setColor(7, 1);
   runScreens(session);
   // The terminal first: after SIGHUP it may be gone, and a save that fails

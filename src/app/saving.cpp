@@ -2,13 +2,25 @@
 
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "ledger/data_file.h"
+#include "ledger/payment_record.h"
 
 namespace duemark {
 
-SaveResult saveChanges(BillTable& bills, DataStore& store, bool overwriteChanged) {
+SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payments,
+                       const CalendarDate& today, bool overwriteChanged) {
   if (!bills.billsModified) return {};
+  // The payments reach the disk before the data file leaves their bills
+  // out: a crash between the two records a bill that is still unpaid.
+  std::vector<std::size_t> paid;
+  const std::string lines = paymentLines(bills, today, paid);
+  if (!lines.empty()) {
+    Result recorded = payments.append(kPaymentHeader, lines);
+    if (!recorded.ok()) return {std::move(recorded), false, {}};
+    for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
+  }
   SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
   if (saved.result.ok()) bills.billsModified = false;
   return saved;
@@ -20,7 +32,7 @@ RunEnd finishRun(Session& s, EndReason reason, int signal) {
   if (signal != SIGHUP && signal != SIGTERM) return {128 + signal, {}};
 
   // Nobody is left to answer "0 again": another program's change wins.
-  const SaveResult saved = saveChanges(s.bills, s.store, false);
+  const SaveResult saved = saveChanges(s.bills, s.store, s.payments, s.today, false);
   const std::string stopped = std::string("stopped by SIG") + sigabbrev_np(signal);
   if (saved.result.ok()) {
     // A caveat (the directory not flushed) is still worth saying.

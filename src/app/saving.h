@@ -13,7 +13,11 @@ namespace duemark {
 // file another program changed since the start unless `overwriteChanged`.
 // Once saved, billsModified is clear. Ok (with no note) when nothing
 // changed; otherwise the store's result, every bill still in memory.
-SaveResult saveChanges(BillTable& bills, DataStore& store, bool overwriteChanged);
+// Before that, the bills marked paid this run that no save recorded yet are
+// added to the record of payments, paid on `today`; when that fails, its
+// result, and the data file is not touched.
+SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payments,
+                       const CalendarDate& today, bool overwriteChanged);
 
 struct RunEnd {
   int status = 0;

@@ -11,17 +11,19 @@
 #include "ports/clock.h"
 #include "ports/console_port.h"
 #include "ports/data_store.h"
+#include "ports/payment_store.h"
 #include "ports/print_spooler.h"
 
 namespace duemark {
 
 struct Session {
-  Session(ConsolePort& port, Clock& clock, DataStore& store, PrintSpooler& printer,
-          const CalendarDate& today, BillTable bills)
+  Session(ConsolePort& port, Clock& clock, DataStore& store, PaymentStore& payments,
+          PrintSpooler& printer, const CalendarDate& today, BillTable bills)
       : console(port, clock),
         bills(std::move(bills)),
         today(today),
         store(store),
+        payments(payments),
         printer(printer),
         edit{console, this->bills, today} {}
   // `edit` refers to this one's console and bills: a copy would keep
@@ -33,6 +35,7 @@ struct Session {
   BillTable bills;
   const CalendarDate today;
   DataStore& store;
+  PaymentStore& payments;  // the record of the bills paid
   PrintSpooler& printer;
   std::string lastSelection = "2";
   int displayMode = 2;

@@ -199,7 +199,7 @@ NextScreen runTitleScreen(Session& s) {
       overwriteChanged = false;
       prompt = false;
     } else if (s.displayMode == 0) {
-      const SaveResult saved = saveChanges(s.bills, s.store, overwriteChanged);
+      const SaveResult saved = saveChanges(s.bills, s.store, s.payments, s.today, overwriteChanged);
       if (!saved.result.ok()) {
         // Every bill stays in memory; the user can mend the cause and quit again.
         showProblem(s, saved.result.message());

@@ -39,6 +39,11 @@ double storedDateKey(const Bill& bill) {
   return static_cast<double>(bill.year) * 400 + static_cast<double>(bill.month) * 32 + bill.day;
 }
 
+bool isBlankRow(const Bill& bill) {
+  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
+         bill.year == 0;
+}
+
 bool isPastDue(const Bill& bill, const CalendarDate& today) {
   // A NaN among the numbers orders nowhere, so it is never past due.
   return bill.amount > 0 && storedDateKey(bill) <= static_cast<double>(dateKey(today));

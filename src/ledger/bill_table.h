@@ -64,6 +64,9 @@ struct Bill {
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun = false;
+  // Paid this run and written to the record of payments, by an earlier save
+  // of the run: not written there again.
+  bool paymentRecorded = false;
   // The due date, when the stored numbers form a real date in 1980-2079.
   bool hasRealDate() const;
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
@@ -78,6 +81,9 @@ struct BillTable {
 // every date (dateKey): a real date's own key, and a place in that order
 // for stored numbers that form no real date.
 double storedDateKey(const Bill& bill);
+
+// A row that holds nothing at all: the empty table's row 0, or a blank line.
+bool isBlankRow(const Bill& bill);
 
 // Unpaid, and due on or before `today` by the stored date's key: a bill due
 // today already counts as past due, and so does a stored date that is no

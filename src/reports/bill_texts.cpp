@@ -10,31 +10,6 @@
 
 namespace duemark {
 
-namespace {
-
-// `value` as `width` digits, zeros in front, ending just before `end`.
-void putDigits(char* end, int value, int width) {
-  for (int i = 0; i < width; ++i, value /= 10) *--end = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
-
-void appendIsoDate(std::string& out, const CalendarDate& date) {
-  char text[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};
-  putDigits(text + 4, date.year, 4);
-  putDigits(text + 7, date.month, 2);
-  putDigits(text + 10, date.day, 2);
-  out.append(text, sizeof text);
-}
-
-void appendCompactDate(std::string& out, const CalendarDate& date) {
-  char text[8];
-  putDigits(text + 4, date.year, 4);
-  putDigits(text + 6, date.month, 2);
-  putDigits(text + 8, date.day, 2);
-  out.append(text, sizeof text);
-}
-
 std::string_view weekdayLetters(const CalendarDate& date) {
   // The page's own weekday names (" Sunday  ", "Wednesday", ...), shortened.
   const std::string_view name = weekdayNames[static_cast<std::size_t>(weekdayOf(date))];
@@ -68,7 +43,8 @@ CellAmount::CellAmount(float amount) {
   }
   // Built from the right end of the buffer, then moved to its start.
   char* const end = text_ + sizeof text_;
-  putDigits(end, static_cast<int>(cents % 100), 2);
+  end[-1] = static_cast<char>('0' + cents % 10);
+  end[-2] = static_cast<char>('0' + cents / 10 % 10);
   char* at = end - 3;
   *at = '.';
   long dollars = cents / 100;
@@ -110,11 +86,6 @@ std::string storedDate(const Bill& bill) {
   date += '-';
   date += trimmed(numberText(bill.year));
   return date;
-}
-
-bool isBlankRow(const Bill& bill) {
-  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
-         bill.year == 0;
 }
 
 }  // namespace duemark

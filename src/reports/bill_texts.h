@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "dates/calendar_date.h"
+#include "dates/date_texts.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
 
-void appendIsoDate(std::string& out, const CalendarDate& date);      // "1985-03-01"
-void appendCompactDate(std::string& out, const CalendarDate& date);  // "19850301"
 std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
@@ -37,7 +36,5 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8);
 bool isPlainAscii(std::string_view text);
 // The stored date's three numbers as the data file has them: "2-30-2026".
 std::string storedDate(const Bill& bill);
-// A row that holds nothing at all: the empty table's row 0, or a blank line.
-bool isBlankRow(const Bill& bill);
 
 }  // namespace duemark

@@ -1,18 +1,19 @@
 #include "reports/calendar_export.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "console/data_items.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
+#include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 namespace duemark {
 
@@ -64,13 +65,6 @@ class ExportText {
   ExportText& operator<<(int number) {
     at_ = std::to_chars(at_, at_ + 16, number).ptr;
     return *this;
-  }
-  void putHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (const char byte : bytes) {
-      const auto code = static_cast<unsigned char>(byte);
-      *this << kDigits[code >> 4] << kDigits[code & 15];
-    }
   }
   const char* mark() const { return at_; }
   // Ends the content line written since `start`: folded if long, then CRLF.
@@ -144,68 +138,52 @@ std::string_view eventName(std::string_view code, std::string& glyphs, std::stri
   return name;
 }
 
-// What the export needs of each row: its place among the rows of its name
-// code and due date, in table order (-1 for a row not exported), and its
-// due date's index in `days`.
-struct Exported {
-  int place = -1;
-  std::uint32_t day = 0;
-};
+// A UID from the record of payments that an event may carry: printable
+// ASCII, as every UID the export makes is (the record may be edited by hand).
+bool isEventUid(std::string_view uid) {
+  return !uid.empty() &&
+         std::all_of(uid.begin(), uid.end(), [](char ch) { return ch > ' ' && ch < 0x7F; });
+}
 
-// The rows come by day, in table order within a day; a day's names are
-// counted in a small hash table (a day holds a few hundred rows at most in
-// a large file). `days` gets each due date once; `leftOut` counts the rows
-// with no real due date.
-std::vector<Exported> exportedRows(const BillTable& table, std::vector<DaySlot>& days,
-                                   int& leftOut) {
-  // The name's first eight bytes in one number, and its length: names of
-  // up to eight bytes are then the same when these are.
-  struct Entry {
-    std::uint64_t packed;
-    std::uint32_t row;
-    DaySlot slot;
-    std::uint8_t length;  // up to 255
-  };
-  const auto entry = [](const Bill& bill, std::uint32_t row, DaySlot slot) {
-    const std::string_view name = bill.name;
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    return Entry{packed, row, slot,
-                 static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), 255))};
-  };
-  const auto sameName = [&table](const Entry& a, const Entry& b) {
-    return a.packed == b.packed && a.length == b.length &&
-           (a.length <= 8 || table.rows[a.row].name == table.rows[b.row].name);
-  };
-  std::vector<std::uint32_t> undated;
-  const std::vector<Entry> byDay =
-      billsByDate<Entry>(table, CalendarDate{12, 31, kLastYear}, entry, undated);
-  leftOut = static_cast<int>(undated.size());
-  std::vector<Exported> rows(table.rows.size());
-  // The first entry of each name seen on the day, and how many followed.
-  struct Seen {
-    const Entry* first = nullptr;
-    int count = 0;
-  };
-  std::vector<Seen> seen;
-  for (auto first = byDay.begin(); first != byDay.end();) {
-    const auto end =
-        std::find_if(first, byDay.end(), [&](const Entry& e) { return e.slot != first->slot; });
-    const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
-    const std::size_t mask = (std::size_t{1} << bits) - 1;
-    seen.assign(mask + 1, Seen{});
-    const auto day = static_cast<std::uint32_t>(days.size());
-    days.push_back(first->slot);
-    for (auto at = first; at != end; ++at) {
-      std::size_t h = static_cast<std::size_t>((at->packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
-      while (seen[h].first != nullptr && !sameName(*seen[h].first, *at)) h = (h + 1) & mask;
-      if (seen[h].first == nullptr) seen[h].first = &*at;
-      rows[at->row] = Exported{seen[h].count++, day};
-    }
-    first = end;
+// The events of bills paid lately, under the UIDs they had while due, as
+// cancelled and changed once (SEQUENCE:1), so that a calendar that updates
+// events by UID shows them paid. `paid` is newest first: a UID paid twice
+// gets its latest payment. A UID in `taken` (an outstanding bill's now: its
+// place was freed when the paid one left the file) stays that bill's alone.
+bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
+                     std::unordered_set<std::string_view>& taken, std::string_view stampLine) {
+  std::string glyphs, name, due;
+  for (const Payment& payment : paid) {
+    if (!payment.dueOn || !isEventUid(payment.uid) || !taken.insert(payment.uid).second) continue;
+    const std::string_view shownName = eventName(payment.name, glyphs, name);
+    const CellAmount amount(payment.value);
+    const std::string_view shownAmount = trimmed(amount.text());
+    out << "BEGIN:VEVENT\r\n";
+    const char* start = out.mark();
+    out << "UID:" << payment.uid;
+    out.endLine(start);
+    due.clear();
+    appendCompactDate(due, *payment.dueOn);
+    out << stampLine << "DTSTART;VALUE=DATE:" << due << "\r\nDTEND;VALUE=DATE:";
+    due.clear();
+    appendCompactDate(due, nextDay(*payment.dueOn));
+    out << due << "\r\nSEQUENCE:1\r\nSTATUS:CANCELLED\r\n";
+    start = out.mark();
+    out << "SUMMARY:" << shownName << ' ' << shownAmount << " paid";
+    out.endLine(start);
+    start = out.mark();
+    due.clear();
+    appendIsoDate(due, *payment.dueOn);
+    out << "DESCRIPTION:Bill " << shownName << "\\, " << shownAmount << "\\, due "
+        << weekdayLetters(*payment.dueOn) << ' ' << due << "\\, paid ";
+    due.clear();
+    appendIsoDate(due, payment.paidOn);
+    out << due;
+    out.endLine(start);
+    out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+    if (!out.makeRoom()) return false;
   }
-  return rows;
+  return true;
 }
 
 // "Bill RNT\, $450.00\, due Tue 2026-12-22": the event's description and
@@ -229,7 +207,7 @@ void writeAlarm(ExportText& out, std::string_view trigger, std::string_view name
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write, int remindDays) {
+                   const TextSink& write, int remindDays, const std::vector<Payment>& paid) {
   ExportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
@@ -239,9 +217,12 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
   const std::string trigger = "TRIGGER:-P" + std::to_string(remindDays) + "D\r\n";
 
+  const std::vector<int> places = eventPlaces(table, false);
   int leftOut = 0;
-  std::vector<DaySlot> daySlots;
-  const std::vector<Exported> rows = exportedRows(table, daySlots, leftOut);
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    const Bill& bill = table.rows[row];
+    leftOut += places[row] < 0 && !(bill.amount < 0) && !isBlankRow(bill) && !bill.hasRealDate();
+  }
   // The date lines of each due date, made once: a large file has a few
   // hundred days for many thousand bills.
   struct DayTexts {
@@ -250,9 +231,11 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     std::string shown;    // "Fri 1985-03-01"
   };
   std::vector<DayTexts> days;
-  days.reserve(daySlots.size());
-  for (const DaySlot slot : daySlots) {
-    const CalendarDate due = dateOfSlot(slot);
+  std::vector<std::int32_t> dayOfSlot(kDaySlots, -1);
+  const auto textsOf = [&](const CalendarDate& due) -> const DayTexts& {
+    std::int32_t& index = dayOfSlot[daySlotOf(due)];
+    if (index >= 0) return days[static_cast<std::size_t>(index)];
+    index = static_cast<std::int32_t>(days.size());
     DayTexts& texts = days.emplace_back();
     appendCompactDate(texts.compact, due);
     texts.lines = stampLine + "DTSTART;VALUE=DATE:" + texts.compact + "\r\nDTEND;VALUE=DATE:";
@@ -261,12 +244,19 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     texts.shown = weekdayLetters(due);
     texts.shown += ' ';
     appendIsoDate(texts.shown, due);
-  }
-  std::string glyphs, name;
+    return texts;
+  };
+  std::string glyphs, name, uid;
+  // The UIDs of the paid events, and whether an outstanding bill has one.
+  std::unordered_set<std::string_view> paidUids, taken;
+  for (const Payment& payment : paid) paidUids.insert(payment.uid);
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
-    if (rows[row].place < 0) continue;
+    if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    const DayTexts& texts = days[rows[row].day];
+    // A row with an event has a real date.
+    const CalendarDate due{static_cast<int>(bill.month), static_cast<int>(bill.day),
+                           static_cast<int>(bill.year)};
+    const DayTexts& texts = textsOf(due);
     const std::string_view shownName = eventName(bill.name, glyphs, name);
     const CellAmount amount(bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
@@ -274,9 +264,11 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 
     out << "BEGIN:VEVENT\r\n";
     start = out.mark();
-    out << "UID:" << texts.compact << '-';
-    out.putHex(bill.name.view().substr(0, kMaxTextItem));  // as long as a name is read
-    out << '-' << rows[row].place << "@duemark";
+    uid.clear();
+    appendEventUid(uid, texts.compact, bill.name, places[row]);
+    if (!paidUids.empty())
+      if (const auto found = paidUids.find(uid); found != paidUids.end()) taken.insert(*found);
+    out << "UID:" << uid;
     out.endLine(start);
     out << texts.lines;
     start = out.mark();
@@ -288,13 +280,15 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "END:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }
+  if (!writePaidEvents(out, paid, taken, stampLine)) return leftOut;
   out << "END:VCALENDAR\r\n";
   out.flush();
   return leftOut;
 }
 
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version, int remindDays) {
+                              std::string_view version, int remindDays,
+                              const std::vector<Payment>& paid) {
   CalendarExport result;
   result.leftOut = exportCalendar(
       table, stampUtc, version,
@@ -302,7 +296,7 @@ CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
         result.text.append(piece);
         return true;
       },
-      remindDays);
+      remindDays, paid);
   return result;
 }
 

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledger/bill_table.h"
+#include "ledger/payment_record.h"
 
 namespace duemark {
 
@@ -24,14 +26,18 @@ struct CalendarExport {
 // is made of the bill's name code bytes, its due date and its place among
 // the bills of that name and date, so an export made again after an amount
 // changed names the same events. Each event has an alarm `remindDays`
-// before the due day (none for 0).
+// before the due day (none for 0). `paid`: payments, newest first, whose
+// bills are exported after the outstanding ones as cancelled events (with
+// no alarm) under the UIDs they had while due.
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
-                              std::string_view version, int remindDays = kDefaultRemindDays);
+                              std::string_view version, int remindDays = kDefaultRemindDays,
+                              const std::vector<Payment>& paid = {});
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
 using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write, int remindDays = kDefaultRemindDays);
+                   const TextSink& write, int remindDays = kDefaultRemindDays,
+                   const std::vector<Payment>& paid = {});
 
 }  // namespace duemark

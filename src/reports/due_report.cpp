@@ -8,7 +8,7 @@
 #include "dates/date_rules.h"
 #include "ledger/totals.h"
 #include "reports/bill_texts.h"
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 namespace duemark {
 

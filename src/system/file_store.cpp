@@ -16,42 +16,13 @@
 #include <vector>
 
 #include "system/access_list.h"
+#include "system/safe_files.h"
 
 namespace duemark {
 
 namespace {
 
-// Why the data file cannot be used, beside the errno values.
-constexpr int kForeignLink = -1;  // a link the protected-symlink rule does not follow
-constexpr int kNotRegular = -2;   // a FIFO, a socket or a device node
-
-std::string reason(int error) {
-  if (error == kForeignLink) return "another user's link in a shared directory";
-  if (error == kNotRegular) return "it is not a regular file";
-  return std::strerror(error);
-}
-
-SaveResult saveError(int error) {
-  return {Result::failure(std::string("CANNOT SAVE ") + kDataFileName + ": " + reason(error)),
-          false, {}};
-}
-
-// 0 for a regular file, the only kind that is read or replaced.
-int kindError(mode_t mode) {
-  if (S_ISREG(mode)) return 0;
-  return S_ISDIR(mode) ? EISDIR : kNotRegular;
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+SaveResult saveError(const char* name, int error) { return {cannotSave(name, error), false, {}}; }
 
 // ".DUEMARK.DTA.<pid>.<count>.tmp": the only names this program writes
 // besides the data file, and the only ones it removes unasked.
@@ -338,10 +309,10 @@ void FileStore::removeStaleTemporaries() const {
 
 SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   const Target target = resolveTarget(directory_);
-  if (target.error != 0) return saveError(target.error);
+  if (target.error != 0) return saveError(kDataFileName, target.error);
   const struct stat& info = target.info;
   if (target.exists) {
-    if (const int error = kindError(info.st_mode); error != 0) return saveError(error);
+    if (const int error = kindError(info.st_mode); error != 0) return saveError(kDataFileName, error);
   }
   const Identity found = target.exists ? Identity::of(info) : Identity{};
   if (known_ && !overwriteChanged && *known_ != found) {
@@ -362,10 +333,10 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     if (opened.get() >= 0) {
       file = std::move(opened);
     } else if (errno != EEXIST) {
-      return saveError(errno);
+      return saveError(kDataFileName, errno);
     }
   }
-  if (file.get() < 0) return saveError(EEXIST);
+  if (file.get() < 0) return saveError(kDataFileName, EEXIST);
   // Locked before it has its name, so that the new file is never there
   // unlocked. Should another process hold a lock on it already, or the file
   // system have none, the directory lock still holds.
@@ -374,7 +345,7 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   auto abandon = [&](int error) {
     file.reset();
     ::unlink(temporary.c_str());
-    return saveError(error);
+    return saveError(kDataFileName, error);
   };
   if (target.exists) {
     // The old file's owner and group, where the system lets this user give
@@ -389,15 +360,11 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
       return abandon(error);
     }
   }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = writeSome(file.get(), bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(errno);
-    }
-    if (n == 0) return abandon(ENOSPC);
-    written += static_cast<std::size_t>(n);
+  if (const int error = writeFully(
+          file.get(), bytes,
+          [this](int fd, const char* data, std::size_t size) { return writeSome(fd, data, size); });
+      error != 0) {
+    return abandon(error);
   }
   if (fsync(file.get()) != 0) return abandon(errno);
   struct stat saved {};
@@ -410,12 +377,12 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   if (::close(file.release()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return saveError(error);
+    return saveError(kDataFileName, error);
   }
   if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return saveError(error);
+    return saveError(kDataFileName, error);
   }
   // From here on the new file is in place; a later save compares with it.
   // The rename set its change time (should fstat fail, the next save at

@@ -117,7 +117,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"-C"}, "option '-C' needs an argument"},
       {{"--directory"}, "option '--directory' needs an argument"},
       {{"--export"}, "option '--export' needs an argument"},
-      {{"--export=csv"}, "unknown export format 'csv' (only 'ics')"},
+      {{"--export=csv"}, "unknown export format 'csv' (only 'ics' and 'ledger')"},
       {{"--due=3651"}, "--due needs a number of days from 0 to 3650, not '3651'"},
       {{"--due=-1"}, "--due needs a number of days from 0 to 3650, not '-1'"},
       {{"--due="}, "--due needs a number of days from 0 to 3650, not ''"},
@@ -231,7 +231,10 @@ TEST(CommandLine, RefusesABadBillToAdd) {
       {{"--every=week", "--times=2"}, "--every goes with --add"},
       {{"--times=2"}, "--times goes with --add"},
       {{"--add=x"}, "option '--add' takes no argument"},
-      {{"--add", "A", "1", "1-1-26", "--due"}, "--add cannot be used with --due or --export"},
+      {{"--add", "A", "1", "1-1-26", "--due"},
+       "--add cannot be used with --due, --paid or --export"},
+      {{"--paid", "--add", "A", "1", "1-1-26"},
+       "--add cannot be used with --due, --paid or --export"},
       {{"--e=ics"}, "option '--e' is ambiguous; possibilities: '--export' '--every'"},
   };
   for (const Case& c : cases) {

@@ -31,6 +31,7 @@ void replayAll(const char* folder, void (*check)(const std::uint8_t*, std::size_
 TEST(FuzzRegressions, DataFileInputs) { replayAll("data_file", checkDataFile); }
 TEST(FuzzRegressions, KeySessionInputs) { replayAll("key_session", checkKeySession); }
 TEST(FuzzRegressions, KeyDecoderInputs) { replayAll("key_decoder", checkKeyDecoder); }
+TEST(FuzzRegressions, PaymentRecordInputs) { replayAll("payment_record", checkPaymentRecord); }
 
 }  // namespace
 }  // namespace duemark::test

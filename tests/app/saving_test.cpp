@@ -112,5 +112,62 @@ TEST(StopSave, ASaveWithACaveatStillEndsWithTheSignalAndSaysTheCaveat) {
   EXPECT_NE(rig.store.bytes.find("NEW, 5 , 3 , 5 , 1985 "), std::string::npos);
 }
 
+// RNT marked paid in keyboard mode, as a user would.
+void payRent(AppRig& rig) { rig.port.type("1K").type("DRNT450").press(keys::Enter).type("YQQ"); }
+
+TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
+  AppRig rig("03-06-1985", kFixture);
+  payRent(rig);
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.payments.bytes,
+            "paid_on,due_on,name,amount,uid\r\n"
+            "1985-03-06,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n");
+  EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
+  EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
+}
+
+TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
+  AppRig rig("03-06-1985", kFixture);
+  payRent(rig);
+  rig.payments.failWith = "CANNOT SAVE DUEMARK.PAID: No space left on device";
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.store.replaceCalls, 0) << "the data file is not touched";
+  EXPECT_EQ(rig.store.bytes, kFixture);
+  EXPECT_TRUE(rig.session->bills.billsModified);
+  EXPECT_EQ(rowText(rig.console(), 24).find(rig.payments.failWith), 0u);
+  // Mended, 0 again saves, recording the payment once.
+  rig.payments.failWith.clear();
+  EXPECT_TRUE(
+      saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
+          .result.ok());
+  EXPECT_EQ(rig.payments.appendCalls, 2);
+  EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
+  EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));
+}
+
+TEST(PaymentSave, APaymentRecordedOnceIsNotRecordedByALaterSaveOfTheRun) {
+  struct Case {
+    const char* what;
+    std::string dataFileFails;
+  };
+  const Case cases[] = {
+      {"after a save", ""},
+      {"after a save whose data file failed", "CANNOT SAVE DUEMARK.DTA: No space left on device"}};
+  for (const Case& c : cases) {
+    AppRig rig("03-06-1985", kFixture);
+    payRent(rig);
+    rig.run();
+    rig.store.failWith = c.dataFileFails;
+    (void)saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false);
+    rig.store.failWith.clear();
+    rig.session->bills.billsModified = true;  // another change, then another save
+    (void)saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false);
+    EXPECT_EQ(rig.payments.appendCalls, 1) << c.what;
+    EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace duemark::test

@@ -126,8 +126,10 @@ TEST(Soak, AMillionRandomKeysKeepTheProgramWhole) {
   FakeClock clock("03-05-1985");
   SoakPort port(clock, keys);
   MemoryStore store;
+  MemoryPayments payments;
   RecordingPrinter printer;
-  Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(billsFile(300)));
+  Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985},
+                  loadBills(billsFile(300)));
   session.console.setColor(7, 1);
   port.watch(&session);
   while (!port.stopRequested() && port.failure.empty()) {

@@ -130,7 +130,7 @@ class ProbePrinter : public PrintSpooler {
  public:
   ProbePrinter(AppRig& rig, std::vector<std::string> answers)
       : rig_(rig), answers_(std::move(answers)) {
-    rig.session.emplace(rig.port, rig.clock, rig.store, *this, rig.session->today,
+    rig.session.emplace(rig.port, rig.clock, rig.store, rig.payments, *this, rig.session->today,
                         loadBills(rig.store.bytes));
     rig.console().setColor(7, 1);
   }

@@ -10,6 +10,8 @@
 #   wait_marker ROW COL [CELL]    until the marker (or CELL) shows there
 #   add_new5_today                from the menu: a bill NEW of $5 on today
 #   write_dta LINE...             a data file of these bills, as the program writes it
+#   cli_run DATE ARGS...          the program's options in $E2E_WORK on DATE, outside
+#                                 a terminal: $out, $err (files) and $status
 
 # Menu choice 0: the end screen, then the exit with status 0.
 e2e_quit_from_menu() {
@@ -123,4 +125,17 @@ write_dta() {
   printf '\032'
   local size=$(($(printf '%s\r\n' "$@" | wc -c) + 1))
   head -c $(((128 - size % 128) % 128)) /dev/zero
+}
+
+# The program with ARGS in the work directory on DATE (noon UTC, through
+# libfaketime), stdin and stdout not a terminal; leaves $out and $err (the
+# files its output went to) and $status.
+cli_run() {
+  local date=$1 preload
+  shift
+  preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
+  out=$E2E_META/out err=$E2E_META/err
+  (cd "$E2E_WORK" && TZ=UTC LANG=C.UTF-8 LD_PRELOAD="$preload" FAKETIME="@$date 12:00:00" \
+    "$E2E_PROGRAM" "$@" </dev/null >"$out" 2>"$err")
+  status=$?
 }

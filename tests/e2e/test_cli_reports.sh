@@ -280,7 +280,7 @@ bad_option "option '--d' is ambiguous; possibilities: '--directory' '--due'" --d
 bad_option "unexpected argument 'extra'" extra
 bad_option "option '--version' takes no argument" --version=2
 bad_option "option '-C' needs an argument" -C
-bad_option "unknown export format 'csv' (only 'ics')" --export=csv
+bad_option "unknown export format 'csv' (only 'ics' and 'ledger')" --export=csv
 bad_option "--due needs a number of days from 0 to 3650, not '3651'" --due=3651
 bad_option "--due and --export cannot be used together" --export=ics --due
 bad_option "--remind needs a number of days from 0 to 60, not '61'" --export=ics --remind=61

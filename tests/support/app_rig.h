@@ -10,6 +10,7 @@
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
 #include "support/harness.h"
+#include "support/memory_payments.h"
 
 namespace duemark::test {
 
@@ -48,7 +49,7 @@ struct AppRig {
   explicit AppRig(std::string date = "03-05-1985", std::string file = {})
       : clock(date), port(clock) {
     store.bytes = std::move(file);
-    session.emplace(port, clock, store, printer, parseDate(date, false).date,
+    session.emplace(port, clock, store, payments, printer, parseDate(date, false).date,
                     loadBills(store.bytes));
     session->console.setColor(7, 1);
   }
@@ -58,6 +59,7 @@ struct AppRig {
   FakeClock clock;
   ScriptedPort port;
   MemoryStore store;
+  MemoryPayments payments;
   RecordingPrinter printer;
   std::optional<Session> session;
 };

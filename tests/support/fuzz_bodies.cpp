@@ -12,10 +12,12 @@
 #include "calendar/calendar_page.h"
 #include "console/number_format.h"
 #include "ledger/data_file.h"
+#include "ledger/payment_record.h"
 #include "reports/bill_texts.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
+#include "support/memory_payments.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
 
@@ -168,8 +170,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
       "RNT, 450 , 3 , 19 , 1985 \r\nA, 999.99 , 3 , 5 , 1985 \r\nBIG, 1000 , 3 , 6 , 1985 \r\n"
       "X, 1 , 3 , 5 , 1985 \r\nY, 2 , 3 , 5 , 1985 \r\n";
   NullStore store;
+  MemoryPayments payments;
   NullPrinter printer;
-  Session session(port, clock, store, printer, CalendarDate{3, 5, 1985}, loadBills(file));
+  Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985}, loadBills(file));
   session.console.setColor(7, 1);
   const std::vector<Bill> loaded = session.bills.rows;
   runScreens(session);
@@ -245,6 +248,27 @@ void checkKeyDecoder(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < plain.size(); ++i) {
     require(plain[i].code == keys[i].code && plain[i].scan == keys[i].scan,
             "plain input: the keys typed");
+  }
+}
+
+void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const PaymentRecord record = readPayments(bytes);
+  require(record.damaged >= 0, "a count of damaged records");
+  std::string written(kPaymentHeader);
+  for (const Payment& payment : record.payments) {
+    require(payment.value > 0, "a payment of more than nothing");
+    require(payment.name.size() <= kMaxTextItem, "a name as long as the data file keeps");
+    appendPaymentLine(written, payment);
+  }
+  const PaymentRecord again = readPayments(written);
+  require(again.damaged == 0, "the lines written read back whole");
+  require(again.payments.size() == record.payments.size(), "as many payments read back");
+  for (std::size_t i = 0; i < again.payments.size(); ++i) {
+    const Payment &a = record.payments[i], &b = again.payments[i];
+    require(a.paidOn == b.paidOn && a.dueOn == b.dueOn && a.name == b.name &&
+                a.amount == b.amount && a.uid == b.uid,
+            "a payment reads back the same");
   }
 }
 

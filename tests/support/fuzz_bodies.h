@@ -25,4 +25,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size);
 // without Escape decoded character by character.
 void checkKeyDecoder(const std::uint8_t* data, std::size_t size);
 
+// Reads the bytes as a record of payments: no crash; every payment read
+// writes back as a line that reads as the same payment, and a record made
+// of those lines alone has nothing damaged.
+void checkPaymentRecord(const std::uint8_t* data, std::size_t size);
+
 }  // namespace duemark::test

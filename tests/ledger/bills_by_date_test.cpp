@@ -1,4 +1,4 @@
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 #include <gtest/gtest.h>
 

@@ -22,9 +22,12 @@ CalendarDate dateOfSlot(DaySlot slot);
 // in table order. A counting sort: two passes over the table in its order,
 // and what the caller needs of a bill is copied then, so that a report
 // going through 100,000 bills by date reads nothing else.
+// `asBeforePayments`: the bills marked paid this run are listed too, as
+// they were before.
 template <class Entry, class Make>
 std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last, Make make,
-                               std::vector<std::uint32_t>& undated);
+                               std::vector<std::uint32_t>& undated,
+                               bool asBeforePayments = false);
 
 // How many days each slot holds, and each listed row's slot; the counting
 // sort's first pass.
@@ -37,12 +40,12 @@ struct DayCounts {
   std::size_t listed = 0;
 };
 DayCounts countDays(const BillTable& table, const CalendarDate& last,
-                    std::vector<std::uint32_t>& undated);
+                    std::vector<std::uint32_t>& undated, bool asBeforePayments = false);
 
 template <class Entry, class Make>
 std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last, Make make,
-                               std::vector<std::uint32_t>& undated) {
-  DayCounts counts = countDays(table, last, undated);
+                               std::vector<std::uint32_t>& undated, bool asBeforePayments) {
+  DayCounts counts = countDays(table, last, undated, asBeforePayments);
   std::vector<Entry> sorted(counts.listed);
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const DaySlot slot = counts.slotOfRow[row];

@@ -1,8 +1,7 @@
-#include "reports/bills_by_date.h"
+#include "ledger/bills_by_date.h"
 
 #include <algorithm>
 
-#include "reports/bill_texts.h"
 
 namespace duemark {
 
@@ -27,14 +26,15 @@ CalendarDate dateOfSlot(DaySlot slot) {
 }
 
 DayCounts countDays(const BillTable& table, const CalendarDate& last,
-                    std::vector<std::uint32_t>& undated) {
+                    std::vector<std::uint32_t>& undated, bool asBeforePayments) {
   DayCounts counts;
   counts.slotOfRow.assign(table.rows.size(), DayCounts::kNotListed);
   DaySlot highest = 0;
   counts.lowest = DayCounts::kNotListed;
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
-    if (bill.amount < 0 || isBlankRow(bill)) continue;  // paid, or no bill at all
+    const bool paid = bill.amount < 0 && !(asBeforePayments && bill.paidThisRun);
+    if (paid || isBlankRow(bill)) continue;  // or no bill at all
     const CalendarDate due = bill.dueDate();            // all zeros for no real date
     if (due.month == 0) {
       undated.push_back(row);

@@ -1,0 +1,25 @@
+#pragma once
+// The record of payments beside the data file, as the program sees it, so
+// that tests can hand it a fake.
+
+#include <string_view>
+
+#include "ports/data_store.h"
+#include "ports/result.h"
+
+namespace duemark {
+
+inline constexpr const char* kPaymentFileName = "DUEMARK.PAID";
+
+class PaymentStore {
+ public:
+  virtual ~PaymentStore() = default;
+  // The whole record; missing when there is none yet.
+  virtual FileRead read() = 0;
+  // Adds `lines` at the end of the record and flushes them to disk before
+  // it returns, `header` first when the record is new or empty. What it
+  // held stays as it was; a failure says why.
+  virtual Result append(std::string_view header, std::string_view lines) = 0;
+};
+
+}  // namespace duemark

@@ -1,0 +1,34 @@
+#pragma once
+// The record of payments for the shell: the payments of the last days, and
+// the whole record as an accounting journal that hledger and ledger read.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "dates/calendar_date.h"
+#include "ledger/payment_record.h"
+
+namespace duemark {
+
+inline constexpr int kDefaultPaidDays = 31;
+
+// The payments made from `days` days before today on (0: today), newest
+// first, the later line first within a day: their places in `record`.
+std::vector<std::size_t> recentPayments(const PaymentRecord& record, const CalendarDate& today,
+                                        int days);
+// "2026-12-22 RNT $450.00 paid (due 2026-12-22)" for each of those, then
+// "PAID: $450.00", their sum as the title screen writes totals.
+std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8);
+
+// The name code as an account's last part: ASCII letters and digits as
+// they are, every other byte as "_" and its two hex digits ("A B" is
+// "A_20B"), and "_" for an empty name, so that any name gives an account
+// both programs take and two names never share one.
+std::string accountPart(std::string_view name);
+// A transaction for each payment, in the record's order, on the day it was
+// paid: expenses:bills:NAME debited and assets:bank credited, the due date
+// in a comment.
+std::string ledgerJournal(const PaymentRecord& record);
+
+}  // namespace duemark

@@ -1,0 +1,116 @@
+#include "system/payment_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "system/descriptor.h"
+#include "system/file_store.h"
+#include "system/safe_files.h"
+
+namespace duemark {
+
+namespace {
+
+// O_NOFOLLOW: a link is refused, never followed unchecked; O_NONBLOCK: a
+// FIFO put there blocks nothing (it is refused as no regular file).
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+
+// 0 when `fd` is a regular file, with its status in `info`.
+int regularFile(int fd, struct stat& info) {
+  if (fstat(fd, &info) != 0) return errno;
+  return kindError(info.st_mode);
+}
+
+int openError(int error) { return error == ELOOP ? kNotRegular : error; }
+
+}  // namespace
+
+PaymentFile::PaymentFile(std::string directory)
+    : directory_(std::move(directory)), path_(joinPath(directory_, kPaymentFileName)) {}
+
+ssize_t PaymentFile::writeSome(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+FileRead PaymentFile::read() {
+  FileRead result;
+  auto fail = [&](int error) {
+    result.result =
+        Result::failure("cannot read " + std::string(kPaymentFileName) + ": " + reason(error));
+    return result;
+  };
+  Descriptor file(::open(path_.c_str(), O_RDONLY | kOpenFlags));
+  if (file.get() < 0) {
+    result.missing = errno == ENOENT;  // nothing paid yet
+    return result.missing ? result : fail(openError(errno));
+  }
+  struct stat info {};
+  if (const int error = regularFile(file.get(), info); error != 0) return fail(error);
+  if (info.st_size > kDataFileLimit) return fail(EFBIG);
+  result.bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < result.bytes.size()) {
+    const ssize_t n = ::pread(file.get(), result.bytes.data() + got, result.bytes.size() - got,
+                              static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (n == 0) break;  // cut short meanwhile
+    got += static_cast<std::size_t>(n);
+  }
+  result.bytes.resize(got);
+  return result;
+}
+
+Result PaymentFile::append(std::string_view header, std::string_view lines) {
+  // Made with the data file's permissions, where there is one: the payments
+  // say as much as the bills. The umask applies.
+  struct stat data {};
+  const mode_t mode =
+      stat(joinPath(directory_, kDataFileName).c_str(), &data) == 0 ? data.st_mode & 0666 : 0644;
+  bool created = false;
+  // Read and write: its last byte tells whether its last line was ended.
+  Descriptor file(::open(path_.c_str(), O_RDWR | O_APPEND | kOpenFlags));
+  if (file.get() < 0 && errno == ENOENT) {
+    file.reset(::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, mode));
+    created = file.get() >= 0;
+  }
+  if (file.get() < 0) return cannotSave(kPaymentFileName, openError(errno));
+  struct stat info {};
+  if (const int error = regularFile(file.get(), info); error != 0)
+    return cannotSave(kPaymentFileName, error);
+
+  std::string text;
+  if (info.st_size == 0) {
+    text = header;
+  } else {
+    // A line cut short (a crash, a hand edit without a last line end) is
+    // closed, so that the first new line starts a line of its own.
+    char last = 0;
+    if (::pread(file.get(), &last, 1, info.st_size - 1) != 1)
+      return cannotSave(kPaymentFileName, errno == 0 ? EIO : errno);
+    if (last != '\n' && last != '\r') text = "\r\n";
+  }
+  text += lines;
+  const auto write = [this](int fd, const char* bytes, std::size_t size) {
+    return writeSome(fd, bytes, size);
+  };
+  if (const int error = writeFully(file.get(), text, write); error != 0)
+    return cannotSave(kPaymentFileName, error);
+  if (fsync(file.get()) != 0) return cannotSave(kPaymentFileName, errno);
+  if (::close(file.release()) != 0) return cannotSave(kPaymentFileName, errno);
+  if (created) {
+    // The new name reaches the disk with its directory, before the data
+    // file leaves the bills out. A file system that cannot sync one
+    // (EINVAL) has it already.
+    Descriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || (fsync(folder.get()) != 0 && errno != EINVAL))
+      return cannotSave(kPaymentFileName, errno);
+  }
+  return {};
+}
+
+}  // namespace duemark

@@ -1,0 +1,116 @@
+#include "ledger/payment_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/bill_rows.h"
+
+namespace duemark {
+namespace {
+
+using test::tableOf;
+
+const CalendarDate kToday{12, 24, 2026};
+
+std::string linesOf(BillTable& table, std::vector<std::size_t>& rows) {
+  return paymentLines(table, kToday, rows);
+}
+
+TEST(PaymentRecord, APaidBillIsALineWithItsDueDateAmountAndEventUid) {
+  BillTable table = tableOf({
+      {"RNT", 450, 12, 22, 2026},
+      {"RNT", 450, 12, 22, 2026},
+      {"GAS", 12.5, 12, 23, 2026},
+      {"BAD", 7, 2, 30, 2026},  // no real date: no due date, no event
+  });
+  markPaid(table.rows[1]);
+  markPaid(table.rows[2]);
+  markPaid(table.rows[3]);
+  std::vector<std::size_t> rows;
+  EXPECT_EQ(linesOf(table, rows),
+            "2026-12-24,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n"
+            "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n"
+            "2026-12-24,,BAD,7,\r\n");
+  EXPECT_EQ(rows, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+TEST(PaymentRecord, ABillRecordedOnceIsNotRecordedAgain) {
+  BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"GAS", 12.5, 12, 23, 2026}});
+  markPaid(table.rows[0]);
+  std::vector<std::size_t> rows;
+  EXPECT_NE(linesOf(table, rows), "");
+  table.rows[0].paymentRecorded = true;
+  EXPECT_EQ(linesOf(table, rows), "");
+  EXPECT_TRUE(rows.empty());
+  markPaid(table.rows[1]);
+  EXPECT_EQ(linesOf(table, rows), "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n");
+}
+
+TEST(PaymentRecord, FieldsWithACommaQuoteOrLineEndAreQuotedAndReadBack) {
+  struct Case {
+    std::string name, field;
+  };
+  const Case cases[] = {
+      {"RNT", "RNT"},
+      {"A,B", "\"A,B\""},
+      {"A\"B", "\"A\"\"B\""},
+      {"A\r\nB", "\"A\r\nB\""},
+      {"A\rB", "\"A\rB\""},
+      {" x ", " x "},
+      {std::string("\x01\xff\x1a", 3), std::string("\x01\xff\x1a", 3)},
+      {std::string(255, 'N'), std::string(255, 'N')},
+  };
+  for (const Case& c : cases) {
+    Payment payment{kToday, CalendarDate{12, 22, 2026}, c.name, "450", 450, "U"};
+    std::string line;
+    appendPaymentLine(line, payment);
+    EXPECT_EQ(line, "2026-12-24,2026-12-22," + c.field + ",450,U\r\n") << c.name;
+    const PaymentRecord record = readPayments(std::string(kPaymentHeader) + line + line);
+    ASSERT_EQ(record.payments.size(), 2u) << c.name;
+    EXPECT_EQ(record.damaged, 0) << c.name;
+    EXPECT_EQ(record.payments[1].name, c.name);
+    EXPECT_EQ(record.payments[1].value, 450);
+  }
+}
+
+TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
+  const std::string good = "2026-12-24,2026-12-22,RNT,450,U\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int damaged;
+  };
+  const Case cases[] = {
+      {"a line cut short", "2026-12-24,2026-12-2\r\n", 1},
+      {"a quote cut short", "2026-12-24,2026-12-22,\"RN\r\n", 1},
+      {"a quote that closes early", "2026-12-24,2026-12-22,\"RN\"T,450,U\r\n", 1},
+      {"a quote inside a field", "2026-12-24,2026-12-22,R\"N,450,U\r\n", 1},
+      {"no real paid date", "2026-02-30,2026-12-22,RNT,450,U\r\n", 1},
+      {"a due date of another form", "2026-12-24,12/22/2026,RNT,450,U\r\n", 1},
+      {"no amount", "2026-12-24,2026-12-22,RNT,,U\r\n", 1},
+      {"an amount of nothing", "2026-12-24,2026-12-22,RNT,0,U\r\n", 1},
+      {"text for an amount", "2026-12-24,2026-12-22,RNT,lots,U\r\n", 1},
+      {"a sixth field", "2026-12-24,2026-12-22,RNT,450,U,x\r\n", 1},
+      {"four fields", "2026-12-24,2026-12-22,RNT,450\r\n", 1},
+      {"a name longer than a data file keeps", "2026-12-24,," + std::string(256, 'N') + ",1,\r\n",
+       1},
+      {"the header, empty lines and LF alone", std::string(kPaymentHeader) + "\r\n\n\r", 0},
+  };
+  for (const Case& c : cases) {
+    const PaymentRecord record = readPayments(good + c.bytes + good);
+    EXPECT_EQ(record.damaged, c.damaged) << c.what;
+    ASSERT_EQ(record.payments.size(), 2u) << c.what;
+    EXPECT_EQ(record.payments[1].name, "RNT") << c.what;
+  }
+  // The last line may lack its line end; LF alone ends a line.
+  const PaymentRecord last = readPayments("2026-12-24,,A,1,\n2026-12-23,,B,2,");
+  ASSERT_EQ(last.payments.size(), 2u);
+  EXPECT_EQ(last.payments[1].name, "B");
+  EXPECT_FALSE(last.payments[1].dueOn);
+  EXPECT_EQ(last.damaged, 0);
+}
+
+}  // namespace
+}  // namespace duemark

@@ -1,0 +1,26 @@
+#pragma once
+// A record of payments held in memory, that can be made to fail.
+
+#include <string>
+#include <string_view>
+
+#include "ports/payment_store.h"
+
+namespace duemark::test {
+
+class MemoryPayments : public PaymentStore {
+ public:
+  FileRead read() override { return {{}, bytes.empty(), bytes}; }
+  Result append(std::string_view header, std::string_view lines) override {
+    ++appendCalls;
+    if (!failWith.empty()) return Result::failure(failWith);
+    if (bytes.empty()) bytes = header;
+    bytes += lines;
+    return {};
+  }
+  std::string bytes;
+  std::string failWith;  // set to make the next appends fail
+  int appendCalls = 0;
+};
+
+}  // namespace duemark::test
