@@ -4,7 +4,8 @@
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
 # --export=ics (without and with its alarms) on 100,000 bills, and --paid
-# over 10,000 payments, start to exit.
+# over 10,000 payments, start to exit; --publish of 1,000 bills to a local
+# radicale, the first time and after one change.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -17,8 +18,9 @@ build="$top/build/bench"
 measure_args=()
 bench_min_time=0.5
 cli_runs=20
+publish_runs=9
 case ${1:-} in
-  --quick) measure_args=(--quick); bench_min_time=0.1; cli_runs=5 ;;
+  --quick) measure_args=(--quick); bench_min_time=0.1; cli_runs=5; publish_runs=3 ;;
   "") ;;
   *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
@@ -29,7 +31,7 @@ unset DUEMARK_DIR
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target duemark page_bench program_measure cli_measure >/dev/null
+cmake --build "$build" --target duemark duemark-publish page_bench program_measure cli_measure >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +42,7 @@ mkdir "$work/cli"
 mkdir "$work/cli/payments"
 "$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
+"$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
 

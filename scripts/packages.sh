@@ -21,12 +21,18 @@ declare -A PACKAGE_PROBE=(
   [g++]="command g++"
   [libncurses-dev]="file /usr/include/ncursesw/curses.h"
   [libacl1-dev]="file /usr/include/sys/acl.h"
+  # The OpenSSL flavour: the GnuTLS one installs the same headers.
+  [libcurl4-openssl-dev]="file /usr/share/doc/libcurl4-openssl-dev/copyright"
+  [libexpat1-dev]="file /usr/include/expat.h"
   [libgtest-dev]="file /usr/include/gtest/gtest.h"
   [libbenchmark-dev]="file /usr/include/benchmark/benchmark.h"
   [libvterm-dev]="file /usr/include/vterm.h"
   [pkgconf]="command pkg-config"
   [tmux]="command tmux"
   [acl]="command setfacl"
+  [radicale]="command radicale"
+  [python3-caldav]="file /usr/lib/python3/dist-packages/caldav/__init__.py"
+  [openssl]="command openssl"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
   # Debian's interpreter, which the python3-* modules belong to; another
   # python3 may come first on PATH.
@@ -48,12 +54,12 @@ declare -A PACKAGE_PROBE=(
 )
 
 # What each command needs; README.md says why.
-RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev)
+RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev libcurl4-openssl-dev libexpat1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
-  tmux faketime python3 python3-icalendar acl)
+  tmux faketime python3 python3-icalendar acl radicale python3-caldav openssl)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc
   hledger ledger khal)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
 FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)

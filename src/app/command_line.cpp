@@ -9,14 +9,16 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kAdd, kEvery, kTimes };
+enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert, kAdd, kEvery, kTimes };
 
 constexpr option kOptions[] = {
+    {"cacert", required_argument, nullptr, kCacert},
     {"directory", required_argument, nullptr, 'C'},
     {"due", optional_argument, nullptr, kDue},
     {"export", required_argument, nullptr, kExport},
     {"help", no_argument, nullptr, 'h'},
     {"paid", optional_argument, nullptr, kPaid},
+    {"publish", required_argument, nullptr, kPublish},
     {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
     {"add", no_argument, nullptr, kAdd},
@@ -64,7 +66,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   bool help = false, version = false, remind = false;
   // The reports asked for: only one may be.
-  bool due = false, paid = false, exported = false;
+  bool due = false, paid = false, exported = false, publish = false;
   bool add = false;
   const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
@@ -121,6 +123,18 @@ CommandLine parseCommandLine(int argc, char** argv) {
           return error("--remind needs a number of days from 0 to " +
                        std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
+      case kPublish:
+        publish = true;
+        line.publishUrl = optarg;
+        // The publisher reads the URL whole; the scheme is checked here so
+        // that a slip is said the way the other options' are.
+        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
+          return error("--publish needs an http:// or https:// URL, not '" + line.publishUrl + "'");
+        break;
+      case kCacert:
+        line.caFile = optarg;
+        if (line.caFile.empty()) return error("the --cacert file name is empty");
+        break;
       case kAdd:
         add = true;
         break;
@@ -157,8 +171,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (add) {
-    if (due || paid || exported)
-      return error("--add cannot be used with --due, --paid or --export");
+    if (due || paid || exported || publish)
+      return error("--add cannot be used with --due, --paid, --export or --publish");
     const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
     if (!read.ok()) return error(read.message());
   } else if (every != nullptr || times != nullptr) {
@@ -166,13 +180,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (!add && optind < argc)
     return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due + paid + exported > 1) {
-    const char* first = due ? "--due" : "--paid";
-    const char* second = exported ? "--export" : "--paid";
+  if (due + paid + exported + publish > 1) {
+    // The first and the last of those given.
+    const char* first = due ? "--due" : paid ? "--paid" : "--export";
+    const char* second = publish ? "--publish" : exported ? "--export" : "--paid";
     return error(std::string(first) + " and " + second + " cannot be used together");
   }
-  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar))
-    return error("--remind is only for --export=ics");
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
+    return error("--remind is only for --export=ics and --publish");
+  if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -184,6 +200,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Paid;
   else if (exported)
     line.action = CommandLine::Action::Export;
+  else if (publish)
+    line.action = CommandLine::Action::Publish;
   else if (add)
     line.action = CommandLine::Action::Add;
   return line;

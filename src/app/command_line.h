@@ -15,13 +15,15 @@ namespace duemark {
 inline constexpr int kMaxDays = kMaxDueDays;
 
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Paid, Export, Add, Error };
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Add, Error };
   Action action = Action::Screen;
   enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
-  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics and --publish
   std::string directory;                // -C DIR; empty: the current directory
+  std::string publishUrl;               // --publish=URL
+  std::string caFile;                   // --cacert=FILE, for --publish
   Result error;                         // for Error: why the words cannot be run
   AddRequest add;                       // for Add
 };

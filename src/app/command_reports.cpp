@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "app/failure.h"
-#include "app/system_today.h"
 #include "calendar/cell_bills.h"
-#include "ledger/data_file.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
+#include "reports/ledger_reading.h"
 #include "reports/payment_report.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
@@ -34,48 +33,6 @@ namespace duemark {
 namespace {
 
 constexpr int kErrorStatus = 2;
-
-// Today and the bills, as the full screen would start with them; false
-// after a message on stderr.
-bool readLedger(SystemClock& clock, CalendarDate& today, BillTable& bills) {
-  const std::optional<CalendarDate> systemDate = systemToday(clock);
-  if (!systemDate) return false;
-  today = *systemDate;
-  // One open file: a copy running beside this one replaces the file whole,
-  // so the bytes read through it are one version of it.
-  bills = BillTable{};
-  const FileRead file =
-      FileStore(".").readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (!file.result.ok()) {
-    fail(kErrorStatus, file.result.message());
-    return false;
-  }
-  return true;
-}
-
-// The record of payments beside the data file; false after a message on
-// stderr. Records that do not read as payments are passed over and counted
-// there: the rest still serve. A report that only adds to what it shows
-// from the record (the export's paid events) goes on without one that
-// cannot be read (`needed` false): it says so and takes none.
-bool readPaymentRecord(PaymentRecord& record, bool needed = true) {
-  const FileRead file = PaymentFile(FileStore(".").lockDirectory()).read();
-  if (!file.result.ok()) {
-    if (!needed) {
-      std::fprintf(stderr, "duemark: %s; no paid bills exported\n", file.result.message().c_str());
-      return true;
-    }
-    fail(kErrorStatus, file.result.message());
-    return false;
-  }
-  record = readPayments(file.bytes);
-  if (record.damaged > 0) {
-    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n", record.damaged,
-                 record.damaged == 1 ? "record" : "records", kPaymentFileName,
-                 record.damaged == 1 ? "was" : "were");
-  }
-  return true;
-}
 
 bool isUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
@@ -138,7 +95,8 @@ int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
-  if (!readLedger(clock, today, bills)) return kErrorStatus;
+  FileStore store(".");
+  if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
   const ReportStyle style = reportStyle();
   widenPipe();
@@ -152,16 +110,18 @@ int runDueReport(int days) {
 int runPaidReport(int days) {
   SystemClock clock;
   const std::optional<CalendarDate> today = systemToday(clock);
+  PaymentFile payments(FileStore(".").lockDirectory());
   PaymentRecord record;
-  if (!today || !readPaymentRecord(record)) return kErrorStatus;
+  if (!today || !readPaymentRecord(payments, record)) return kErrorStatus;
   widenPipe();
   const Result written = writeAll(paidReport(record, *today, days, isUtf8Locale()));
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 int runLedgerExport() {
+  PaymentFile payments(FileStore(".").lockDirectory());
   PaymentRecord record;
-  if (!readPaymentRecord(record)) return kErrorStatus;
+  if (!readPaymentRecord(payments, record)) return kErrorStatus;
   widenPipe();
   const Result written = writeAll(ledgerJournal(record));
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
@@ -169,23 +129,20 @@ int runLedgerExport() {
 
 int runCalendarExport(const char* version, int remindDays) {
   SystemClock clock;
-  CalendarDate today;
-  BillTable bills;
-  PaymentRecord record;
-  if (!readLedger(clock, today, bills) || !readPaymentRecord(record, false)) return kErrorStatus;
-  std::vector<Payment> paid;
-  for (const std::size_t i : recentPayments(record, today, kDefaultPaidDays))
-    paid.push_back(std::move(record.payments[i]));
+  FileStore store(".");
+  PaymentFile payments(store.lockDirectory());
+  CalendarSources sources;
+  if (!readCalendarSources(clock, store, payments, sources)) return kErrorStatus;
 
   widenPipe();
   Result written;
   const int leftOut = exportCalendar(
-      bills, clock.utcStamp(), version,
+      sources.bills, clock.utcStamp(), version,
       [&written](std::string_view piece) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays, paid);
+      remindDays, sources.paid);
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

@@ -1,8 +1,7 @@
 #include "app/locked_start.h"
 
 #include "app/failure.h"
-#include "app/system_today.h"
-#include "ledger/data_file.h"
+#include "reports/ledger_reading.h"
 
 namespace duemark {
 
@@ -16,17 +15,8 @@ bool startLockedRun(LockedRun& run) {
     return refuse(locked);
   if (const Result locked = run.store.lockFile(); !locked.ok()) return refuse(locked);
   run.store.removeStaleTemporaries();
-
-  const std::optional<CalendarDate> systemDate = systemToday(run.clock);
-  if (!systemDate) return false;  // said already
-  run.today = *systemDate;
-
   // Parsed as it is read: the file's bytes are never held whole.
-  BillTable& bills = run.bills;
-  const FileRead file =
-      run.store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (!file.result.ok()) return refuse(file.result);
-  return true;
+  return readLedger(run.clock, run.store, run.today, run.bills);
 }
 
 }  // namespace duemark

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +18,11 @@
 #include "app/command_reports.h"
 #include "app/failure.h"
 #include "app/locked_start.h"
+#include "app/publish_launch.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "app/system_today.h"
+#include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
@@ -39,6 +41,7 @@ namespace {
 constexpr const char* kHelp =
     "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
     "                         --export=ics [--remind=DAYS]]\n"
+    "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
@@ -53,9 +56,13 @@ constexpr const char* kHelp =
     "                       iCalendar file, an all-day event per bill with an\n"
     "                       alarm three days before it is due; a bill paid in the\n"
     "                       last 31 days as its event, cancelled\n"
-    "      --remind=DAYS    with --export=ics: each alarm DAYS days before the due\n"
-    "                       day (0 to 60; 0: no alarms)\n"
+    "      --remind=DAYS    with --export=ics or --publish: each alarm DAYS days\n"
+    "                       before the due day (0 to 60; 0: no alarms)\n"
     "      --export=ledger  write the payments as a journal for hledger or ledger\n"
+    "      --publish=URL    mirror the --export=ics events into the CalDAV calendar\n"
+    "                       at URL, changing and deleting only the events it made;\n"
+    "                       the login comes from ~/.netrc (or the file $NETRC names)\n"
+    "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
     "      --add NAME AMOUNT DATE\n"
     "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
     "                       and points, DATE as YYYY-MM-DD or as the date field\n"
@@ -67,10 +74,11 @@ constexpr const char* kHelp =
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "--due, --paid and --export leave the terminal alone and may run beside the\n"
-    "full screen; --add takes the directory's lock, so it is refused (status 1)\n"
-    "while the full screen runs there. Exit status: 0; 1 when --due lists a bill\n"
-    "past due (due today or earlier) or --add cannot add; 2 on an error.\n"
+    "--due, --paid, --export and --publish leave the terminal alone and may run\n"
+    "beside the full screen; --add takes the directory's lock, so it is refused\n"
+    "(status 1) while the full screen runs there. Exit status: 0; 1 when --due\n"
+    "lists a bill past due (due today or earlier), a --publish request failed or\n"
+    "--add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -86,6 +94,8 @@ constexpr const char* kHelp =
     "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
+    "  duemark --publish=https://dav.example.net/alice/bills/\n"
+    "                                      the bills on a CalDAV calendar\n"
     "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
     "                                      a year of rent, 31 Jan, 28 Feb, 31 Mar...\n"
     "\n"
@@ -112,6 +122,12 @@ int runUnguarded(int argc, char** argv) {
     default:
       break;
   }
+  // A relative --cacert names a file from where the program was started.
+  std::string startDirectory;
+  if (line.action == CommandLine::Action::Publish) {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) != nullptr) startDirectory = here;
+  }
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
@@ -134,6 +150,8 @@ int runUnguarded(int argc, char** argv) {
                ? runLedgerExport()
                : runCalendarExport(DUEMARK_VERSION, line.remindDays);
   }
+  if (line.action == CommandLine::Action::Publish)
+    return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();

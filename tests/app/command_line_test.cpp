@@ -46,6 +46,19 @@ TEST(CommandLine, ChoosesTheActionInAnyOrder) {
   }
 }
 
+TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
+  const CommandLine line =
+      parse({"--cacert", "ca.pem", "-C", "d", "--publish=https://dav.example.net/a/b/"});
+  EXPECT_EQ(line.action, Action::Publish) << line.error.message();
+  EXPECT_EQ(line.publishUrl, "https://dav.example.net/a/b/");
+  EXPECT_EQ(line.caFile, "ca.pem");
+  EXPECT_EQ(line.directory, "d");
+  EXPECT_EQ(parse({"--pub", "http://h/c"}).publishUrl, "http://h/c");
+  EXPECT_EQ(parse({"--publish=http://h/c", "-h"}).action, Action::Help);
+  EXPECT_EQ(parse({"--publish=http://h/c"}).remindDays, 3);
+  EXPECT_EQ(parse({"--remind=0", "--publish=http://h/c"}).remindDays, 0);
+}
+
 TEST(CommandLine, ReadsTheDaysOfTheExportsReminders) {
   struct Case {
     std::vector<std::string> words;
@@ -124,8 +137,16 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--due=7x"}, "--due needs a number of days from 0 to 3650, not '7x'"},
       {{"--due", "--export=ics"}, "--due and --export cannot be used together"},
       {{"-C", ""}, "the directory name is empty"},
-      {{"--remind=3"}, "--remind is only for --export=ics"},
-      {{"--due", "--remind=3"}, "--remind is only for --export=ics"},
+      {{"--publish"}, "option '--publish' needs an argument"},
+      {{"--publish=ftp://h/c/"}, "--publish needs an http:// or https:// URL, not 'ftp://h/c/'"},
+      {{"--publish="}, "--publish needs an http:// or https:// URL, not ''"},
+      {{"--publish=HTTP"}, "--publish needs an http:// or https:// URL, not 'HTTP'"},
+      {{"--cacert=ca.pem"}, "--cacert is only for --publish"},
+      {{"--publish=http://h/c/", "--cacert="}, "the --cacert file name is empty"},
+      {{"--due", "--publish=http://h/c/"}, "--due and --publish cannot be used together"},
+      {{"--publish=http://h/c/", "--export=ics"}, "--export and --publish cannot be used together"},
+      {{"--remind=3"}, "--remind is only for --export=ics and --publish"},
+      {{"--due", "--remind=3"}, "--remind is only for --export=ics and --publish"},
       {{"--export=ics", "--remind=61"}, "--remind needs a number of days from 0 to 60, not '61'"},
       {{"--export=ics", "--remind=-1"}, "--remind needs a number of days from 0 to 60, not '-1'"},
       {{"--export=ics", "--remind="}, "--remind needs a number of days from 0 to 60, not ''"},
@@ -232,9 +253,9 @@ TEST(CommandLine, RefusesABadBillToAdd) {
       {{"--times=2"}, "--times goes with --add"},
       {{"--add=x"}, "option '--add' takes no argument"},
       {{"--add", "A", "1", "1-1-26", "--due"},
-       "--add cannot be used with --due, --paid or --export"},
+       "--add cannot be used with --due, --paid, --export or --publish"},
       {{"--paid", "--add", "A", "1", "1-1-26"},
-       "--add cannot be used with --due, --paid or --export"},
+       "--add cannot be used with --due, --paid, --export or --publish"},
       {{"--e=ics"}, "option '--e' is ambiguous; possibilities: '--export' '--every'"},
   };
   for (const Case& c : cases) {

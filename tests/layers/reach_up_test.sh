@@ -20,6 +20,7 @@ declare -A may_use=(
   [system]="ports console system"
   [terminal]="ports console system terminal"
   [app]="ports console dates ledger calendar reports editing system terminal app"
+  [publish]="ports console dates ledger reports system publish"
 )
 
 [[ -v may_use[$layer] ]] || { echo "no such layer: $layer"; exit 1; }

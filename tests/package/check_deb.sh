@@ -9,6 +9,7 @@ fail() { echo "check_deb: $*" >&2; exit 1; }
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $1, $NF }')
 for entry in "-rwxr-xr-x ./usr/bin/duemark" \
+  "-rwxr-xr-x ./usr/libexec/duemark/duemark-publish" \
   "-rw-r--r-- ./usr/share/man/man1/duemark.1.gz" \
   "-rw-r--r-- ./usr/share/doc/duemark/README.md" \
   "-rw-r--r-- ./usr/share/doc/duemark/copyright" \
@@ -20,7 +21,7 @@ owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)
 
 # The libraries the program links come from dpkg-shlibdeps, with versions.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libncursesw6 libstdc++6 libacl1; do
+for library in libc6 libncursesw6 libstdc++6 libacl1 libcurl4 libexpat1; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
 done
 suggests=$(dpkg-deb --field "$deb" Suggests)
@@ -32,6 +33,10 @@ dpkg --extract "$deb" "$root"
 version=$("$root/usr/bin/duemark" --version)
 [[ $version == "duemark $(dpkg-deb --field "$deb" Version)" ]] ||
   fail "the installed program says \"$version\""
+# --publish runs the publisher from the package's libexec folder.
+publish=$(cd "$root" && "$root/usr/bin/duemark" --publish=http://127.0.0.1:1/x/ 2>&1) && status=0 || status=$?
+[[ $status == 2 && $publish == "duemark: cannot reach http://127.0.0.1:1/x/: "* ]] ||
+  fail "the installed --publish says \"$publish\" (status $status)"
 gzip -dc "$root/usr/share/man/man1/duemark.1.gz" | grep -q '^\.TH DUEMARK 1 ' ||
   fail "the manual page is not duemark(1)"
 lint=$(mandoc -Tlint "$root/usr/share/man/man1/duemark.1.gz" 2>&1) && [[ -z $lint ]] ||

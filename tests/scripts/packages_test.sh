@@ -76,7 +76,7 @@ expect "everything there: nothing run" "$ran" ""
 
 run_need 0 none "$empty" "$bin" "${RUN_PACKAGES[@]}"
 expect "root: status" "$status" 0
-expect "root: apt-get" "$ran" "$update"$'\n'"$install cmake ninja-build g++ libncurses-dev libacl1-dev"
+expect "root: apt-get" "$ran" "$update"$'\n'"$install cmake ninja-build g++ libncurses-dev libacl1-dev libcurl4-openssl-dev libexpat1-dev"
 
 # Only the missing ones, a command and a file: no tmux on PATH, no gtest.h.
 rm "$tools/tmux" "$full_root/usr/include/gtest/gtest.h"

@@ -17,6 +17,7 @@
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
+#include "support/fuzz_require.h"
 #include "support/memory_payments.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
@@ -27,12 +28,6 @@
 namespace duemark::test {
 
 namespace {
-
-void require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 class NullStore : public DataStore {
  public:

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# --publish of 1,000 bills to a local radicale (http, on a free port of
+# 127.0.0.1): the first run, then the run after one amount changed. The
+# requests are counted in radicale's own log; the seconds are wall time,
+# start to exit. Prints NAME<TAB>VALUE lines for bench/figures_table.awk.
+#   bench/publish_measure.sh DUEMARK [RUNS]   (RUNS: the changed run's repetitions)
+set -euo pipefail
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+runs=${2:-5}
+work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-publish-bench.XXXXXX")
+server=""
+cleanup() {
+  if [[ -n $server ]]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf 'alice:bench\n' >"$work/users"
+cat >"$work/config" <<CONFIG
+[server]
+hosts = 127.0.0.1:$port
+[auth]
+type = htpasswd
+htpasswd_filename = $work/users
+htpasswd_encryption = plain
+[rights]
+type = authenticated
+[storage]
+filesystem_folder = $work/store
+[web]
+type = none
+[logging]
+level = info
+CONFIG
+mkdir -p "$work/home" "$work/data"
+printf 'machine 127.0.0.1 login alice password bench\n' >"$work/home/.netrc"
+chmod 600 "$work/home/.netrc"
+radicale --config "$work/config" >"$work/server.log" 2>&1 &
+server=$!
+for ((i = 0; i < 200; i++)); do
+  /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+  sleep 0.05
+done
+url=http://127.0.0.1:$port/alice/bills/
+/usr/bin/python3 - "$url" <<'PY'
+import base64, sys, urllib.request
+request = urllib.request.Request(sys.argv[1], method="MKCALENDAR")
+request.add_header("Authorization", "Basic " + base64.b64encode(b"alice:bench").decode())
+urllib.request.urlopen(request)
+PY
+
+# 1,000 bills, 40 names over 25 days from tomorrow.
+bills() {
+  local first=$1 i
+  for ((i = 0; i < 1000; i++)); do
+    local amount=$((10 + i))
+    ((i == 0)) && amount=$first
+    printf 'B%02d, %d , %s \r\n' $((i % 40)) "$amount" "$(date -d "+$((1 + i % 25)) days" '+%-m , %-d , %Y')"
+  done
+  printf '\x1a'
+}
+bills 10 >"$work/data/DUEMARK.DTA"
+
+requests() { grep -c ' request for ' "$work/server.log" || true; }
+# publish NAME: one run; its milliseconds and the requests radicale saw.
+publish() {
+  local before start end
+  before=$(requests)
+  start=$(date +%s%N)
+  (cd "$work/data" && HOME=$work/home "$program" --publish="$url" >"$work/out" 2>&1) ||
+    { echo "publish_measure: the publish failed: $(cat "$work/out")" >&2; exit 1; }
+  end=$(date +%s%N)
+  ms=$(((end - start) / 1000000))
+  made=$(($(requests) - before))
+}
+publish
+printf 'publish_first_ms\t%s\npublish_first_requests\t%s\n' "$ms" "$made"
+# The changed run, RUNS times: the amount of the first bill alternates.
+times=()
+for ((run = 0; run < runs; run++)); do
+  bills $((11 + run % 2)) >"$work/data/DUEMARK.DTA"
+  publish
+  times+=("$ms")
+  grep -q ': 0 new, 1 changed, 0 removed, 999 unchanged$' "$work/out" ||
+    { echo "publish_measure: unexpected: $(cat "$work/out")" >&2; exit 1; }
+done
+median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+printf 'publish_change_ms\t%s\npublish_change_requests\t%s\n' "$median" "$made"

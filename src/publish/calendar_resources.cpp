@@ -1,0 +1,103 @@
+#include "publish/calendar_resources.h"
+
+#include <cstdint>
+
+#include "publish/ascii_letters.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr std::string_view kBegin = "BEGIN:VEVENT\r\n", kEnd = "END:VEVENT\r\n";
+
+// FNV-1a: the digest only needs to tell this program's own events apart
+// from the same events as they were last published.
+std::string digestOf(std::string_view event) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  std::size_t at = 0;
+  while (at < event.size()) {
+    std::size_t end = event.find("\r\n", at);
+    end = end == std::string_view::npos ? event.size() : end + 2;
+    const std::string_view line = event.substr(at, end - at);
+    if (!line.starts_with("DTSTAMP:")) {
+      for (const char ch : line) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001b3u;
+    }
+    at = end;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kDigits[hash & 15];
+  return text;
+}
+
+// The lines of iCalendar text with folded lines joined (CRLF or LF, then
+// a space or a tab, continues a line).
+std::vector<std::string> unfoldedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(at, end - at);
+    if (piece.ends_with('\r')) piece.remove_suffix(1);
+    if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) {
+      lines.back().append(piece.substr(1));
+    } else {
+      lines.emplace_back(piece);
+    }
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<CalendarResource> splitExport(std::string_view exportText) {
+  std::vector<CalendarResource> resources;
+  const std::size_t first = exportText.find(kBegin);
+  if (first == std::string_view::npos) return resources;
+  const std::string_view header = exportText.substr(0, first);
+  std::size_t at = first;
+  while (exportText.substr(at).starts_with(kBegin)) {
+    const std::size_t end = exportText.find(kEnd, at);
+    if (end == std::string_view::npos) break;
+    const std::string_view event = exportText.substr(at, end - at);  // without END:VEVENT
+    CalendarResource& resource = resources.emplace_back();
+    for (const std::string& line : unfoldedLines(event)) {
+      if (line.starts_with("UID:")) {
+        resource.uid = line.substr(4);
+        break;
+      }
+    }
+    resource.digest = digestOf(event);
+    resource.text.reserve(header.size() + event.size() + 64);
+    resource.text.append(header).append(event);
+    resource.text.append(kDigestProperty).append(":").append(resource.digest).append("\r\n");
+    resource.text.append(kEnd).append("END:VCALENDAR\r\n");
+    at = end + kEnd.size();
+  }
+  return resources;
+}
+
+ServerEvent readServerEvent(std::string_view calendarData) {
+  ServerEvent event;
+  std::vector<std::string> components;
+  for (const std::string& line : unfoldedLines(calendarData)) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string_view value = std::string_view(line).substr(colon + 1);
+    std::string_view name = std::string_view(line).substr(0, colon);
+    name = name.substr(0, name.find(';'));
+    if (sameLetters(name, "BEGIN")) {
+      components.emplace_back(value);
+    } else if (sameLetters(name, "END")) {
+      if (!components.empty()) components.pop_back();
+    } else if (!components.empty() && sameLetters(components.back(), "VEVENT")) {
+      if (sameLetters(name, "UID")) event.uids.emplace_back(value);
+      if (sameLetters(name, kDigestProperty) && event.digest.empty()) event.digest = value;
+    }
+  }
+  return event;
+}
+
+}  // namespace duemark

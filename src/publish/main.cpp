@@ -1,0 +1,38 @@
+// duemark-publish --remind=DAYS [--cacert=FILE] URL: run by `duemark --publish`, which
+// has checked the options and changed to the data file's directory; a
+// program of its own so that the full screen links no network code.
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "publish/publish_run.h"
+
+#ifndef DUEMARK_VERSION
+#define DUEMARK_VERSION "dev"
+#endif
+
+int main(int argc, char** argv) {
+  duemark::PublishOptions options;
+  constexpr std::string_view kRemind = "--remind=", kCacert = "--cacert=";
+  int at = 1;
+  // duemark has checked the days (0 to 60).
+  if (at < argc && std::string_view(argv[at]).starts_with(kRemind))
+    options.remindDays = std::atoi(argv[at++] + kRemind.size());
+  if (at < argc && std::string_view(argv[at]).starts_with(kCacert))
+    options.caFile = argv[at++] + kCacert.size();
+  if (argc - at != 1) {
+    std::fputs("usage: duemark-publish [--remind=DAYS] [--cacert=FILE] URL (run by duemark --publish)\n", stderr);
+    return 2;
+  }
+  options.url = argv[at];
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    std::fputs("duemark: cannot start libcurl\n", stderr);
+    return 2;
+  }
+  const int status = duemark::runPublish(options, DUEMARK_VERSION);
+  curl_global_cleanup();
+  return status;
+}

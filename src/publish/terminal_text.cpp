@@ -1,0 +1,25 @@
+#include "publish/terminal_text.h"
+
+namespace duemark {
+
+std::string terminalText(std::string_view text, std::size_t limit) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown;
+  const bool cut = text.size() > limit;
+  for (const char ch : text.substr(0, limit)) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code == '\\') {
+      shown += "\\\\";
+    } else if (code >= 0x20 && code < 0x7F) {
+      shown += ch;
+    } else {
+      shown += "\\x";
+      shown += kDigits[code >> 4];
+      shown += kDigits[code & 15];
+    }
+  }
+  if (cut) shown += "...";
+  return shown;
+}
+
+}  // namespace duemark
