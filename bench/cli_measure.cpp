@@ -3,7 +3,9 @@
 // directory's data file, and --paid=3650 on the record of payments in its
 // subdirectory "payments" (of its own, so that the export's figures stay
 // those of the bills alone), with standard output a pipe this driver
-// drains (as a shell's pipe or command substitution would).
+// drains (as a shell's pipe or command substitution would); and --add of
+// one bill to a copy of the data file in "add", made afresh before each run
+// (not timed) so that every run adds the bill and saves the file.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
 //   cli_measure --write-payments N FILE
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,21 +122,31 @@ int main(int argc, char** argv) {
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
+    bool onCopy = false;  // the run changes the file: on a fresh copy each time
   };
   // export_ics is the export without alarms, the same bytes as before they
   // came, so that its figure compares with the earlier ones.
   const std::string payments = directory + "/payments";
+  const std::string copy = directory + "/add";
+  std::filesystem::create_directories(copy);
+  const auto freshCopy = [&] {
+    std::filesystem::copy_file(directory + "/DUEMARK.DTA", copy + "/DUEMARK.DTA",
+                               std::filesystem::copy_options::overwrite_existing);
+  };
   const Case cases[] = {
       {"due", {"--due"}, 1, directory},
       {"export_ics", {"--export=ics", "--remind=0"}, 0, directory},
       {"export_ics_alarms", {"--export=ics"}, 0, directory},
       {"paid", {"--paid=3650"}, 0, payments},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
   };
   for (const Case& c : cases) {
     std::vector<double> ms;
     Run last;
+    if (c.onCopy) freshCopy();
     runOnce(program, c.where, c.options);  // the file and the program into the page cache
     for (int i = 0; i < runs; ++i) {
+      if (c.onCopy) freshCopy();
       last = runOnce(program, c.where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
         std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.name, last.status);

@@ -48,6 +48,8 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
+}  // namespace
+
 Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -60,6 +62,8 @@ Result writeAll(std::string_view text) {
   }
   return {};
 }
+
+namespace {
 
 // The calendar's red and brown, on a terminal that is standard output, whose
 // description has colours, and that has not been asked for plain text
@@ -76,6 +80,17 @@ std::string foregroundOf(int pcColor) {
 
 }  // namespace
 
+ReportStyle reportStyle() {
+  ReportStyle style;
+  style.utf8 = isUtf8Locale();
+  if (wantsColor()) {
+    style.pastDue = foregroundOf(kColorPastDue);
+    style.outstanding = foregroundOf(kColorOutstanding);
+    style.reset = "\x1b[0m";
+  }
+  return style;
+}
+
 int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
@@ -83,16 +98,9 @@ int runDueReport(int days) {
   FileStore store(".");
   if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
-  const bool utf8 = isUtf8Locale();
-  std::string pastDue, outstanding, reset;
-  if (wantsColor()) {
-    pastDue = foregroundOf(kColorPastDue);
-    outstanding = foregroundOf(kColorOutstanding);
-    reset = "\x1b[0m";
-  }
+  const ReportStyle style = reportStyle();
   widenPipe();
-  const DueReport report =
-      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset});
+  const DueReport report = dueReport(bills, today, days, style.utf8, style.colors());
   if (const Result written = writeAll(report.text); !written.ok()) {
     return fail(kErrorStatus, written.message());
   }

@@ -85,4 +85,18 @@ long dateKey(const CalendarDate& date) {
 
 CalendarDate nextDay(const CalendarDate& date) { return addDays(date, 1); }
 
+namespace {
+// Days since 31 Dec 1979; 1980 is a leap year, as every fourth one after it.
+int dayNumber(const CalendarDate& date) {
+  const int years = date.year - kFirstYear;
+  int days = years * 365 + (years + 3) / 4 + date.day;
+  for (int month = 1; month < date.month; ++month) days += monthLength(month, date.year);
+  return days;
+}
+}  // namespace
+
+int daysBetween(const CalendarDate& from, const CalendarDate& to) {
+  return dayNumber(to) - dayNumber(from);
+}
+
 }  // namespace duemark

@@ -34,7 +34,42 @@ std::string whenText(int daysAhead) {
   return "in " + std::to_string(daysAhead) + " days";
 }
 
+// "1985-03-01 Fri ", the start of a dated line.
+std::string dateText(const CalendarDate& due) {
+  std::string text;
+  appendIsoDate(text, due);
+  text += ' ';
+  text += weekdayLetters(due);
+  text += ' ';
+  return text;
+}
+
+// A dated line from its parts: the colour, the date's text, the name code
+// and amount as a cell writes them, and how far off it is with the line's end.
+void appendDatedLine(std::string& out, std::string_view color, std::string_view date,
+                     std::string_view name, float amount, std::string_view when, bool utf8) {
+  out += color;
+  out += date;
+  appendCellName(out, name, utf8);
+  out += ' ';
+  appendCellAmount(out, amount);
+  out += when;
+}
+
 }  // namespace
+
+std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
+                    const ReportColors& colors) {
+  const CalendarDate due = bill.dueDate();
+  const int daysAhead = daysBetween(today, due);
+  const bool pastDue = isPastDue(bill, today);
+  const std::string when = " " + (pastDue && daysAhead < 0 ? "past due" : whenText(daysAhead)) +
+                           std::string(colors.reset) + "\n";
+  std::string line;
+  appendDatedLine(line, pastDue ? colors.pastDue : colors.outstanding, dateText(due), bill.name,
+                  bill.amount, when, utf8);
+  return line;
+}
 
 DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                     const ReportColors& colors) {
@@ -76,22 +111,15 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
         day = nextDay(day);
         ++daysAhead;
       }
-      shownDate.clear();
-      appendIsoDate(shownDate, due);
-      shownDate += ' ';
-      shownDate += weekdayLetters(due);
-      shownDate += ' ';
+      shownDate = dateText(due);
       when = " " + whenText(daysAhead) + lineEnd;
     }
     // The calendar's colours and its word: red once due (today included)
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
     report.pastDue = report.pastDue || item.pastDue;
-    out += item.pastDue ? colors.pastDue : colors.outstanding;
-    out += shownDate;
-    appendCellName(out, item.shownName(), utf8);
-    out += ' ';
-    appendCellAmount(out, item.amount);
-    out += item.pastDue && daysAhead < 0 ? pastDueWhen : when;
+    appendDatedLine(out, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
+                    item.shownName(), item.amount,
+                    item.pastDue && daysAhead < 0 ? pastDueWhen : when, utf8);
   }
   if (!undated.empty()) {
     out += "Not on the calendar (the stored date is not a real date):\n";

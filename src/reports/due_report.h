@@ -31,4 +31,8 @@ struct DueReport {
 DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                     const ReportColors& colors = {});
 
+// One dated, unpaid bill as the report lists it, with its line end.
+std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
+                    const ReportColors& colors = {});
+
 }  // namespace duemark
