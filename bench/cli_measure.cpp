@@ -3,9 +3,11 @@
 // directory's data file, and --paid=3650 on the record of payments in its
 // subdirectory "payments" (of its own, so that the export's figures stay
 // those of the bills alone), with standard output a pipe this driver
-// drains (as a shell's pipe or command substitution would). With --floor,
-// the floor program (bench/floor_report.c) runs the bills' cases too, in
-// turn with duemark, and the median of the pairs' ratios is printed.
+// drains (as a shell's pipe or command substitution would); and --add of
+// one bill to a copy of the data file in "add", made afresh before each run
+// (not timed) so that every run adds the bill and saves the file. With
+// --floor, the floor program (bench/floor_report.c) runs the bills' reports
+// too, in turn with duemark, and the median of the pairs' ratios is printed.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //   cli_measure --write-payments N FILE
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,25 +139,35 @@ int main(int argc, char** argv) {
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
-    bool floored;  // the floor program writes it too
+    bool onCopy = false;  // the run changes the file: on a fresh copy each time
+    bool floored = false;  // the floor program writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
   // came, so that its figure compares with the earlier ones.
   const std::string payments = directory + "/payments";
+  const std::string copy = directory + "/add";
+  std::filesystem::create_directories(copy);
+  const auto freshCopy = [&] {
+    std::filesystem::copy_file(directory + "/DUEMARK.DTA", copy + "/DUEMARK.DTA",
+                               std::filesystem::copy_options::overwrite_existing);
+  };
   const Case cases[] = {
-      {"due", {"--due"}, 1, directory, true},
-      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, true},
-      {"export_ics_alarms", {"--export=ics"}, 0, directory, true},
-      {"paid", {"--paid=3650"}, 0, payments, false},
+      {"due", {"--due"}, 1, directory, false, true},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, false, true},
+      {"export_ics_alarms", {"--export=ics"}, 0, directory, false, true},
+      {"paid", {"--paid=3650"}, 0, payments},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
   };
   for (const Case& c : cases) {
     std::vector<double> ms, floorMs, ratios;
     Run last, floorLast;
     const bool floored = !floor.empty() && c.floored;
+    if (c.onCopy) freshCopy();
     // The files and the programs into the page cache.
     runOnce(program, c.where, c.options);
     if (floored) runOnce(floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
+      if (c.onCopy) freshCopy();
       last = runOnce(program, c.where, c.options);
       if (last.status != c.okStatus && last.status != 0) {
         std::fprintf(stderr, "cli_measure: %s exited with %d\n", c.name, last.status);

@@ -9,7 +9,7 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert };
+enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert, kAdd, kEvery, kTimes };
 
 constexpr option kOptions[] = {
     {"cacert", required_argument, nullptr, kCacert},
@@ -21,6 +21,9 @@ constexpr option kOptions[] = {
     {"publish", required_argument, nullptr, kPublish},
     {"remind", required_argument, nullptr, kRemind},
     {"version", no_argument, nullptr, 'V'},
+    {"add", no_argument, nullptr, kAdd},
+    {"every", required_argument, nullptr, kEvery},
+    {"times", required_argument, nullptr, kTimes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,6 +67,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
   bool help = false, version = false, remind = false;
   // The reports asked for: only one may be.
   bool due = false, paid = false, exported = false, publish = false;
+  bool add = false;
+  const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
     line.error = Result::failure(std::move(message));
@@ -130,6 +135,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
         line.caFile = optarg;
         if (line.caFile.empty()) return error("the --cacert file name is empty");
         break;
+      case kAdd:
+        add = true;
+        break;
+      case kEvery:
+        every = optarg;
+        break;
+      case kTimes:
+        times = optarg;
+        break;
       case 'h':
         help = true;
         break;
@@ -140,7 +154,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return error("option '" + named() + "' needs an argument");
       default:
         // getopt names a known option given a value it does not take.
-        if ((optopt == 'h' || optopt == 'V') && std::strncmp(argv[optind - 1], "--", 2) == 0)
+        if ((optopt == 'h' || optopt == 'V' || optopt == kAdd) &&
+            std::strncmp(argv[optind - 1], "--", 2) == 0)
           return error("option '" + named() + "' takes no argument");
         if (optopt == 0) {
           const std::string typed = typedOption(argv[optind - 1]);
@@ -155,7 +170,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
     }
   }
-  if (optind < argc) return error(std::string("unexpected argument '") + argv[optind] + "'");
+  if (add) {
+    if (due || paid || exported || publish)
+      return error("--add cannot be used with --due, --paid, --export or --publish");
+    const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
+    if (!read.ok()) return error(read.message());
+  } else if (every != nullptr || times != nullptr) {
+    return error(std::string(every != nullptr ? "--every" : "--times") + " goes with --add");
+  }
+  if (!add && optind < argc)
+    return error(std::string("unexpected argument '") + argv[optind] + "'");
   if (due + paid + exported + publish > 1) {
     // The first and the last of those given.
     const char* first = due ? "--due" : paid ? "--paid" : "--export";
@@ -178,6 +202,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Export;
   else if (publish)
     line.action = CommandLine::Action::Publish;
+  else if (add)
+    line.action = CommandLine::Action::Add;
   return line;
 }
 

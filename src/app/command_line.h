@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/add_command.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
@@ -14,8 +15,8 @@ namespace duemark {
 inline constexpr int kMaxDays = kMaxDueDays;
 
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Error } action =
-      Action::Screen;
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Add, Error };
+  Action action = Action::Screen;
   enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
@@ -24,6 +25,7 @@ struct CommandLine {
   std::string publishUrl;               // --publish=URL
   std::string caFile;                   // --cacert=FILE, for --publish
   Result error;                         // for Error: why the words cannot be run
+  AddRequest add;                       // for Add
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

@@ -50,6 +50,8 @@ void widenPipe() {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
+}  // namespace
+
 Result writeAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -62,6 +64,8 @@ Result writeAll(std::string_view text) {
   }
   return {};
 }
+
+namespace {
 
 // The calendar's red and brown, on a terminal that is standard output, whose
 // description has colours, and that has not been asked for plain text
@@ -78,6 +82,17 @@ std::string foregroundOf(int pcColor) {
 
 }  // namespace
 
+ReportStyle reportStyle() {
+  ReportStyle style;
+  style.utf8 = isUtf8Locale();
+  if (wantsColor()) {
+    style.pastDue = foregroundOf(kColorPastDue);
+    style.outstanding = foregroundOf(kColorOutstanding);
+    style.reset = "\x1b[0m";
+  }
+  return style;
+}
+
 int runDueReport(int days) {
   SystemClock clock;
   CalendarDate today;
@@ -85,21 +100,14 @@ int runDueReport(int days) {
   FileStore store(".");
   if (!readLedger(clock, store, today, bills)) return kErrorStatus;
 
-  const bool utf8 = isUtf8Locale();
-  std::string pastDue, outstanding, reset;
-  if (wantsColor()) {
-    pastDue = foregroundOf(kColorPastDue);
-    outstanding = foregroundOf(kColorOutstanding);
-    reset = "\x1b[0m";
-  }
+  const ReportStyle style = reportStyle();
   widenPipe();
   Result written;
   const bool listedPastDue =
-      dueReport(bills, today, days, utf8, ReportColors{pastDue, outstanding, reset},
-                [&written](std::string_view piece) {
-                  written = writeAll(piece);
-                  return written.ok();
-                });
+      dueReport(bills, today, days, style.utf8, style.colors(), [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      });
   keepUntilExit(std::move(bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   return listedPastDue ? 1 : 0;

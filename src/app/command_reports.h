@@ -3,7 +3,26 @@
 // once, print, and end. None touches the terminal's modes nor takes the
 // directory lock, so each may run beside the full screen.
 
+#include <string>
+#include <string_view>
+
+#include "ports/result.h"
+#include "reports/due_report.h"
+
 namespace duemark {
+
+// How the reports write a bill's line on standard output: name codes as
+// UTF-8 in a UTF-8 locale, and the calendar's colours on a terminal that
+// has them (plain text elsewhere, or with NO_COLOR set).
+struct ReportStyle {
+  bool utf8 = false;
+  std::string pastDue, outstanding, reset;
+  ReportColors colors() const { return ReportColors{pastDue, outstanding, reset}; }
+};
+ReportStyle reportStyle();
+
+// All of `text` to standard output, or why not.
+Result writeAll(std::string_view text);
 
 // The exit status: 0; 1 when the due report lists a bill past due; 2 on an
 // error, with a message on stderr.

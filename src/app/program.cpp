@@ -14,10 +14,12 @@
 #include <string>
 #include <utility>
 
+#include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
 #include "app/failure.h"
 #include "app/kept_until_exit.h"
+#include "app/locked_start.h"
 #include "app/publish_launch.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
@@ -42,6 +44,7 @@ constexpr const char* kHelp =
     "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
     "                         --export=ics [--remind=DAYS]]\n"
     "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
+    "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
     "A bill marked paid is recorded in DUEMARK.PAID beside it when 0 saves.\n"
@@ -62,12 +65,22 @@ constexpr const char* kHelp =
     "                       at URL, changing and deleting only the events it made;\n"
     "                       the login comes from ~/.netrc (or the file $NETRC names)\n"
     "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
+    "      --add NAME AMOUNT DATE\n"
+    "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
+    "                       and points, DATE as YYYY-MM-DD or as the date field\n"
+    "                       takes it) and print it as --due does; one already there\n"
+    "                       unpaid is not added again\n"
+    "      --every=RULE --times=N\n"
+    "                       with --add: N bills in all (1 to 120), a week,\n"
+    "                       fortnight, month, quarter or year apart, none after 2079\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
     "--due, --paid, --export and --publish leave the terminal alone and may run\n"
-    "beside the full screen. Exit status: 0; 1 when --due lists a bill past due\n"
-    "(due today or earlier) or a --publish request failed; 2 on an error.\n"
+    "beside the full screen; --add takes the directory's lock, so it is refused\n"
+    "(status 1) while the full screen runs there. Exit status: 0; 1 when --due\n"
+    "lists a bill past due (due today or earlier), a --publish request failed or\n"
+    "--add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -85,9 +98,12 @@ constexpr const char* kHelp =
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --publish=https://dav.example.net/alice/bills/\n"
     "                                      the bills on a CalDAV calendar\n"
+    "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
+    "                                      a year of rent, 31 Jan, 28 Feb, 31 Mar...\n"
     "\n"
     "At the menu, 1-8 show a calendar page, 9 prints the outstanding bills\n"
-    "through lp, 0 saves and quits. Ctrl-\\ is the break key.\n";
+    "through lp, 0 saves and quits. On a page, R repeats a bill (weekly to\n"
+    "yearly). Ctrl-\\ is the break key.\n";
 
 // The exit statuses of a failure: the words given cannot be run, or the
 // full screen cannot start or go on.
@@ -138,34 +154,19 @@ int runUnguarded(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::Publish)
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
+  if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();
-  FileStore store(".");
-  DirectoryLock lock;
-  if (const Result locked = lock.take(store.lockDirectory()); !locked.ok()) {
-    return fail(kRefusedStatus, locked.message());
-  }
-  if (const Result locked = store.lockFile(); !locked.ok()) {
-    return fail(kRefusedStatus, locked.message());
-  }
-  store.removeStaleTemporaries();
+  LockedRun run;
+  if (!startLockedRun(run)) return kRefusedStatus;
 
-  SystemClock clock;
-  const std::optional<CalendarDate> today = systemToday(clock);
-  if (!today) return kRefusedStatus;
-
-  // Parsed as it is read: the file's bytes are never held whole.
-  BillTable bills;
-  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (!file.result.ok()) return fail(kRefusedStatus, file.result.message());
-
-  PaymentFile payments(store.lockDirectory());
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   if (const Result opened = terminal.open(); !opened.ok()) {
     return fail(kRefusedStatus, opened.message());
   }
-  Session session(terminal, clock, store, payments, printer, *today, std::move(bills));
+  Session session(terminal, run.clock, run.store, run.payments, printer, run.today,
+                  std::move(run.bills));
   session.console.setColor(7, 1);
   runScreens(session);
   // The terminal first: after SIGHUP it may be gone, and a save that fails

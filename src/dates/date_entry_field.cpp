@@ -88,4 +88,12 @@ bool enterDate(TextConsole& console, DateEntryField& field, CalendarDate& workDa
   }
 }
 
+ParsedDate parseFieldDate(std::string_view text) {
+  for (const char ch : text)
+    if (compareText(std::string_view(&ch, 1), " ") < 0 ||
+        compareText(std::string_view(&ch, 1), "z") > 0)
+      return ParsedDate{false, {}, kInvalidDate};
+  return parseDate(text, text.find('.') != std::string_view::npos);
+}
+
 }  // namespace duemark

@@ -73,4 +73,8 @@ long dateKey(const CalendarDate& date) {
 
 CalendarDate nextDay(const CalendarDate& date) { return addDays(date, 1); }
 
+int daysBetween(const CalendarDate& from, const CalendarDate& to) {
+  return dayNumberOf(to) - dayNumberOf(from);
+}
+
 }  // namespace duemark

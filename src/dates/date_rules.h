@@ -19,5 +19,7 @@ CalendarDate addDays(const CalendarDate& date, int dayCount);
 // year * 400 + month * 32 + day: ordering by it is ordering by date.
 long dateKey(const CalendarDate& date);
 CalendarDate nextDay(const CalendarDate& date);
+// Days from `from` to `to` (below 0 when `to` is earlier); both real dates.
+int daysBetween(const CalendarDate& from, const CalendarDate& to);
 
 }  // namespace duemark

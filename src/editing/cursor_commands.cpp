@@ -17,17 +17,12 @@ namespace {
 constexpr std::string_view kCommandPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS ' '                OR 'Q' to quit.";
 
-NextScreen refuse(EditSession& s) {
-  s.console.beep();
-  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
-}
-
 }  // namespace
 
 NextScreen cursorAddBill(EditSession& s) {
   writeAt(s, kModeRow, kModeColumn + 4, kColorPlain, " CURSOR ADD MODE");
-  if (!canTakeNewBill(s.cursor)) return refuse(s);
-  if (!readCellDate(s)) return refuse(s);
+  if (!canTakeNewBill(s.cursor)) return refuseCursorCommand(s);
+  if (!readCellDate(s)) return refuseCursorCommand(s);
   if (enterNameCode(s) == FieldResult::Abandon) return afterAbandon(s);
   if (enterAmount(s) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
@@ -39,8 +34,8 @@ NextScreen cursorAddBill(EditSession& s) {
 
 NextScreen cursorMarkPaid(EditSession& s) {
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "  CURSOR DELETE MODE  ");
-  if (!onBill(s.cursor)) return refuse(s);
-  if (!readCellDate(s)) return refuse(s);
+  if (!onBill(s.cursor)) return refuseCursorCommand(s);
+  if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "N") {
@@ -57,8 +52,8 @@ NextScreen cursorMarkPaid(EditSession& s) {
 
 NextScreen cursorChangeAmount(EditSession& s) {
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "CURSOR CHANGE AMT MODE");
-  if (!onBillAmount(s.cursor)) return refuse(s);
-  if (!readCellDate(s)) return refuse(s);
+  if (!onBillAmount(s.cursor)) return refuseCursorCommand(s);
+  if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
   s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
   if (s.foundIndex < 0) {
@@ -72,6 +67,11 @@ NextScreen cursorChangeAmount(EditSession& s) {
     changeFoundBillAmount(s);
   }
   return finishCursorCommand(s);
+}
+
+NextScreen refuseCursorCommand(EditSession& s) {
+  s.console.beep();
+  return s.console.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
 
 NextScreen finishCursorCommand(EditSession& s) {

@@ -10,6 +10,8 @@ namespace duemark {
 NextScreen cursorAddBill(EditSession& s);
 NextScreen cursorMarkPaid(EditSession& s);
 NextScreen cursorChangeAmount(EditSession& s);
+// A beep for a key the spot under the cursor does not take.
+NextScreen refuseCursorCommand(EditSession& s);
 // Totals, the prompt line and the hint under the cursor again.
 NextScreen finishCursorCommand(EditSession& s);
 

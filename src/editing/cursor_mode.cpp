@@ -9,6 +9,7 @@
 #include "editing/cursor_commands.h"
 #include "editing/edit_keys.h"
 #include "editing/page_view.h"
+#include "editing/repeat_command.h"
 #include "editing/shown_bill.h"
 
 namespace duemark {
@@ -139,7 +140,7 @@ NextScreen cursorKeyLoop(EditSession& s) {
     } else if (isExtendedKey(key)) {
       moveCursor(s, key[1]);
     } else if (isLetterKey(key, 'A') || isLetterKey(key, 'D') || isLetterKey(key, 'C') ||
-               isLetterKey(key, 'Q')) {
+               isLetterKey(key, 'R') || isLetterKey(key, 'Q')) {
       break;
     } else {
       c.beep();
@@ -155,6 +156,7 @@ NextScreen cursorKeyLoop(EditSession& s) {
   if (isLetterKey(key, 'A')) return cursorAddBill(s);
   if (isLetterKey(key, 'D')) return cursorMarkPaid(s);
   if (isLetterKey(key, 'C')) return cursorChangeAmount(s);
+  if (isLetterKey(key, 'R')) return cursorRepeatBill(s);
   return NextScreen::Title;
 }
 

@@ -8,6 +8,7 @@
 #include "editing/bill_changes.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
+#include "editing/repeat_command.h"
 #include "editing/shown_bill.h"
 #include "ledger/totals.h"
 
@@ -38,8 +39,12 @@ CalendarDate dueDateOf(const Bill& bill) {
                       roundToInteger(bill.year)};
 }
 
-// Name code and amount, repeated until a bill has them or the user gives up.
-// Returns false when abandoned.
+NextScreen backToPrompt(const EditSession& s) {
+  return s.console.stopped() ? NextScreen::End : NextScreen::Keyboard;
+}
+
+}  // namespace
+
 bool askForExistingBill(EditSession& s, std::string_view status) {
   while (true) {
     writeStatus(s, status);
@@ -56,12 +61,6 @@ bool askForExistingBill(EditSession& s, std::string_view status) {
   return true;
 }
 
-NextScreen backToPrompt(const EditSession& s) {
-  return s.console.stopped() ? NextScreen::End : NextScreen::Keyboard;
-}
-
-}  // namespace
-
 NextScreen keyboardEditMode(EditSession& s) {
   TextConsole& c = s.console;
   showTotals(c, s.bills, s.today);
@@ -75,6 +74,7 @@ NextScreen keyboardEditMode(EditSession& s) {
     if (isLetterKey(s.lastKey, 'A')) return keyboardAddBill(s);
     if (isLetterKey(s.lastKey, 'D')) return keyboardMarkPaid(s);
     if (isLetterKey(s.lastKey, 'C')) return keyboardChangeAmount(s);
+    if (isLetterKey(s.lastKey, 'R')) return keyboardRepeatBill(s);
     if (isLetterKey(s.lastKey, 'Q')) return NextScreen::CursorEntry;
     c.beep();
   }

@@ -2,6 +2,8 @@
 // Keyboard mode: bills added, marked paid and changed by typing their name
 // code and amount; the changed day is found on the page by its label.
 
+#include <string_view>
+
 #include "editing/edit_session.h"
 
 namespace duemark {
@@ -12,6 +14,10 @@ NextScreen keyboardEditMode(EditSession& s);
 NextScreen keyboardAddBill(EditSession& s);
 NextScreen keyboardMarkPaid(EditSession& s);
 NextScreen keyboardChangeAmount(EditSession& s);
+// Name code and amount, asked again until a bill has them (its row in
+// foundIndex, its due date in workDate) or the user gives up (false). The
+// mode's status first, at each round.
+bool askForExistingBill(EditSession& s, std::string_view status);
 // Sets labelRow/labelColumn to the cell of s.workDate, or labelColumn 0.
 void findDateOnPage(EditSession& s);
 

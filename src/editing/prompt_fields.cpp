@@ -129,15 +129,20 @@ FieldResult enterNewAmount(EditSession& s, int column) {
   return readAmountKeys(s);
 }
 
-FieldResult confirmBill(EditSession& s) {
+void writeQuestionStart(EditSession& s, std::string_view gap) {
   TextConsole& c = s.console;
   clearPromptLine(s);
   color(s, kColorPrompt);
   c.write(" IS THIS CORRECT: ");
   c.write(s.enteredName);
-  c.write("   ");
+  c.write(gap);
   c.write(formatUsing(s.enteredAmount, kCellAmountPicture));
-  c.write("   ");
+  c.write(gap);
+}
+
+FieldResult confirmBill(EditSession& s) {
+  TextConsole& c = s.console;
+  writeQuestionStart(s, "   ");
   writeNumberItem(c, static_cast<float>(s.workDate.month));
   c.write("/");
   writeNumberItem(c, static_cast<float>(s.workDate.day));
@@ -145,7 +150,10 @@ FieldResult confirmBill(EditSession& s) {
   writeNumberItem(c, static_cast<float>(s.workDate.year));
   color(s, kColorPlain);
   c.write("    (Y/N)? ");
+  return readConfirmation(s);
+}
 
+FieldResult readConfirmation(EditSession& s) {
   std::string key = nextKey(s);
   if (key.empty() || isKey(key, kEnterKey)) return FieldResult::Abandon;
   if (isKey(key, 'Y') || isKey(key, 'N')) {

@@ -2,6 +2,8 @@
 // The small fields on row 24: a name code of up to three letters, an amount
 // of up to six digits and points, and the yes/no confirmation.
 
+#include <string_view>
+
 #include "editing/edit_session.h"
 
 namespace duemark {
@@ -18,5 +20,10 @@ FieldResult readAmountKeys(EditSession& s);
 FieldResult enterNewAmount(EditSession& s, int column);
 // Leaves the answer in s.lastKey ("Y", "N" or another character); Enter abandons.
 FieldResult confirmBill(EditSession& s);
+// The confirmation's start on a cleared row 24, in the prompt colour:
+// " IS THIS CORRECT: ", the name code and the amount, each followed by `gap`.
+void writeQuestionStart(EditSession& s, std::string_view gap);
+// The key-reading part of confirmBill alone, behind a caller's own question.
+FieldResult readConfirmation(EditSession& s);
 
 }  // namespace duemark

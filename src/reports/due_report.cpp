@@ -34,7 +34,42 @@ std::string whenText(int daysAhead) {
   return "in " + std::to_string(daysAhead) + " days";
 }
 
+// "1985-03-01 Fri ", the start of a dated line.
+std::string dateText(const CalendarDate& due) {
+  std::string text;
+  appendIsoDate(text, due);
+  text += ' ';
+  text += weekdayLetters(due);
+  text += ' ';
+  return text;
+}
+
+// A dated line from its parts: the colour, the date's text, the name code
+// and amount as a cell writes them, and how far off it is with the line's end.
+void appendDatedLine(std::string& out, std::string_view color, std::string_view date,
+                     std::string_view name, float amount, std::string_view when, bool utf8) {
+  out += color;
+  out += date;
+  appendCellName(out, name, utf8);
+  out += ' ';
+  appendCellAmount(out, amount);
+  out += when;
+}
+
 }  // namespace
+
+std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
+                    const ReportColors& colors) {
+  const CalendarDate due = bill.dueDate();
+  const int daysAhead = daysBetween(today, due);
+  const bool pastDue = PastDueTest(today)(bill);
+  const std::string when = " " + (pastDue && daysAhead < 0 ? "past due" : whenText(daysAhead)) +
+                           std::string(colors.reset) + "\n";
+  std::string line;
+  appendDatedLine(line, pastDue ? colors.pastDue : colors.outstanding, dateText(due), bill.name,
+                  bill.amount, when, utf8);
+  return line;
+}
 
 bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                const ReportColors& colors, const TextSink& write) {
@@ -59,35 +94,31 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
   const std::string lineEnd = std::string(colors.reset) + "\n";
   const std::string pastDueWhen = " past due" + lineEnd;
   DaySlot shown = 0;
-  std::string shownDate, when, name;
+  std::string shownDate, when, line;
   for (const Listed& item : dated) {
     if (shownDate.empty() || item.slot != shown) {
       shown = item.slot;
-      const CalendarDate due = dateOfSlot(item.slot);
       daysAhead = item.slot - todayNumber;
-      shownDate.clear();
-      appendIsoDate(shownDate, due);
-      shownDate += ' ';
-      shownDate += weekdayLetters(due);
-      shownDate += ' ';
+      shownDate = dateText(dateOfSlot(item.slot));
       when = " " + whenText(daysAhead) + lineEnd;
     }
     // The calendar's colours and its word: red once due (today included)
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
     pastDue = pastDue || item.pastDue;
-    name.clear();
-    appendCellName(name, item.shownName(), utf8);
-    out << (item.pastDue ? colors.pastDue : colors.outstanding) << shownDate << name << ' '
-        << CellAmount(item.amount).text() << (item.pastDue && daysAhead < 0 ? pastDueWhen : when);
+    line.clear();
+    appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
+                    item.shownName(), item.amount,
+                    item.pastDue && daysAhead < 0 ? pastDueWhen : when, utf8);
+    out << line;
     if (!out.makeRoom()) return pastDue;
   }
   if (!undated.empty()) {
     out << "Not on the calendar (the stored date is not a real date):\n";
     for (const std::uint32_t row : undated) {
       const Bill& bill = table.rows[row];
-      name.clear();
-      appendCellName(name, bill.name, utf8);
-      out << "  " << name << ' ' << CellAmount(bill.amount).text() << " stored date "
+      line.clear();
+      appendCellName(line, bill.name, utf8);
+      out << "  " << line << ' ' << CellAmount(bill.amount).text() << " stored date "
           << storedDate(bill) << '\n';
       if (!out.makeRoom()) return pastDue;
     }

@@ -36,4 +36,8 @@ DueReport dueReport(const BillTable& table, const CalendarDate& today, int days,
 bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                const ReportColors& colors, const TextSink& write);
 
+// One dated, unpaid bill as the report lists it, with its line end.
+std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
+                    const ReportColors& colors = {});
+
 }  // namespace duemark

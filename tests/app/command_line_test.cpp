@@ -160,5 +160,110 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   }
 }
 
+// NAME AMOUNT DATE as the fields take them, in any place among the options.
+TEST(CommandLine, ReadsTheBillToAddAndItsRepeats) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string name;
+    float amount;
+    CalendarDate date;
+    RepeatRule rule;
+    int times;
+  };
+  const Case cases[] = {
+      {{"--add", "RNT", "450", "2026-12-31"}, "RNT", 450, {12, 31, 2026}, RepeatRule::Month, 1},
+      {{"gas", "--add", "12.5", "jan 5 27", "-C", "d"},
+       "gas",
+       12.5f,
+       {1, 5, 2027},
+       RepeatRule::Month,
+       1},
+      {{"--add", "T", ".5", "3/5/85", "--every=week", "--times=120"},
+       "T",
+       0.5f,
+       {3, 5, 1985},
+       RepeatRule::Week,
+       120},
+      {{"--add", "T", "999999", "5.3.1985", "--times=2", "--every=fortnight"},
+       "T",
+       999999,
+       {3, 5, 1985},
+       RepeatRule::Fortnight,
+       2},
+      {{"--add", "T", "1", "DECEMBER 25, 1984", "--every=quarter", "--times=1"},
+       "T",
+       1,
+       {12, 25, 1984},
+       RepeatRule::Quarter,
+       1},
+      {{"--add", "T", "1", "2079-12-31", "--every=year", "--times=3"},
+       "T",
+       1,
+       {12, 31, 2079},
+       RepeatRule::Year,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const CommandLine line = parse(c.words);
+    ASSERT_EQ(line.action, Action::Add) << line.error.message();
+    EXPECT_EQ(line.add.name, c.name);
+    EXPECT_EQ(line.add.amount, c.amount);
+    EXPECT_EQ(line.add.date, c.date);
+    EXPECT_EQ(line.add.rule, c.rule);
+    EXPECT_EQ(line.add.times, c.times);
+  }
+}
+
+TEST(CommandLine, RefusesABadBillToAdd) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--add"}, "--add takes three arguments: NAME AMOUNT DATE"},
+      {{"--add", "A", "1"}, "--add takes three arguments: NAME AMOUNT DATE"},
+      {{"--add", "A", "1", "1-1-26", "x"}, "--add takes three arguments: NAME AMOUNT DATE"},
+      {{"--add", "", "1", "1-1-26"}, "the name code must be 1 to 3 letters, not ''"},
+      {{"--add", "GASX", "1", "1-1-26"}, "the name code must be 1 to 3 letters, not 'GASX'"},
+      {{"--add", "G1", "1", "1-1-26"}, "the name code must be 1 to 3 letters, not 'G1'"},
+      {{"--add", "A", "", "1-1-26"}, "the amount must be up to six digits and points, not ''"},
+      {{"--add", "A", "$5", "1-1-26"}, "the amount must be up to six digits and points, not '$5'"},
+      {{"--add", "A", "1234567", "1-1-26"},
+       "the amount must be up to six digits and points, not '1234567'"},
+      {{"--add", "A", "1", "2026-13-01"}, "the date '2026-13-01' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "2-30-2026"}, "the date '2-30-2026' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "1-1-2080"}, "the date '1-1-2080' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "1|1|26"}, "the date '1|1|26' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "1-1-26", "--every=month"},
+       "--every needs --times=N, the number of bills (1 to 120)"},
+      {{"--add", "A", "1", "1-1-26", "--times=3"},
+       "--times needs --every=week|fortnight|month|quarter|year"},
+      {{"--add", "A", "1", "1-1-26", "--every=day", "--times=3"},
+       "--every takes week, fortnight, month, quarter or year, not 'day'"},
+      {{"--add", "A", "1", "1-1-26", "--every=month", "--times=0"},
+       "--times needs a number of bills from 1 to 120, not '0'"},
+      {{"--add", "A", "1", "1-1-26", "--every=month", "--times=121"},
+       "--times needs a number of bills from 1 to 120, not '121'"},
+      {{"--add", "A", "1", "1-1-26", "--every=month", "--times=1.5"},
+       "--times needs a number of bills from 1 to 120, not '1.5'"},
+      {{"--add", "A", "1", "1-1-26", "--every=month", "--times="},
+       "--times needs a number of bills from 1 to 120, not ''"},
+      {{"--every=week", "--times=2"}, "--every goes with --add"},
+      {{"--times=2"}, "--times goes with --add"},
+      {{"--add=x"}, "option '--add' takes no argument"},
+      {{"--add", "A", "1", "1-1-26", "--due"},
+       "--add cannot be used with --due, --paid, --export or --publish"},
+      {{"--paid", "--add", "A", "1", "1-1-26"},
+       "--add cannot be used with --due, --paid, --export or --publish"},
+      {{"--e=ics"}, "option '--e' is ambiguous; possibilities: '--export' '--every'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.words);
+    EXPECT_EQ(line.action, Action::Error) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.error.message(), c.error) << ::testing::PrintToString(c.words);
+  }
+}
+
 }  // namespace
 }  // namespace duemark

@@ -70,6 +70,17 @@ TEST(AddDays, AgreesWithTheRealCalendarInBothDirections) {
   }
 }
 
+TEST(DaysBetween, AgreesWithTheRealCalendarOverTheWholeRange) {
+  const CalendarDate from[] = {{1, 1, 1980}, {2, 29, 1984}, {12, 31, 1999}, {3, 1, 2000},
+                               {12, 31, 2079}};
+  for (const CalendarDate& start : from) {
+    for (CalendarDate to{1, 1, 1980}; to.year <= 2079; to = addDays(to, 13)) {
+      ASSERT_EQ(daysBetween(start, to), (toSysDays(to) - toSysDays(start)).count())
+          << start.year << " " << to.year << "-" << to.month << "-" << to.day;
+    }
+  }
+}
+
 TEST(DateOrder, EarlierDatesOrderFirst) {
   constexpr auto kBefore = std::strong_ordering::less, kSame = std::strong_ordering::equal,
                  kAfter = std::strong_ordering::greater;

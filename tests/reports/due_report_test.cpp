@@ -54,12 +54,18 @@ TEST(DueReport, PastDueFollowsTheCalendarsRed) {
       {"due yesterday", {"A", 1, 12, 21, 2026}, "<red>2026-12-21 Mon A     $1.00 past due", true},
       {"due today", {"A", 1, 12, 22, 2026}, "<red>2026-12-22 Tue A     $1.00 due today", true},
       {"due tomorrow", {"A", 1, 12, 23, 2026}, "<brown>2026-12-23 Wed A     $1.00 in 1 day", false},
-      {"zero amount yesterday", {"Z", 0, 12, 21, 2026}, "<brown>2026-12-21 Mon Z     $0.00 1 day ago",
+      {"zero amount yesterday",
+       {"Z", 0, 12, 21, 2026},
+       "<brown>2026-12-21 Mon Z     $0.00 1 day ago",
        false},
-      {"zero amount today", {"Z", 0, 12, 22, 2026}, "<brown>2026-12-22 Tue Z     $0.00 due today",
+      {"zero amount today",
+       {"Z", 0, 12, 22, 2026},
+       "<brown>2026-12-22 Tue Z     $0.00 due today",
        false},
-      {"zero amount last year", {"Z", 0, 12, 22, 2025},
-       "<brown>2025-12-22 Mon Z     $0.00 365 days ago", false},
+      {"zero amount last year",
+       {"Z", 0, 12, 22, 2025},
+       "<brown>2025-12-22 Mon Z     $0.00 365 days ago",
+       false},
       {"no real date", {"A", 1, 13, 1, 2026}, "", false},
   };
   const ReportColors colors{"<red>", "<brown>", ""};
@@ -74,8 +80,8 @@ TEST(DueReport, PastDueFollowsTheCalendarsRed) {
 }
 
 TEST(DueReport, DaysAgoCountFromTheEarliestListedDay) {
-  const BillTable table = tableOf({{"Z", 0, 2, 27, 2024}, {"Y", 0, 3, 1, 2024},
-                                   {"X", 5, 2, 28, 2024}, {"W", 0, 12, 21, 2026}});
+  const BillTable table = tableOf(
+      {{"Z", 0, 2, 27, 2024}, {"Y", 0, 3, 1, 2024}, {"X", 5, 2, 28, 2024}, {"W", 0, 12, 21, 2026}});
   EXPECT_EQ(dueReport(table, kToday, 0, true).text,
             "2024-02-27 Tue Z     $0.00 1029 days ago\n"
             "2024-02-28 Wed X     $5.00 past due\n"
@@ -131,6 +137,22 @@ TEST(DueReport, NameCodesAreCodePageGlyphsAndColoursWrapEachDatedLine) {
   EXPECT_EQ(dueReport(table, kToday, 0, false).text,
             "2026-12-21 Mon Weo   $1.00 past due\n"
             "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
+}
+
+// A bill's line alone is the report's line of it, colours and all, however
+// far off it is.
+TEST(DueLine, IsTheReportsLineOfTheBill) {
+  const ReportColors colors{"<red>", "<brown>", "<off>"};
+  const Bill bills[] = {{"OLD", 30, 12, 1, 2026}, {"RNT", 450, 12, 22, 2026},
+                        {"ZRO", 0, 12, 20, 2026}, {"GAS", 12.5f, 12, 23, 2026},
+                        {"FAR", 9, 12, 31, 2079}, {"W\x82\x01", 1, 1, 1, 1980}};
+  for (const Bill& bill : bills) {
+    SCOPED_TRACE(bill.name.view());
+    const BillTable table = tableOf({bill});
+    const std::string report = dueReport(table, kToday, kMaxDueDays * 10, true, colors).text;
+    EXPECT_EQ(dueLine(bill, kToday, true, colors), report.substr(0, report.find('\n') + 1));
+  }
+  EXPECT_EQ(dueLine(bills[3], kToday, false), "2026-12-23 Wed GAS  $12.50 in 1 day\n");
 }
 
 }  // namespace

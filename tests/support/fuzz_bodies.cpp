@@ -126,6 +126,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   // Keys that reach every screen: digits, letters, points, Enter, Backspace,
   // Escape and the extended keys.
   static constexpr std::string_view kOrdinary = "0123456789ADCKQYNadckqyn.-/ \r\b\x1bXJ";
+  // The repeat command and its rules, typed only as themselves, so that
+  // every other byte keeps the key it always had.
+  static constexpr std::string_view kRepeatKeys = "RWFMrwfm";
   // Bytes from 0xF0 up: extended keys, the unknown ones among them; from
   // 0xE0: mouse events on day cells, separators, the frame and beside the
   // grid, the wheel, and the break key typed while the program is busy.
@@ -149,7 +152,8 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
       port.press(b == 0xEC ? keys::WheelBack : keys::WheelForward);
     } else if (b == 0xEE) {
       port.press(keys::BreakWhileBusy);
-    } else if (kOrdinary.find(static_cast<char>(b)) != std::string_view::npos) {
+    } else if (kOrdinary.find(static_cast<char>(b)) != std::string_view::npos ||
+               kRepeatKeys.find(static_cast<char>(b)) != std::string_view::npos) {
       port.type(std::string(1, static_cast<char>(b)));
     } else {
       port.type(std::string(1, kOrdinary[b % kOrdinary.size()]));
@@ -177,6 +181,8 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
             "a loaded bill keeps its name and date");
     require(!after.paidThisRun || after.amount < 0, "a bill paid this run is negative");
   }
+  for (std::size_t row = loaded.size(); row < session.bills.rows.size(); ++row)
+    require(session.bills.rows[row].hasRealDate(), "a bill added this run has a real date");
   if (!store.saved.empty()) {
     require(loadBills(store.saved).rows.size() == static_cast<std::size_t>(std::max(
                                                      1, keptRows(session.bills))),

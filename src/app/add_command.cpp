@@ -1,0 +1,146 @@
+#include "app/add_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "app/command_reports.h"
+#include "app/failure.h"
+#include "app/locked_start.h"
+#include "app/saving.h"
+#include "console/number_format.h"
+#include "dates/date_entry_field.h"
+#include "reports/due_report.h"
+#include "system/file_store.h"
+#include "system/system_clock.h"
+
+namespace duemark {
+
+namespace {
+
+constexpr std::size_t kNameLetters = 3, kAmountCharacters = 6;
+
+struct RuleName {
+  const char* name;
+  RepeatRule rule;
+};
+constexpr RuleName kRuleNames[] = {{"week", RepeatRule::Week},
+                                   {"fortnight", RepeatRule::Fortnight},
+                                   {"month", RepeatRule::Month},
+                                   {"quarter", RepeatRule::Quarter},
+                                   {"year", RepeatRule::Year}};
+
+bool isLetters(std::string_view text) {
+  for (const char ch : text)
+    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
+  return true;
+}
+
+// What the amount field takes: up to six digits and points.
+bool isAmountText(std::string_view text) {
+  for (const char ch : text)
+    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
+  return !text.empty() && text.size() <= kAmountCharacters;
+}
+
+// --times: 1 to 120 in digits, else 0.
+int billCount(std::string_view text) {
+  if (text.empty() || text.size() > 3) return 0;
+  int value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return 0;
+    value = value * 10 + (ch - '0');
+  }
+  return value <= kMaxRepeats ? value : 0;
+}
+
+// YYYY-MM-DD as the field's month-first order writes it (MM-DD-YYYY);
+// any other text as it is.
+std::string fieldOrder(std::string_view text) {
+  const auto digits = [&text](std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i)
+      if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+  };
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) && digits(5, 2) &&
+      digits(8, 2))
+    return std::string(text.substr(5, 5)) + "-" + std::string(text.substr(0, 4));
+  return std::string(text);
+}
+
+constexpr int kRefusedStatus = 1;
+
+}  // namespace
+
+Result readAddRequest(char* const* operands, int operandCount, const char* every, const char* times,
+                      AddRequest& add) {
+  const auto wrong = [](std::string message) { return Result::failure(std::move(message)); };
+  if (operandCount != 3) return wrong("--add takes three arguments: NAME AMOUNT DATE");
+  const std::string_view name = operands[0], amount = operands[1], date = operands[2];
+  if (name.empty() || name.size() > kNameLetters || !isLetters(name))
+    return wrong("the name code must be 1 to 3 letters, not '" + std::string(name) + "'");
+  if (!isAmountText(amount))
+    return wrong("the amount must be up to six digits and points, not '" + std::string(amount) +
+                 "'");
+  const ParsedDate parsed = parseFieldDate(fieldOrder(date));
+  if (!parsed.ok)
+    return wrong("the date '" + std::string(date) + "' is not a date from 1980 to 2079");
+  add.name = name;
+  add.amount = parseNumber(amount);
+  add.date = parsed.date;
+
+  if ((every == nullptr) != (times == nullptr))
+    return wrong(every != nullptr ? "--every needs --times=N, the number of bills (1 to 120)"
+                                  : "--times needs --every=week|fortnight|month|quarter|year");
+  if (every == nullptr) return {};
+  bool known = false;
+  for (const RuleName& rule : kRuleNames) {
+    if (std::strcmp(every, rule.name) == 0) {
+      add.rule = rule.rule;
+      known = true;
+    }
+  }
+  if (!known)
+    return wrong(std::string("--every takes week, fortnight, month, quarter or year, not '") +
+                 every + "'");
+  add.times = billCount(times);
+  if (add.times == 0)
+    return wrong(std::string("--times needs a number of bills from 1 to 120, not '") + times + "'");
+  return {};
+}
+
+int runAddCommand(const AddRequest& add) {
+  LockedRun run;
+  if (!startLockedRun(run)) return kRefusedStatus;
+  BillTable& bills = run.bills;
+
+  const RepeatDates plan =
+      repeatDates(bills, add.name, add.amount, add.date, add.rule, add.times - 1, true);
+  const std::size_t first = bills.rows.size();
+  for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
+  const SaveResult saved = saveChanges(bills, run.store, run.payments, run.today, false);
+  if (saved.changed) {
+    return fail(kRefusedStatus,
+                std::string(kDataFileName) + " was changed by another program; nothing was added");
+  }
+  if (!saved.result.ok())
+    return fail(kRefusedStatus, saved.result.message() + "; nothing was added");
+  if (!saved.note.empty()) fail(0, saved.note);  // saved, with a caveat
+
+  const ReportStyle style = reportStyle();
+  std::string lines;
+  for (std::size_t row = first; row < bills.rows.size(); ++row)
+    lines += dueLine(bills.rows[row], run.today, style.utf8, style.colors());
+  const Result written = writeAll(lines);
+  if (plan.alreadyThere > 0)
+    std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,
+                 plan.alreadyThere == 1 ? "bill was" : "bills were", kDataFileName);
+  if (plan.pastLastDay > 0)
+    std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
+                 plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
+  return written.ok() ? 0 : fail(kRefusedStatus, written.message());
+}
+
+}  // namespace duemark
