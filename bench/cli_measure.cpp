@@ -5,9 +5,11 @@
 // those of the bills alone), with standard output a pipe this driver
 // drains (as a shell's pipe or command substitution would); and --add of
 // one bill to a copy of the data file in "add", made afresh before each run
-// (not timed) so that every run adds the bill and saves the file.
+// (not timed) so that every run adds the bill and saves the file. With
+// --floor, the floor program (bench/floor_report.c) runs the bills' reports
+// too, in turn with duemark, and the median of the pairs' ratios is printed.
 //
-//   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]
+//   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //   cli_measure --write-payments N FILE
 //
 // Prints "name<TAB>value<TAB>unit" lines; scripts/bench.sh puts them in the
@@ -107,22 +109,38 @@ double quantile(std::vector<double> values, double q) {
 
 }  // namespace
 
+void printFigures(const std::string& name, std::vector<double> ms, const Run& last) {
+  std::printf("%s_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.5));
+  std::printf("%s_p90_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.9));
+  std::printf("%s_bytes\t%ld\tbytes\n", name.c_str(), last.bytes);
+  std::printf("%s_peak_rss_kib\t%ld\tKiB\n", name.c_str(), last.maxRssKib);
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--write-payments")
     return writePayments(std::atol(argv[2]), argv[3]);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N]\n");
+  const auto usage = [] {
+    std::fprintf(stderr,
+                 "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH]\n");
     return 2;
-  }
+  };
+  if (argc < 3) return usage();
   const std::string program = argv[1], directory = argv[2];
-  const int runs =
-      argc >= 5 && std::string(argv[3]) == "--runs" ? std::max(1, std::atoi(argv[4])) : 20;
+  int runs = 20;
+  std::string floor;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--floor") floor = argv[i + 1];
+    else return usage();
+  }
   struct Case {
     const char* name;
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
     bool onCopy = false;  // the run changes the file: on a fresh copy each time
+    bool floored = false;  // the floor program writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
   // came, so that its figure compares with the earlier ones.
@@ -134,17 +152,20 @@ int main(int argc, char** argv) {
                                std::filesystem::copy_options::overwrite_existing);
   };
   const Case cases[] = {
-      {"due", {"--due"}, 1, directory},
-      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory},
-      {"export_ics_alarms", {"--export=ics"}, 0, directory},
+      {"due", {"--due"}, 1, directory, false, true},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, false, true},
+      {"export_ics_alarms", {"--export=ics"}, 0, directory, false, true},
       {"paid", {"--paid=3650"}, 0, payments},
       {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
   };
   for (const Case& c : cases) {
-    std::vector<double> ms;
-    Run last;
+    std::vector<double> ms, floorMs, ratios;
+    Run last, floorLast;
+    const bool floored = !floor.empty() && c.floored;
     if (c.onCopy) freshCopy();
-    runOnce(program, c.where, c.options);  // the file and the program into the page cache
+    // The files and the programs into the page cache.
+    runOnce(program, c.where, c.options);
+    if (floored) runOnce(floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
       if (c.onCopy) freshCopy();
       last = runOnce(program, c.where, c.options);
@@ -153,12 +174,20 @@ int main(int argc, char** argv) {
         return 1;
       }
       ms.push_back(last.ms);
+      if (!floored) continue;
+      floorLast = runOnce(floor, c.where, c.options);
+      if (floorLast.status != last.status) {
+        std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.name,
+                     floorLast.status);
+        return 1;
+      }
+      floorMs.push_back(floorLast.ms);
+      ratios.push_back(last.ms / floorLast.ms);
     }
-    const std::string name = std::string("cli_") + c.name;
-    std::printf("%s_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.5));
-    std::printf("%s_p90_ms\t%.2f\tms\n", name.c_str(), quantile(ms, 0.9));
-    std::printf("%s_bytes\t%ld\tbytes\n", name.c_str(), last.bytes);
-    std::printf("%s_peak_rss_kib\t%ld\tKiB\n", name.c_str(), last.maxRssKib);
+    printFigures(std::string("cli_") + c.name, ms, last);
+    if (!floored) continue;
+    printFigures(std::string("cli_floor_") + c.name, floorMs, floorLast);
+    std::printf("cli_%s_floor_ratio\t%.3f\tx\n", c.name, quantile(ratios, 0.5));
   }
   return 0;
 }

@@ -4,8 +4,10 @@
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
 # --export=ics (without and with its alarms) on 100,000 bills, and --paid
-# over 10,000 payments, start to exit; --publish of 1,000 bills to a local
-# radicale, the first time and after one change.
+# over 10,000 payments, start to exit, the bills' cases in turn with the
+# floor program (bench/floor_report.c) once it is shown to write the same
+# bytes; --publish of 1,000 bills to a local radicale, the first time and
+# after one change.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -31,7 +33,8 @@ unset DUEMARK_DIR
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target duemark duemark-publish page_bench program_measure cli_measure >/dev/null
+cmake --build "$build" --target duemark duemark-publish page_bench program_measure cli_measure \
+  floor_report >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -39,9 +42,26 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
+# The floor must write duemark's bytes. The export's DTSTAMP is the time of
+# the run: a pair that straddles a second is made again, once.
+same_as_floor() {
+  local try
+  for try in 1 2; do
+    "$build/duemark" --directory="$work/cli" "$@" >"$work/duemark.out" || true
+    "$build/bench/floor_report" --directory="$work/cli" "$@" >"$work/floor.out" || true
+    cmp -s "$work/duemark.out" "$work/floor.out" && return 0
+  done
+  echo "bench.sh: the floor program's $* differs from duemark's:" >&2
+  cmp "$work/duemark.out" "$work/floor.out" >&2
+  return 1
+}
+same_as_floor --due
+same_as_floor --export=ics --remind=0
+same_as_floor --export=ics
 mkdir "$work/cli/payments"
 "$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
-"$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" >>"$work/program.tsv"
+"$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
+  --floor "$build/bench/floor_report" >>"$work/program.tsv"
 "$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/failure.h"
+#include "app/kept_until_exit.h"
 #include "calendar/cell_bills.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
@@ -100,11 +102,15 @@ int runDueReport(int days) {
 
   const ReportStyle style = reportStyle();
   widenPipe();
-  const DueReport report = dueReport(bills, today, days, style.utf8, style.colors());
-  if (const Result written = writeAll(report.text); !written.ok()) {
-    return fail(kErrorStatus, written.message());
-  }
-  return report.pastDue ? 1 : 0;
+  Result written;
+  const bool listedPastDue =
+      dueReport(bills, today, days, style.utf8, style.colors(), [&written](std::string_view piece) {
+        written = writeAll(piece);
+        return written.ok();
+      });
+  keepUntilExit(std::move(bills));
+  if (!written.ok()) return fail(kErrorStatus, written.message());
+  return listedPastDue ? 1 : 0;
 }
 
 int runPaidReport(int days) {
@@ -143,6 +149,7 @@ int runCalendarExport(const char* version, int remindDays) {
         return written.ok();
       },
       remindDays, sources.paid);
+  keepUntilExit(std::move(sources.bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,

@@ -12,17 +12,12 @@ namespace {
 // Bills with no usable due date (a hand-edited file) never lead a page.
 template <typename Accept>
 std::optional<CalendarDate> findOldest(const BillTable& table, Accept accept) {
-  std::optional<CalendarDate> oldest;
-  long oldestKey = 0;
+  DaySlot oldest = kNoDaySlot;
   for (const Bill& bill : table.rows) {
-    if (!(bill.amount > 0) || !bill.hasRealDate() || !accept(bill)) continue;
-    CalendarDate due = bill.dueDate();
-    if (!oldest || dateKey(due) < oldestKey) {
-      oldest = due;
-      oldestKey = dateKey(due);
-    }
+    if (bill.amount > 0 && bill.dueDay < oldest && accept(bill)) oldest = bill.dueDay;
   }
-  return oldest;
+  if (oldest == kNoDaySlot) return std::nullopt;
+  return dateOfSlot(oldest);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
 #include "app/failure.h"
+#include "app/kept_until_exit.h"
 #include "app/locked_start.h"
 #include "app/publish_launch.h"
 #include "app/saving.h"
@@ -171,6 +173,7 @@ int runUnguarded(int argc, char** argv) {
   // or takes long must find it back in its modes all the same.
   terminal.restore();
   const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
+  keepUntilExit(std::move(session.bills));
   return end.message.empty() ? end.status : fail(end.status, end.message);
 }
 

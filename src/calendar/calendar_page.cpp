@@ -59,20 +59,17 @@ void drawGrid(TextConsole& console, int firstWeekday) {
 }
 
 // The rows of the table due on each of the page's days, in table order:
-// one pass over the table instead of one per cell.
+// one pass over the table instead of one per cell. The page's days follow
+// one another, so a bill's cell is its due day less the first cell's.
 std::array<std::vector<const Bill*>, kCells> billsByCell(const BillTable& table,
-                                                         const std::array<long, kCells>& keys) {
+                                                         const CalendarDate& firstDay) {
   std::array<std::vector<const Bill*>, kCells> cells;
-  // The key computed on the stored numbers is exact for every real date, so
-  // a bill outside the page's keys is passed over before the dearer test
-  // that its numbers form a real date (a NaN fails the range test too).
-  const auto first = static_cast<double>(keys.front()), last = static_cast<double>(keys.back());
+  // A page may begin before 1980, where no slot is; a bill with no real
+  // date is far past the last cell.
+  const int first = dayNumberOf(firstDay);
   for (const Bill& bill : table.rows) {
-    const double storedKey = storedDateKey(bill);
-    if (!(storedKey >= first && storedKey <= last) || !bill.hasRealDate()) continue;
-    const long key = dateKey(bill.dueDate());
-    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
-    if (*at == key) cells[static_cast<std::size_t>(at - keys.begin())].push_back(&bill);
+    const auto cell = static_cast<unsigned>(bill.dueDay - first);
+    if (cell < kCells) cells[cell].push_back(&bill);
   }
   return cells;
 }
@@ -84,14 +81,12 @@ CalendarDate drawCalendarPage(TextConsole& console, const BillTable& table,
   drawGrid(console, weekdayOf(firstDay));
 
   std::array<CalendarDate, kCells> dates;
-  std::array<long, kCells> keys;
   CalendarDate cellDate = firstDay;
   for (int i = 0; i < kCells; ++i) {
     dates[static_cast<std::size_t>(i)] = cellDate;
-    keys[static_cast<std::size_t>(i)] = dateKey(cellDate);
     cellDate = nextDay(cellDate);
   }
-  const auto cells = billsByCell(table, keys);
+  const auto cells = billsByCell(table, firstDay);
 
   int i = 0;
   for (int labelRow : kLabelRows) {

@@ -10,7 +10,7 @@ namespace duemark {
 namespace {
 
 int billColor(const Bill& bill, const CalendarDate& today) {
-  if (isPastDue(bill, today)) return kColorPastDue;
+  if (PastDueTest(today)(bill)) return kColorPastDue;
   if (bill.amount < 0) return kColorPaid;
   return kColorOutstanding;
 }
@@ -57,7 +57,7 @@ void listCellBills(TextConsole& console, const BillTable& table, const CalendarD
   std::vector<const Bill*> dayBills;
   for (const Bill& bill : table.rows) {
     // A stored date that is no real date names no day, so it is never listed.
-    if (bill.hasRealDate() && bill.dueDate() == cellDate) dayBills.push_back(&bill);
+    if (bill.isDueOn(cellDate)) dayBills.push_back(&bill);
   }
   listDayBills(console, dayBills, labelRow, labelColumn, today);
 }

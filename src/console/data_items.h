@@ -24,10 +24,9 @@ inline constexpr std::size_t kMaxTextItem = 255;
 // Skipped where a file starts with it, as some editors write it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// What a loader's first pass learns from a file's bytes handed over in
-// order a block at a time: its size, where its data begins (past a
-// byte-order mark) and how many line ends it holds, so that the loader
-// knows the most rows the data can hold.
+// What a file's bytes handed over in order a block at a time show of it:
+// its size, where its data begins (past a byte-order mark) and how many
+// line ends it holds, the most rows the data can hold.
 class DataExtent {
  public:
   void add(std::string_view block);

@@ -7,9 +7,18 @@ namespace duemark {
 
 // `text` without the leading and trailing characters found in `blanks`.
 inline std::string_view trimmed(std::string_view text, std::string_view blanks = " ") {
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  // Loops of its own: find_first_not_of calls memchr for every character,
+  // and a report trims a few short texts a bill.
+  const auto isBlank = [blanks](char ch) {
+    for (const char blank : blanks)
+      if (ch == blank) return true;
+    return false;
+  };
+  std::size_t first = 0, end = text.size();
+  while (first < end && isBlank(text[first])) ++first;
+  while (end > first && isBlank(text[end - 1])) --end;
+  if (first == end) return {};
+  return text.substr(first, end - first);
 }
 
 }  // namespace duemark

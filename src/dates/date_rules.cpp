@@ -1,14 +1,13 @@
 #include "dates/date_rules.h"
 
 #include "console/number_format.h"
+#include "dates/day_slots.h"
 
 namespace duemark {
 
 namespace {
 bool isMonth(int month) { return month >= 1 && month <= 12; }
 }  // namespace
-
-bool isLeapYear(int year) { return year % 4 == 0; }
 
 int monthLength(int month, int year) {
   if (!isMonth(month)) return 0;
@@ -22,18 +21,7 @@ bool isRealDate(const CalendarDate& date) {
 }
 
 bool isRealDate(float month, float day, float year) {
-  // Range first (NaN fails it too), so that the conversions below fit an
-  // int; a number that changes on the way is not whole. Every bill is
-  // checked this way, several times, so no floor() calls, and the month's
-  // length only looked up past the 28th.
-  if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
-        year <= kLastYear))
-    return false;
-  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
-  if (static_cast<float>(m) != month || static_cast<float>(d) != day ||
-      static_cast<float>(y) != year)
-    return false;
-  return d <= 28 || d <= monthLength(m, y);
+  return daySlotOf(month, day, year) != kNoDaySlot;
 }
 
 int weekdayOf(const CalendarDate& date) {
@@ -85,18 +73,8 @@ long dateKey(const CalendarDate& date) {
 
 CalendarDate nextDay(const CalendarDate& date) { return addDays(date, 1); }
 
-namespace {
-// Days since 31 Dec 1979; 1980 is a leap year, as every fourth one after it.
-int dayNumber(const CalendarDate& date) {
-  const int years = date.year - kFirstYear;
-  int days = years * 365 + (years + 3) / 4 + date.day;
-  for (int month = 1; month < date.month; ++month) days += monthLength(month, date.year);
-  return days;
-}
-}  // namespace
-
 int daysBetween(const CalendarDate& from, const CalendarDate& to) {
-  return dayNumber(to) - dayNumber(from);
+  return dayNumberOf(to) - dayNumberOf(from);
 }
 
 }  // namespace duemark

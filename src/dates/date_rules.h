@@ -6,7 +6,7 @@
 
 namespace duemark {
 
-bool isLeapYear(int year);
+inline bool isLeapYear(int year) { return year % 4 == 0; }
 int monthLength(int month, int year);  // 29 for February of a leap year
 // Month 1-12, day within the month, year 1980-2079.
 bool isRealDate(const CalendarDate& date);

@@ -31,7 +31,7 @@ int findShownBill(const BillTable& table, std::string_view name, float amount,
     const Bill& bill = table.rows[i];
     // A paid line reads back alike, but its bill is done with.
     if (bill.amount < 0) continue;
-    if (due && !(bill.hasRealDate() && bill.dueDate() == *due)) continue;
+    if (due && !bill.isDueOn(*due)) continue;
     const ShownBill shown = readShownBill(billLineText(bill));
     if (shown.name == name && shown.amount == amount) return static_cast<int>(i);
   }

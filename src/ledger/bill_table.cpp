@@ -9,30 +9,32 @@ namespace duemark {
 
 BillName::BillName(std::string_view text) {
   if (text.size() > kInline) {
-    spill_ = new std::string(text);
+    std::string* const spilled = new std::string(text);
+    std::memcpy(bytes_, &spilled, sizeof spilled);
+    size_ = kSpilled;
     return;
   }
-  text.copy(inline_, text.size());
+  text.copy(bytes_, text.size());
   size_ = static_cast<unsigned char>(text.size());
 }
 
-BillName::BillName(BillName&& other) noexcept
-    : spill_(std::exchange(other.spill_, nullptr)), size_(std::exchange(other.size_, 0)) {
-  std::copy_n(other.inline_, kInline, inline_);
+BillName::BillName(BillName&& other) noexcept : size_(std::exchange(other.size_, 0)) {
+  std::copy_n(other.bytes_, kInline, bytes_);
 }
 
 BillName& BillName::operator=(BillName other) noexcept {
-  std::swap(spill_, other.spill_);
-  std::swap_ranges(inline_, inline_ + kInline, other.inline_);
+  std::swap_ranges(bytes_, bytes_ + kInline, other.bytes_);
   std::swap(size_, other.size_);
   return *this;
 }
 
-bool Bill::hasRealDate() const { return isRealDate(month, day, year); }
-
 CalendarDate Bill::dueDate() const {
   if (!hasRealDate()) return CalendarDate{};  // the numbers might not even fit an int
-  return CalendarDate{static_cast<int>(month), static_cast<int>(day), static_cast<int>(year)};
+  return dateOfSlot(dueDay);
+}
+
+bool Bill::isDueOn(const CalendarDate& date) const {
+  return hasRealDate() && isRealDate(date) && dueDay == daySlotOf(date);
 }
 
 double storedDateKey(const Bill& bill) {
@@ -44,9 +46,9 @@ bool isBlankRow(const Bill& bill) {
          bill.year == 0;
 }
 
-bool isPastDue(const Bill& bill, const CalendarDate& today) {
-  // A NaN among the numbers orders nowhere, so it is never past due.
-  return bill.amount > 0 && storedDateKey(bill) <= static_cast<double>(dateKey(today));
+PastDueTest::PastDueTest(const CalendarDate& today)
+    : todayKey_(static_cast<double>(dateKey(today))), todayIsReal_(isRealDate(today)) {
+  if (todayIsReal_) todaySlot_ = daySlotOf(today);
 }
 
 void markPaid(Bill& bill) {
@@ -56,8 +58,8 @@ void markPaid(Bill& bill) {
 }
 
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due) {
-  table.rows.push_back(Bill{BillName(name), amount, static_cast<float>(due.month),
-                            static_cast<float>(due.day), static_cast<float>(due.year)});
+  table.rows.emplace_back(BillName(name), amount, static_cast<float>(due.month),
+                          static_cast<float>(due.day), static_cast<float>(due.year));
   table.billsModified = true;
 }
 
@@ -73,8 +75,7 @@ int findBillOn(const BillTable& table, std::string_view name, float amount,
                const CalendarDate& due) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Bill& bill = table.rows[i];
-    if (bill.name == name && bill.amount == amount && bill.hasRealDate() &&
-        bill.dueDate() == due)
+    if (bill.name == name && bill.amount == amount && bill.isDueOn(due))
       return static_cast<int>(i);
   }
   return -1;

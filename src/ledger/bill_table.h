@@ -3,18 +3,22 @@
 // Rows are never removed or reordered; a negative amount shows a bill paid.
 // The table grows as needed, so no bill is ever lost to its size.
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dates/calendar_date.h"
+#include "dates/day_slots.h"
 
 namespace duemark {
 
 // A bill's name code, as typed (up to three letters) or read (up to 255
-// bytes). Up to seven bytes are kept in place and a longer name in a string
-// of its own: 16 bytes a bill rather than a std::string's 32, for tables
-// that may hold 100,000 rows. Reads as a std::string_view.
+// bytes). Up to eight bytes are kept in place, and a longer name in a
+// string of its own whose address those bytes then hold: 9 bytes a bill
+// rather than a std::string's 32, for tables that may hold 100,000 rows.
+// Reads as a std::string_view.
 class BillName {
  public:
   BillName() = default;
@@ -24,10 +28,10 @@ class BillName {
   BillName(const BillName& other) : BillName(other.view()) {}
   BillName(BillName&& other) noexcept;
   BillName& operator=(BillName other) noexcept;
-  ~BillName() { delete spill_; }
+  ~BillName() { delete spill(); }
 
   std::string_view view() const {
-    return spill_ != nullptr ? std::string_view(*spill_) : std::string_view(inline_, size_);
+    return size_ == kSpilled ? std::string_view(*spill()) : std::string_view(bytes_, size_);
   }
   operator std::string_view() const { return view(); }
   const char* data() const { return view().data(); }
@@ -49,28 +53,50 @@ class BillName {
   }
 
  private:
-  static constexpr std::size_t kInline = 7;
-  std::string* spill_ = nullptr;  // a name longer than kInline bytes
-  char inline_[kInline] = {};
-  unsigned char size_ = 0;  // of the name in inline_
+  static constexpr std::size_t kInline = 8;
+  static constexpr unsigned char kSpilled = 0xFF;  // size_ of a name longer than kInline
+  static_assert(sizeof(std::string*) <= kInline);
+  // The string of a longer name, else nullptr.
+  std::string* spill() const {
+    std::string* text = nullptr;
+    if (size_ == kSpilled) std::memcpy(&text, bytes_, sizeof text);
+    return text;
+  }
+  char bytes_[kInline] = {};  // the name, or the address of its string
+  unsigned char size_ = 0;    // of the name in bytes_, or kSpilled
 };
 
-struct Bill {
-  BillName name;      // name code as typed or read
-  float amount = 0;   // > 0 outstanding, < 0 paid, 0 neither
-  float month = 0;    // as read: a hand-edited file may hold anything here
-  float day = 0;
-  float year = 0;     // four digits
+// The name first, so that the address a long name's bytes hold is aligned
+// where leak checkers look for one; 32 bytes a row.
+struct alignas(8) Bill {
+  Bill() = default;
+  Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0,
+       bool paidThisRun = false)
+      : name(std::move(name)), paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)),
+        amount(amount), month(month), day(day), year(year) {}
+
+  BillName name;  // name code as typed or read
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun = false;
   // Paid this run and written to the record of payments, by an earlier save
   // of the run: not written there again.
   bool paymentRecorded = false;
-  // The due date, when the stored numbers form a real date in 1980-2079.
-  bool hasRealDate() const;
+  // The due date's slot, when the stored numbers form a real date in
+  // 1980-2079; else kNoDaySlot.
+  DaySlot dueDay = kNoDaySlot;
+  float amount = 0;  // > 0 outstanding, < 0 paid, 0 neither
+  // As read: a hand-edited file may hold anything here. A bill's date never
+  // changes once it is made, so its due day is worked out then.
+  float month = 0;
+  float day = 0;
+  float year = 0;  // four digits
+  bool hasRealDate() const { return dueDay != kNoDaySlot; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
+  // Due on `date`; never on a date that is no real day.
+  bool isDueOn(const CalendarDate& date) const;
 };
+static_assert(sizeof(Bill) == 32);
 
 struct BillTable {
   std::vector<Bill> rows{Bill{}};  // always at least row 0
@@ -87,8 +113,23 @@ bool isBlankRow(const Bill& bill);
 
 // Unpaid, and due on or before `today` by the stored date's key: a bill due
 // today already counts as past due, and so does a stored date that is no
-// real date but orders before today.
-bool isPastDue(const Bill& bill, const CalendarDate& today);
+// real date but orders before today. Today is worked out once, for a pass
+// over the whole table.
+class PastDueTest {
+ public:
+  explicit PastDueTest(const CalendarDate& today);
+  bool operator()(const Bill& bill) const {
+    if (!(bill.amount > 0)) return false;
+    // A real date's slot orders as its key does.
+    if (bill.hasRealDate() && todayIsReal_) return bill.dueDay <= todaySlot_;
+    return storedDateKey(bill) <= todayKey_;  // a NaN orders nowhere: never past due
+  }
+
+ private:
+  double todayKey_;
+  DaySlot todaySlot_ = 0;
+  bool todayIsReal_;
+};
 
 // Negates a positive amount and leaves the bill out of the save; a bill of
 // amount 0 stays as it is.

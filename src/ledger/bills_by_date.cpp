@@ -2,28 +2,13 @@
 
 #include <algorithm>
 
-
 namespace duemark {
 
 namespace {
 
-constexpr int kSlotsAMonth = 32;
-constexpr int kSlotsAYear = 12 * kSlotsAMonth;
-static_assert(kDaySlots == (kLastYear - kFirstYear + 1) * kSlotsAYear);
 static_assert(kDaySlots < DayCounts::kNotListed);
 
 }  // namespace
-
-DaySlot daySlotOf(const CalendarDate& date) {
-  return static_cast<DaySlot>((date.year - kFirstYear) * kSlotsAYear +
-                              (date.month - 1) * kSlotsAMonth + date.day - 1);
-}
-
-CalendarDate dateOfSlot(DaySlot slot) {
-  const int n = slot;
-  return CalendarDate{n % kSlotsAYear / kSlotsAMonth + 1, n % kSlotsAMonth + 1,
-                      kFirstYear + n / kSlotsAYear};
-}
 
 DayCounts countDays(const BillTable& table, const CalendarDate& last,
                     std::vector<std::uint32_t>& undated, bool asBeforePayments) {
@@ -31,15 +16,16 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
   counts.slotOfRow.assign(table.rows.size(), DayCounts::kNotListed);
   DaySlot highest = 0;
   counts.lowest = DayCounts::kNotListed;
+  // `last` may lie past 2079 (or, in a test, before 1980).
+  const int lastDay = dayNumberOf(last);
   for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
     const bool paid = bill.amount < 0 && !(asBeforePayments && bill.paidThisRun);
     if (paid || isBlankRow(bill)) continue;  // or no bill at all
-    const CalendarDate due = bill.dueDate();            // all zeros for no real date
-    if (due.month == 0) {
+    const DaySlot slot = bill.dueDay;
+    if (slot == kNoDaySlot) {
       undated.push_back(row);
-    } else if (due <= last) {
-      const DaySlot slot = daySlotOf(due);
+    } else if (slot <= lastDay) {
       counts.slotOfRow[row] = slot;
       counts.lowest = std::min(counts.lowest, slot);
       highest = std::max(highest, slot);
@@ -47,7 +33,7 @@ DayCounts countDays(const BillTable& table, const CalendarDate& last,
   }
   if (counts.lowest > highest) return counts;  // nothing listed
   // Room for the days from the first to the last listed only: a small
-  // table has a few of the 38,400.
+  // table has a few of the 36,525.
   std::vector<std::uint32_t>& first = counts.firstOfSlot;
   first.assign(static_cast<std::size_t>(highest - counts.lowest) + 2, 0);
   for (const DaySlot slot : counts.slotOfRow) {

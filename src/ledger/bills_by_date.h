@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "dates/calendar_date.h"
+#include "dates/day_slots.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
-
-// A day's place among the days a bill may fall on, 1980-01-01 to
-// 2079-12-31, in date order: 32 a month, 12 months a year. Fits 16 bits.
-using DaySlot = std::uint16_t;
-inline constexpr std::size_t kDaySlots = (kLastYear - kFirstYear + 1) * 12 * 32;
-DaySlot daySlotOf(const CalendarDate& date);
-CalendarDate dateOfSlot(DaySlot slot);
 
 // Every row that is neither paid nor blank, in due-date order and table
 // order within a day, each as make(bill, row, slot) makes it; those due

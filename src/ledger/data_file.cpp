@@ -12,17 +12,22 @@ namespace duemark {
 
 namespace {
 
-// The record on the reader's line as a bill; false for a blank line,
-// which holds none.
-bool readRecord(DataFileReader& reader, Bill& bill) {
-  DataFileReader::Record record;
-  if (!reader.readRecord(record)) return false;
-  bill.name = record.name;
-  bill.amount = record.numbers[0];
-  bill.month = record.numbers[1];
-  bill.day = record.numbers[2];
-  bill.year = record.numbers[3];
-  return true;
+// The shortest line a save writes (", 0 , 0 , 0 , 0 " and CR LF): a file the
+// program wrote holds no more rows than its size over this.
+constexpr std::uint64_t kShortestSavedLine = 18;
+
+// Where the data begins: past a byte-order mark at the file's start.
+std::uint64_t startOfData(ByteSource& file) {
+  char head[kByteOrderMark.size()];
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const std::ptrdiff_t n = file.readAt(got, head + got, sizeof head - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  DataExtent extent;
+  extent.add({head, got});
+  return extent.begin();
 }
 
 // The name as the line holds it. A name from a hand-edited file may carry a
@@ -63,23 +68,15 @@ BillTable loadBills(std::string_view fileBytes) {
 
 BillTable loadBills(ByteSource& file, std::size_t blockSize) {
   std::vector<char> buffer(std::max<std::size_t>(blockSize, 1));
-  DataExtent extent;
-  for (std::uint64_t at = 0;;) {
-    const std::ptrdiff_t got = file.readAt(at, buffer.data(), buffer.size());
-    if (got < 0) return {};
-    if (got == 0) break;
-    extent.add({buffer.data(), static_cast<std::size_t>(got)});
-    at += static_cast<std::uint64_t>(got);
-  }
-
   // The bytes of buffer [start, filled) are the data not yet parsed, with
-  // the skipped bytes dropped; `next` is where the next read begins.
-  const std::uint64_t end = extent.end();
-  std::uint64_t next = extent.begin();
+  // the skipped bytes dropped; `next` is where the next read begins, and
+  // `more` says that it may bring more.
+  std::uint64_t next = startOfData(file);
   SkippedBytes skipped(next);
   std::size_t start = 0, filled = 0;
+  bool more = true;
   // Keeps the bytes not parsed and reads more after them, until some are
-  // kept or none come (the data's end, a file that shrank, a failed read).
+  // kept or none come (the data's end, a failed read).
   const auto readMore = [&] {
     std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(start),
               buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
@@ -87,38 +84,43 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
     start = 0;
     // One record fills the buffer: only then does it grow.
     if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
-    while (next < end) {
-      const std::size_t room =
-          static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - filled, end - next));
-      const std::ptrdiff_t got = file.readAt(next, buffer.data() + filled, room);
-      if (got <= 0) break;
+    for (;;) {
+      const std::ptrdiff_t got = file.readAt(next, buffer.data() + filled, buffer.size() - filled);
+      if (got <= 0) {
+        more = false;
+        return;
+      }
       next += static_cast<std::uint64_t>(got);
       const std::size_t kept = skipped.drop(buffer.data() + filled, static_cast<std::size_t>(got));
       filled += kept;
       if (kept > 0) return;
     }
-    next = end;
   };
 
   BillTable table;  // row 0, empty
   readMore();
   if (filled == 0) return table;
   table.rows.clear();
-  table.rows.reserve(extent.lineEnds() + 1);
+  // Room for every row of a file the program saved, made once; a
+  // hand-edited file of shorter lines may still make it grow. Room no row
+  // is written to takes no memory.
+  table.rows.reserve(static_cast<std::size_t>(file.sizeWhenOpened() / kShortestSavedLine) + 1);
   for (;; readMore()) {
-    const bool more = next < end;
     DataFileReader reader({buffer.data(), filled}, DataFileReader::Prepared{});
     for (;;) {
       const std::size_t mark = reader.position();
-      const bool bill = readRecord(reader, table.rows.emplace_back());
+      DataFileReader::Record record;
+      const bool bill = reader.readRecord(record);
       if (more && reader.lookedAtEnd()) {
         // The record may go on in the bytes not read yet: read it again
         // once they are in.
-        table.rows.pop_back();
         start = mark;
         break;
       }
-      if (!bill) table.rows.pop_back();
+      if (bill) {
+        table.rows.emplace_back(record.name, record.numbers[0], record.numbers[1],
+                                record.numbers[2], record.numbers[3]);
+      }
       if (reader.atEndOfFile()) {
         if (table.rows.empty()) table.rows.emplace_back();
         return table;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 
 #include "console/data_items.h"
@@ -9,51 +10,54 @@
 
 namespace duemark {
 
+namespace {
+
+// The first eight bytes of a name in one number: with the length, names of
+// up to eight bytes are the same when these are.
+std::uint64_t packedName(std::string_view name) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return packed;
+}
+
+}  // namespace
+
 std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
-  // The name's first eight bytes in one number, and its length: names of
-  // up to eight bytes are then the same when these are.
-  struct Entry {
-    std::uint64_t packed;
-    std::uint32_t row;
-    DaySlot slot;
-    std::uint8_t length;  // up to 255
-  };
-  const auto entry = [](const Bill& bill, std::uint32_t row, DaySlot slot) {
-    const std::string_view name = bill.name;
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    return Entry{packed, row, slot,
-                 static_cast<std::uint8_t>(std::min<std::size_t>(name.size(), 255))};
-  };
-  const auto sameName = [&table](const Entry& a, const Entry& b) {
-    return a.packed == b.packed && a.length == b.length &&
-           (a.length <= 8 || table.rows[a.row].name == table.rows[b.row].name);
-  };
-  // The rows come by day, in table order within a day; a day's names are
-  // counted in a small hash table (a day holds a few hundred rows at most
-  // in a large file).
+  // The rows come by day, in table order within a day (only their numbers
+  // are sorted, 4 bytes a row); a day's names are counted in a small hash
+  // table (a day holds a few hundred rows at most in a large file).
   std::vector<std::uint32_t> undated;
-  const std::vector<Entry> byDay = billsByDate<Entry>(table, CalendarDate{12, 31, kLastYear},
-                                                      entry, undated, asBeforePayments);
+  const std::vector<std::uint32_t> byDay = billsByDate<std::uint32_t>(
+      table, CalendarDate{12, 31, kLastYear},
+      [](const Bill&, std::uint32_t row, DaySlot) { return row; }, undated, asBeforePayments);
   std::vector<int> places(table.rows.size(), -1);
-  // The first entry of each name seen on the day, and how many followed.
+  // The first row of each name seen on the day, and how many followed.
   struct Seen {
-    const Entry* first = nullptr;
+    std::uint64_t packed = 0;
+    const Bill* first = nullptr;
     int count = 0;
   };
   std::vector<Seen> seen;
   for (auto first = byDay.begin(); first != byDay.end();) {
-    const auto end =
-        std::find_if(first, byDay.end(), [&](const Entry& e) { return e.slot != first->slot; });
+    const DaySlot slot = table.rows[*first].dueDay;
+    const auto end = std::find_if(first, byDay.end(),
+                                  [&](std::uint32_t row) { return table.rows[row].dueDay != slot; });
     const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     seen.assign(mask + 1, Seen{});
     for (auto at = first; at != end; ++at) {
-      std::size_t h = static_cast<std::size_t>((at->packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
-      while (seen[h].first != nullptr && !sameName(*seen[h].first, *at)) h = (h + 1) & mask;
-      if (seen[h].first == nullptr) seen[h].first = &*at;
-      places[at->row] = seen[h].count++;
+      const Bill& bill = table.rows[*at];
+      const std::string_view name = bill.name;
+      const std::uint64_t packed = packedName(name);
+      const auto sameName = [&](const Seen& s) {
+        return s.packed == packed && s.first->name.size() == name.size() &&
+               (name.size() <= 8 || s.first->name == name);
+      };
+      std::size_t h = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
+      while (seen[h].first != nullptr && !sameName(seen[h])) h = (h + 1) & mask;
+      if (seen[h].first == nullptr) seen[h] = Seen{packed, &bill, 0};
+      places[*at] = seen[h].count++;
     }
     first = end;
   }
@@ -63,16 +67,23 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
 void appendEventUid(std::string& out, std::string_view compactDue, std::string_view name,
                     int place) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  out += compactDue;
-  out += '-';
-  for (const char byte : name.substr(0, kMaxTextItem)) {  // as long as a name is read
+  name = name.substr(0, kMaxTextItem);  // as long as a name is read
+  // Made in place, then appended once: the export makes one a bill.
+  char text[2 * kMaxTextItem + 64];
+  char* at = text;
+  const std::size_t dueSize = std::min<std::size_t>(compactDue.size(), 16);
+  at = std::copy_n(compactDue.data(), dueSize, at);
+  *at++ = '-';
+  for (const char byte : name) {
     const auto code = static_cast<unsigned char>(byte);
-    out += kDigits[code >> 4];
-    out += kDigits[code & 15];
+    *at++ = kDigits[code >> 4];
+    *at++ = kDigits[code & 15];
   }
-  out += '-';
-  out += std::to_string(place);
-  out += "@duemark";
+  *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, place).ptr;
+  static constexpr std::string_view kEnd = "@duemark";
+  at = std::copy_n(kEnd.data(), kEnd.size(), at);
+  out.append(text, static_cast<std::size_t>(at - text));
 }
 
 }  // namespace duemark

@@ -41,10 +41,11 @@ void writeWithin(TextConsole& console, const std::string& text, int column, int 
 
 Totals computeTotals(const BillTable& table, const CalendarDate& today) {
   Totals totals;
+  const PastDueTest isPastDue(today);
   for (const Bill& bill : table.rows) {
     if (!(bill.amount > 0)) continue;  // paid, zero or the empty row
     totals.totalDue += bill.amount;
-    if (isPastDue(bill, today)) totals.pastDue += bill.amount;
+    if (isPastDue(bill)) totals.pastDue += bill.amount;
   }
   return totals;
 }

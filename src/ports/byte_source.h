@@ -15,6 +15,9 @@ class ByteSource {
   // Up to `count` bytes from `offset` on into `to`: how many were read, 0
   // at the end, -1 when the read failed (the source keeps why).
   virtual std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) = 0;
+  // How many bytes it held when opened, so that a loader can make room for
+  // its rows at once; 0 when not known. The reads decide where it ends.
+  virtual std::uint64_t sizeWhenOpened() const { return 0; }
 };
 
 // Bytes already in memory as a ByteSource.
@@ -25,6 +28,7 @@ class ByteView : public ByteSource {
     if (offset >= bytes_.size()) return 0;
     return static_cast<std::ptrdiff_t>(bytes_.copy(to, count, static_cast<std::size_t>(offset)));
   }
+  std::uint64_t sizeWhenOpened() const override { return bytes_.size(); }
 
  private:
   std::string_view bytes_;

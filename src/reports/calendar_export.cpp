@@ -1,10 +1,8 @@
 #include "reports/calendar_export.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -40,64 +38,26 @@ void foldContentLine(std::string_view line, Emit emit) {
   emit("\r\n");
 }
 
-// The export's text, written into a buffer of fixed size that goes to the
-// sink whenever less than a bill's room is left: an export writes twenty
-// pieces a bill, and a string would check its room and call out for each.
-class ExportText {
- public:
-  explicit ExportText(const TextSink& write) : write_(write), data_(new char[kSize]) {}
-  ExportText& operator<<(std::string_view text) {
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-    return *this;
-  }
-  // A literal's length is known here, so its copy needs no call.
-  template <std::size_t N>
-  ExportText& operator<<(const char (&literal)[N]) {
-    std::memcpy(at_, literal, N - 1);
-    at_ += N - 1;
-    return *this;
-  }
-  ExportText& operator<<(char ch) {
-    *at_++ = ch;
-    return *this;
-  }
-  ExportText& operator<<(int number) {
-    at_ = std::to_chars(at_, at_ + 16, number).ptr;
-    return *this;
-  }
-  const char* mark() const { return at_; }
-  // Ends the content line written since `start`: folded if long, then CRLF.
-  void endLine(const char* start) {
-    if (static_cast<std::size_t>(at_ - start) <= kLineOctets) {
-      *this << "\r\n";
-      return;
-    }
-    const std::string line(start, static_cast<std::size_t>(at_ - start));
-    at_ = data_.get() + (start - data_.get());
-    foldContentLine(line, [this](std::string_view piece) { *this << piece; });
-  }
-  // Hands the text on when a bill might not fit; false once the sink refused.
-  bool makeRoom() { return static_cast<std::size_t>(at_ - data_.get()) < kPiece || flush(); }
-  bool flush() {
-    const bool written =
-        write_(std::string_view(data_.get(), static_cast<std::size_t>(at_ - data_.get())));
-    at_ = data_.get();
-    return written;
-  }
+// Every piece of a bill's event is bounded, the longest its UID with a
+// 255-byte name in hex, folded.
+static_assert(ReportText::kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
 
- private:
-  // Written to a pipe, fewer and larger pieces cost less.
-  static constexpr std::size_t kPiece = 1 << 18;
-  // More than one bill can write: every piece of it is bounded, the
-  // longest its UID with a 255-byte name in hex, folded.
-  static constexpr std::size_t kBillRoom = 4096;
-  static_assert(kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
-  static constexpr std::size_t kSize = kPiece + kBillRoom;
-  const TextSink& write_;
-  std::unique_ptr<char[]> data_;
-  char* at_ = data_.get();
-};
+// Folds the content line written since `start`, then CRLF.
+[[gnu::noinline]] void foldLine(ReportText& out, const char* start) {
+  const std::string line(start, static_cast<std::size_t>(out.mark() - start));
+  out.cutTo(start);
+  foldContentLine(line, [&out](std::string_view piece) { out << piece; });
+}
+
+// Ends the content line written since `start`: folded if long (a rare
+// name), then CRLF.
+inline void endLine(ReportText& out, const char* start) {
+  if (static_cast<std::size_t>(out.mark() - start) <= kLineOctets) {
+    out << "\r\n";
+  } else {
+    foldLine(out, start);
+  }
+}
 
 bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
 
@@ -150,7 +110,7 @@ bool isEventUid(std::string_view uid) {
 // events by UID shows them paid. `paid` is newest first: a UID paid twice
 // gets its latest payment. A UID in `taken` (an outstanding bill's now: its
 // place was freed when the paid one left the file) stays that bill's alone.
-bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
+bool writePaidEvents(ReportText& out, const std::vector<Payment>& paid,
                      std::unordered_set<std::string_view>& taken, std::string_view stampLine) {
   std::string glyphs, name, due;
   for (const Payment& payment : paid) {
@@ -161,7 +121,7 @@ bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
     out << "BEGIN:VEVENT\r\n";
     const char* start = out.mark();
     out << "UID:" << payment.uid;
-    out.endLine(start);
+    endLine(out, start);
     due.clear();
     appendCompactDate(due, *payment.dueOn);
     out << stampLine << "DTSTART;VALUE=DATE:" << due << "\r\nDTEND;VALUE=DATE:";
@@ -170,7 +130,7 @@ bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
     out << due << "\r\nSEQUENCE:1\r\nSTATUS:CANCELLED\r\n";
     start = out.mark();
     out << "SUMMARY:" << shownName << ' ' << shownAmount << " paid";
-    out.endLine(start);
+    endLine(out, start);
     start = out.mark();
     due.clear();
     appendIsoDate(due, *payment.dueOn);
@@ -179,7 +139,7 @@ bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
     due.clear();
     appendIsoDate(due, payment.paidOn);
     out << due;
-    out.endLine(start);
+    endLine(out, start);
     out << "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
     if (!out.makeRoom()) return false;
   }
@@ -188,16 +148,16 @@ bool writePaidEvents(ExportText& out, const std::vector<Payment>& paid,
 
 // "Bill RNT\, $450.00\, due Tue 2026-12-22": the event's description and
 // the text its reminder shows.
-void writeDescription(ExportText& out, std::string_view name, std::string_view amount,
+void writeDescription(ReportText& out, std::string_view name, std::string_view amount,
                       std::string_view shownDate) {
   const char* start = out.mark();
   out << "DESCRIPTION:Bill " << name << "\\, " << amount << "\\, due " << shownDate;
-  out.endLine(start);
+  endLine(out, start);
 }
 
 // The reminder of an outstanding bill, `trigger` before its due day. A
 // display alarm must have a text to show: the event's description.
-void writeAlarm(ExportText& out, std::string_view trigger, std::string_view name,
+void writeAlarm(ReportText& out, std::string_view trigger, std::string_view name,
                 std::string_view amount, std::string_view shownDate) {
   out << "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
   writeDescription(out, name, amount, shownDate);
@@ -208,11 +168,11 @@ void writeAlarm(ExportText& out, std::string_view trigger, std::string_view name
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write, int remindDays, const std::vector<Payment>& paid) {
-  ExportText out(write);
+  ReportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
   out << "PRODID:-//duemark//duemark " << version.substr(0, kMaxTextItem) << "//EN";
-  out.endLine(start);
+  endLine(out, start);
   out << "CALSCALE:GREGORIAN\r\n";
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
   const std::string trigger = "TRIGGER:-P" + std::to_string(remindDays) + "D\r\n";
@@ -232,9 +192,10 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   };
   std::vector<DayTexts> days;
   std::vector<std::int32_t> dayOfSlot(kDaySlots, -1);
-  const auto textsOf = [&](const CalendarDate& due) -> const DayTexts& {
-    std::int32_t& index = dayOfSlot[daySlotOf(due)];
+  const auto textsOf = [&](DaySlot slot) -> const DayTexts& {
+    std::int32_t& index = dayOfSlot[slot];
     if (index >= 0) return days[static_cast<std::size_t>(index)];
+    const CalendarDate due = dateOfSlot(slot);
     index = static_cast<std::int32_t>(days.size());
     DayTexts& texts = days.emplace_back();
     appendCompactDate(texts.compact, due);
@@ -253,10 +214,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
-    // A row with an event has a real date.
-    const CalendarDate due{static_cast<int>(bill.month), static_cast<int>(bill.day),
-                           static_cast<int>(bill.year)};
-    const DayTexts& texts = textsOf(due);
+    const DayTexts& texts = textsOf(bill.dueDay);  // a row with an event has a real date
     const std::string_view shownName = eventName(bill.name, glyphs, name);
     const CellAmount amount(bill.amount);
     // Digits, "$", ".", "-", "%", "E", "+": nothing in an amount needs escaping.
@@ -269,11 +227,11 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     if (!paidUids.empty())
       if (const auto found = paidUids.find(uid); found != paidUids.end()) taken.insert(*found);
     out << "UID:" << uid;
-    out.endLine(start);
+    endLine(out, start);
     out << texts.lines;
     start = out.mark();
     out << "SUMMARY:" << shownName << ' ' << shownAmount;
-    out.endLine(start);
+    endLine(out, start);
     writeDescription(out, shownName, shownAmount, texts.shown);
     out << "TRANSP:TRANSPARENT\r\n";
     if (remindDays > 0) writeAlarm(out, trigger, shownName, shownAmount, texts.shown);

@@ -2,13 +2,13 @@
 // The outstanding bills as an iCalendar file (RFC 5545): one all-day event
 // per bill with a real due date.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ledger/bill_table.h"
 #include "ledger/payment_record.h"
+#include "reports/report_text.h"
 
 namespace duemark {
 
@@ -35,7 +35,6 @@ CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
-using TextSink = std::function<bool(std::string_view)>;
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write, int remindDays = kDefaultRemindDays,
                    const std::vector<Payment>& paid = {});

@@ -62,7 +62,7 @@ std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
                     const ReportColors& colors) {
   const CalendarDate due = bill.dueDate();
   const int daysAhead = daysBetween(today, due);
-  const bool pastDue = isPastDue(bill, today);
+  const bool pastDue = PastDueTest(today)(bill);
   const std::string when = " " + (pastDue && daysAhead < 0 ? "past due" : whenText(daysAhead)) +
                            std::string(colors.reset) + "\n";
   std::string line;
@@ -71,72 +71,72 @@ std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
   return line;
 }
 
-DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-                    const ReportColors& colors) {
+bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+               const ReportColors& colors, const TextSink& write) {
   // The horizon may lie past 2079; it still orders after every bill.
   std::vector<std::uint32_t> undated;
   const std::vector<Listed> dated = billsByDate<Listed>(
       table, addDays(today, days),
-      [&today](const Bill& bill, std::uint32_t, DaySlot slot) {
-        Listed item{bill.amount, slot, isPastDue(bill, today), 0, {}};
+      [isPastDue = PastDueTest(today)](const Bill& bill, std::uint32_t, DaySlot slot) {
+        Listed item{bill.amount, slot, isPastDue(bill), 0, {}};
         item.nameLength =
             static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
         return item;
       },
       undated);
 
-  DueReport report;
-  std::string& out = report.text;
-  out.reserve((dated.size() + undated.size()) * 48 + 64);
-  // Walks forward a day at a time with the sorted bills, from the first
-  // listed day if it lies before today: days ahead of today (below 0 for
-  // days gone by), and the date's texts made once per day.
-  CalendarDate day = today;
+  ReportText out(write);
+  bool pastDue = false;
+  // Days ahead of today (below 0 for days gone by), and the date's texts,
+  // made once per day.
+  const int todayNumber = dayNumberOf(today);
   int daysAhead = 0;
-  if (!dated.empty()) {
-    const CalendarDate first = dateOfSlot(dated.front().slot);
-    for (CalendarDate earlier = first; earlier < today; earlier = nextDay(earlier)) --daysAhead;
-    if (daysAhead < 0) day = first;
-  }
   const std::string lineEnd = std::string(colors.reset) + "\n";
   const std::string pastDueWhen = " past due" + lineEnd;
-  CalendarDate due;
   DaySlot shown = 0;
-  std::string shownDate, when;
+  std::string shownDate, when, line;
   for (const Listed& item : dated) {
     if (shownDate.empty() || item.slot != shown) {
       shown = item.slot;
-      due = dateOfSlot(item.slot);
-      while (due > day) {
-        day = nextDay(day);
-        ++daysAhead;
-      }
-      shownDate = dateText(due);
+      daysAhead = item.slot - todayNumber;
+      shownDate = dateText(dateOfSlot(item.slot));
       when = " " + whenText(daysAhead) + lineEnd;
     }
     // The calendar's colours and its word: red once due (today included)
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
-    report.pastDue = report.pastDue || item.pastDue;
-    appendDatedLine(out, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
+    pastDue = pastDue || item.pastDue;
+    line.clear();
+    appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
                     item.shownName(), item.amount,
                     item.pastDue && daysAhead < 0 ? pastDueWhen : when, utf8);
+    out << line;
+    if (!out.makeRoom()) return pastDue;
   }
   if (!undated.empty()) {
-    out += "Not on the calendar (the stored date is not a real date):\n";
+    out << "Not on the calendar (the stored date is not a real date):\n";
     for (const std::uint32_t row : undated) {
       const Bill& bill = table.rows[row];
-      out += "  ";
-      appendCellName(out, bill.name, utf8);
-      out += ' ';
-      appendCellAmount(out, bill.amount);
-      out += " stored date ";
-      out += storedDate(bill);
-      out += '\n';
+      line.clear();
+      appendCellName(line, bill.name, utf8);
+      out << "  " << line << ' ' << CellAmount(bill.amount).text() << " stored date "
+          << storedDate(bill) << '\n';
+      if (!out.makeRoom()) return pastDue;
     }
   }
   const Totals totals = computeTotals(table, today);
-  out += "TOTAL DUE: " + formatUsing(totals.totalDue, kTotalPicture) +
-         "  PAST DUE: " + formatUsing(totals.pastDue, kTotalPicture) + "\n";
+  out << "TOTAL DUE: " << formatUsing(totals.totalDue, kTotalPicture)
+      << "  PAST DUE: " << formatUsing(totals.pastDue, kTotalPicture) << '\n';
+  out.flush();
+  return pastDue;
+}
+
+DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+                    const ReportColors& colors) {
+  DueReport report;
+  report.pastDue = dueReport(table, today, days, utf8, colors, [&report](std::string_view piece) {
+    report.text.append(piece);
+    return true;
+  });
   return report;
 }
 

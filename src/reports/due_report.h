@@ -7,6 +7,7 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
+#include "reports/report_text.h"
 
 namespace duemark {
 
@@ -30,6 +31,10 @@ struct DueReport {
 // utf8: name codes as UTF-8, else as ASCII stand-ins.
 DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                     const ReportColors& colors = {});
+// The same text handed to `write` a piece at a time; stops when `write`
+// returns false. True when a bill the calendar shows as past due was listed.
+bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+               const ReportColors& colors, const TextSink& write);
 
 // One dated, unpaid bill as the report lists it, with its line end.
 std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,

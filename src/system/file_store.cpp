@@ -159,10 +159,11 @@ int lockOpenFile(int fd) {
 }
 
 // The open data file read with pread(2), for a loader that reads it a block
-// at a time and may go over it twice. It keeps why a read failed.
+// at a time. It keeps why a read failed.
 class DescriptorBytes : public ByteSource {
  public:
-  explicit DescriptorBytes(int fd) : fd_(fd) {}
+  DescriptorBytes(int fd, off_t size) : fd_(fd), size_(static_cast<std::uint64_t>(size)) {}
+  std::uint64_t sizeWhenOpened() const override { return size_; }
   std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
     for (;;) {
       const ssize_t n = ::pread(fd_, to, count, static_cast<off_t>(offset));
@@ -185,6 +186,7 @@ class DescriptorBytes : public ByteSource {
 
  private:
   int fd_;
+  std::uint64_t size_;
 };
 
 }  // namespace
@@ -255,7 +257,7 @@ FileRead FileStore::readWith(const std::function<void(ByteSource&)>& load) {
   if (fstat(fd, &info) != 0) return fail(std::strerror(errno));
   if (info.st_size > kDataFileLimit) return tooBig(info.st_size);
 
-  DescriptorBytes bytes(fd);
+  DescriptorBytes bytes(fd, info.st_size);
   load(bytes);
   if (bytes.grownTo > 0) return tooBig(bytes.grownTo);
   if (bytes.error != 0) return fail(std::strerror(bytes.error));

@@ -50,6 +50,51 @@ TEST(BillName, KeepsItsTextThroughCopiesAndMoves) {
   EXPECT_LT(BillName("ABCDEFGH"), BillName("ABD"));
 }
 
+// Eight bytes are kept in the row; from nine on, the row holds the text's
+// address, and swaps and assignments between the two kinds keep each text.
+TEST(BillName, EightBytesInPlaceNineApart) {
+  const std::string eight = "ABCDEFGH", nine = "ABCDEFGHI";
+  BillName a(eight), b(nine);
+  EXPECT_EQ(a, eight);
+  EXPECT_EQ(b, nine);
+  std::swap(a, b);
+  EXPECT_EQ(a, nine);
+  EXPECT_EQ(b, eight);
+  a = b;
+  EXPECT_EQ(a, eight);
+  b = BillName(nine);
+  EXPECT_EQ(b, nine);
+  EXPECT_EQ(sizeof(Bill), 32u);
+}
+
+// A bill's due day is worked out once, as it is made, from its stored numbers.
+TEST(Bill, TheDueDayComesWithTheStoredNumbers) {
+  struct Case {
+    Bill bill;
+    CalendarDate due;  // all zeros: no real date
+  };
+  const Case cases[] = {
+      {{"RNT", 450, 3, 1, 1985}, {3, 1, 1985}},
+      {{"END", 1, 12, 31, 2079}, {12, 31, 2079}},
+      {{"LP", 1, 2, 29, 2000}, {2, 29, 2000}},
+      {{"BAD", 1, 2, 30, 2026}, {}},
+      {{"FRC", 1, 2, 10.5f, 2026}, {}},
+      {{"TWO", 1, 2, 10, 26}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bill.name));
+    EXPECT_EQ(c.bill.hasRealDate(), c.due.month != 0);
+    EXPECT_EQ(c.bill.dueDate(), c.due);
+    EXPECT_EQ(c.bill.dueDay, c.due.month != 0 ? daySlotOf(c.due) : kNoDaySlot);
+    const CalendarDate firstOfMarch{3, 1, 1985};
+    EXPECT_EQ(c.bill.isDueOn(firstOfMarch), c.due == firstOfMarch);
+  }
+  BillTable table;
+  appendBill(table, "NEW", 5, {3, 5, 1985});
+  EXPECT_EQ(table.rows.back().dueDay, daySlotOf(CalendarDate{3, 5, 1985}));
+}
+
 TEST(FindBill, ExactNameAndAmountFirstRowWins) {
   const BillTable table = sample();
   struct Case {

@@ -341,6 +341,35 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
   }
 }
 
+// Counts the bytes a loader asks for.
+class CountedBytes : public ByteSource {
+ public:
+  explicit CountedBytes(std::string_view bytes) : bytes_(bytes) {}
+  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
+    const std::ptrdiff_t got = bytes_.readAt(offset, to, count);
+    read += got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got;
+  }
+  std::size_t read = 0;
+
+ private:
+  ByteView bytes_;
+};
+
+// The file is parsed as it is read: each byte is read once, but for the
+// first three, looked at for a byte-order mark.
+TEST(DataFile, TheFileIsReadOnce) {
+  BillTable table;
+  for (int i = 0; i < 3000; ++i) appendBill(table, "GAS", static_cast<float>(i), {3, 1, 1985});
+  const std::string saved = saveBills(table);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{100}, kLoadBlock}) {
+    CountedBytes source(saved);
+    const BillTable loaded = loadBills(source, block);
+    EXPECT_EQ(loaded.rows.size(), table.rows.size()) << block;
+    EXPECT_LE(source.read, saved.size() + kByteOrderMark.size()) << block;
+  }
+}
+
 TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
   const std::string a300(300, 'A');
   const std::string tricky[] = {

@@ -101,6 +101,27 @@ TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {
             "TOTAL DUE:     $3.00  PAST DUE:     $0.00\n");
 }
 
+// A large report goes out in pieces, the same text as the whole; a sink
+// that refuses a piece is handed no more.
+TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
+  std::vector<Bill> rows;
+  for (int i = 0; i < 20000; ++i) rows.push_back({"GAS", 1, 12, static_cast<float>(20 + i % 5), 2026});
+  const BillTable table = tableOf(rows);
+  const DueReport whole = dueReport(table, kToday, 7, true);
+  std::string joined;
+  int pieces = 0;
+  EXPECT_TRUE(dueReport(table, kToday, 7, true, {}, [&](std::string_view piece) {
+    joined += piece;
+    ++pieces;
+    return true;
+  }));
+  EXPECT_EQ(joined, whole.text);
+  EXPECT_GT(pieces, 1);
+  pieces = 0;
+  dueReport(table, kToday, 7, true, {}, [&](std::string_view) { return ++pieces, false; });
+  EXPECT_EQ(pieces, 1);
+}
+
 TEST(DueReport, AnEmptyTableIsTheTotalsAlone) {
   EXPECT_EQ(dueReport(BillTable{}, kToday, 7, true).text,
             "TOTAL DUE:     $0.00  PAST DUE:     $0.00\n");
