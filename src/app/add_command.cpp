@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/command_reports.h"
-#include "app/failure.h"
+#include "system/failure.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
 #include "console/number_format.h"
@@ -127,7 +127,7 @@ int runAddCommand(const AddRequest& add) {
   }
   if (!saved.result.ok())
     return fail(kRefusedStatus, saved.result.message() + "; nothing was added");
-  if (!saved.note.empty()) fail(0, saved.note);  // saved, with a caveat
+  if (!saved.note.empty()) say(saved.note);  // saved, with a caveat
 
   const ReportStyle style = reportStyle();
   std::string lines;

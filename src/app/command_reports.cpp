@@ -10,13 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/failure.h"
 #include "app/kept_until_exit.h"
 #include "calendar/cell_bills.h"
 #include "ports/result.h"
@@ -24,6 +22,7 @@
 #include "reports/due_report.h"
 #include "reports/ledger_reading.h"
 #include "reports/payment_report.h"
+#include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
 #include "system/system_clock.h"
@@ -98,7 +97,8 @@ int runDueReport(int days) {
   CalendarDate today;
   BillTable bills;
   FileStore store(".");
-  if (!readLedger(clock, store, today, bills)) return kErrorStatus;
+  if (const Result read = readLedger(clock, store, today, bills); !read.ok())
+    return fail(kErrorStatus, read.message());
 
   const ReportStyle style = reportStyle();
   widenPipe();
@@ -113,21 +113,33 @@ int runDueReport(int days) {
   return listedPastDue ? 1 : 0;
 }
 
+namespace {
+
+// The record of payments of this directory, its damaged lines said.
+Result readRecord(PaymentRecord& record) {
+  PaymentFile payments(FileStore(".").lockDirectory());
+  Result read = readPaymentRecord(payments, record);
+  if (const std::string note = damagedNote(record); read.ok() && !note.empty()) say(note);
+  return read;
+}
+
+}  // namespace
+
 int runPaidReport(int days) {
   SystemClock clock;
-  const std::optional<CalendarDate> today = systemToday(clock);
-  PaymentFile payments(FileStore(".").lockDirectory());
+  CalendarDate today;
+  if (const Result dated = systemToday(clock, today); !dated.ok())
+    return fail(kErrorStatus, dated.message());
   PaymentRecord record;
-  if (!today || !readPaymentRecord(payments, record)) return kErrorStatus;
+  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
   widenPipe();
-  const Result written = writeAll(paidReport(record, *today, days, isUtf8Locale()));
+  const Result written = writeAll(paidReport(record, today, days, isUtf8Locale()));
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 int runLedgerExport() {
-  PaymentFile payments(FileStore(".").lockDirectory());
   PaymentRecord record;
-  if (!readPaymentRecord(payments, record)) return kErrorStatus;
+  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
   widenPipe();
   const Result written = writeAll(ledgerJournal(record));
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
@@ -138,7 +150,9 @@ int runCalendarExport(const char* version, int remindDays) {
   FileStore store(".");
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
-  if (!readCalendarSources(clock, store, payments, sources)) return kErrorStatus;
+  if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
+    return fail(kErrorStatus, read.message());
+  for (const std::string& note : sources.notes) say(note);
 
   widenPipe();
   Result written;

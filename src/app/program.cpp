@@ -17,7 +17,7 @@
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
-#include "app/failure.h"
+#include "system/failure.h"
 #include "app/kept_until_exit.h"
 #include "app/locked_start.h"
 #include "app/publish_launch.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/failure.h"
+#include "system/failure.h"
 
 namespace duemark {
 

@@ -3,7 +3,7 @@
 // went through, or a whole message that says why not. Standard error takes
 // the message as it is and the screen fits it to its row (console/
 // text_console.h); the exit status a failure ends the run with is the
-// choice of whoever ends it (app/failure.h).
+// choice of whoever ends it (system/failure.h).
 
 #include <string>
 #include <utility>

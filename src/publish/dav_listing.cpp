@@ -107,7 +107,7 @@ DavListing readMultistatus(std::string_view xml) {
   const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(
       XML_ParserCreateNS("UTF-8", ' '), XML_ParserFree);
   if (!parser) {
-    reader.listing.error = "out of memory";
+    reader.listing.read = Result::failure("out of memory");
     return reader.listing;
   }
   XML_SetUserData(parser.get(), &reader);
@@ -123,13 +123,12 @@ DavListing readMultistatus(std::string_view xml) {
                        xml.empty()) == XML_STATUS_OK;
   } while (parsed && !xml.empty());
   if (!parsed) {
-    reader.listing.error = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) +
-                           " at line " +
-                           std::to_string(XML_GetCurrentLineNumber(parser.get()));
+    reader.listing.read =
+        Result::failure(std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) +
+                        " at line " + std::to_string(XML_GetCurrentLineNumber(parser.get())));
     reader.listing.resources.clear();
     return reader.listing;
   }
-  reader.listing.ok = true;
   return reader.listing;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/result.h"
+
 namespace duemark {
 
 struct ListedResource {
@@ -15,8 +17,7 @@ struct ListedResource {
 };
 
 struct DavListing {
-  bool ok = false;
-  std::string error;  // why the text could not be read, when not ok
+  Result read;  // why the text could not be read, when it could not
   std::vector<ListedResource> resources;
 };
 

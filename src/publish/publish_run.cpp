@@ -16,6 +16,7 @@
 #include "publish/terminal_text.h"
 #include "reports/calendar_export.h"
 #include "reports/ledger_reading.h"
+#include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
 #include "system/system_clock.h"
@@ -38,7 +39,7 @@ constexpr const char* kListingQuery =
 // The calendar's URL with its path ending in "/", and that path.
 struct Collection {
   std::string url, path, host;
-  std::string error;
+  Result usable;  // why the URL names no calendar this program can publish to
 };
 
 Collection collectionOf(const std::string& typed) {
@@ -52,18 +53,18 @@ Collection collectionOf(const std::string& typed) {
     return value;
   };
   if (!url || curl_url_set(url.get(), CURLUPART_URL, typed.c_str(), 0) != CURLUE_OK) {
-    collection.error = "it is not a URL";
+    collection.usable = Result::failure("it is not a URL");
     return collection;
   }
   const std::string scheme = part(CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https") {
-    collection.error = "it is neither http:// nor https://";
+    collection.usable = Result::failure("it is neither http:// nor https://");
   } else if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty()) {
-    collection.error = "a login belongs in ~/.netrc, never in the URL";
+    collection.usable = Result::failure("a login belongs in ~/.netrc, never in the URL");
   } else if (!part(CURLUPART_QUERY).empty() || !part(CURLUPART_FRAGMENT).empty()) {
-    collection.error = "a calendar's URL has no query or fragment";
+    collection.usable = Result::failure("a calendar's URL has no query or fragment");
   }
-  if (!collection.error.empty()) return collection;
+  if (!collection.usable.ok()) return collection;
   collection.host = part(CURLUPART_HOST);
   collection.path = part(CURLUPART_PATH);
   if (collection.path.empty() || collection.path.back() != '/') {
@@ -108,20 +109,18 @@ bool succeeded(long status) { return status >= 200 && status < 300; }
 
 int runPublish(const PublishOptions& options, const char* version) {
   const std::string shownUrl = terminalText(options.url);
-  const auto fail = [&](const std::string& message) {
-    std::fprintf(stderr, "duemark: %s\n", message.c_str());
-  };
   const Collection collection = collectionOf(options.url);
-  if (!collection.error.empty()) {
-    fail("cannot publish to '" + shownUrl + "': " + collection.error);
-    return kNothingDone;
-  }
+  if (!collection.usable.ok())
+    return fail(kNothingDone,
+                "cannot publish to '" + shownUrl + "': " + collection.usable.message());
 
   SystemClock clock;
   FileStore store(".");
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
-  if (!readCalendarSources(clock, store, payments, sources)) return kNothingDone;
+  if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
+    return fail(kNothingDone, read.message());
+  for (const std::string& note : sources.notes) say(note);
   const std::vector<CalendarResource> events = splitExport(
       exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays, sources.paid)
           .text);
@@ -130,38 +129,29 @@ int runPublish(const PublishOptions& options, const char* version) {
   const std::string netrcFile = netrc != nullptr ? netrc : "";
   const std::string netrcName = netrcFile.empty() ? "~/.netrc" : terminalText(netrcFile);
   HttpClient http(options.caFile, netrcFile);
-  if (!http.ready()) {
-    fail("cannot start libcurl");
-    return kNothingDone;
-  }
+  if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");
   const HttpResponse listing =
       http.request("REPORT", collection.url,
                    {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, kListingQuery);
-  if (!listing.transported) {
-    fail("cannot reach " + shownUrl + ": " + terminalText(listing.error));
-    return kNothingDone;
-  }
-  if (listing.status == 401 || listing.status == 403) {
-    fail(shownUrl + ": the server refused the login (" + statusText(listing) +
-         "); it is the machine " + terminalText(collection.host) + " in " + netrcName);
-    return kNothingDone;
-  }
-  if (listing.status != 207) {
-    fail("cannot list the calendar " + shownUrl + ": " + statusText(listing));
-    return kNothingDone;
-  }
+  if (!listing.transported)
+    return fail(kNothingDone, "cannot reach " + shownUrl + ": " + terminalText(listing.error));
+  if (listing.status == 401 || listing.status == 403)
+    return fail(kNothingDone, shownUrl + ": the server refused the login (" + statusText(listing) +
+                                  "); it is the machine " + terminalText(collection.host) + " in " +
+                                  netrcName);
+  if (listing.status != 207)
+    return fail(kNothingDone, "cannot list the calendar " + shownUrl + ": " + statusText(listing));
   const DavListing listed = readMultistatus(listing.body);
-  if (!listed.ok) {
-    fail("cannot read the calendar's listing from " + shownUrl + ": " + listed.error);
-    return kNothingDone;
-  }
+  if (!listed.read.ok())
+    return fail(kNothingDone, "cannot read the calendar's listing from " + shownUrl + ": " +
+                                  listed.read.message());
 
   const PublishPlan plan = planPublish(events, listed.resources, collection.path);
   int failures = 0, created = 0, replaced = 0, removed = 0;
   Progress progress;
   const auto stepFailed = [&](const std::string& message) {
     progress.clear();
-    fail(message);
+    say(message);
     ++failures;
   };
   for (const std::string& uid : plan.taken) {
@@ -176,15 +166,17 @@ int runPublish(const PublishOptions& options, const char* version) {
     const bool create = step.kind == PublishStep::Kind::Create;
     const bool remove = step.kind == PublishStep::Kind::Delete;
     if (!create && step.etag.empty()) {
-      stepFailed(shown + ": the server gave no ETag, so it cannot be changed safely: left as it is");
+      stepFailed(shown +
+                 ": the server gave no ETag, so it cannot be changed safely: left as it is");
       continue;
     }
     const std::string condition = create ? "If-None-Match: *" : "If-Match: " + step.etag;
     const char* method = remove ? "DELETE" : "PUT";
     const HttpResponse answer =
-        remove ? http.request(method, url, {condition})
-               : http.request(method, url, {condition, "Content-Type: text/calendar; charset=utf-8"},
-                              step.event->text);
+        remove
+            ? http.request(method, url, {condition})
+            : http.request(method, url, {condition, "Content-Type: text/calendar; charset=utf-8"},
+                           step.event->text);
     if (!answer.transported) {
       const std::size_t left = plan.steps.size() - i;
       stepFailed("the server stopped answering (" + terminalText(answer.error) + "): " +
@@ -192,8 +184,9 @@ int runPublish(const PublishOptions& options, const char* version) {
       break;
     }
     if (answer.status == 412) {
-      stepFailed(shown + (create ? " already exists on the server"
-                                 : " was changed on the server since it was listed") +
+      stepFailed(shown +
+                 (create ? " already exists on the server"
+                         : " was changed on the server since it was listed") +
                  " (" + statusText(answer) + "): left as it is");
     } else if (succeeded(answer.status) || (remove && answer.status == 404)) {
       ++(create ? created : remove ? removed : replaced);

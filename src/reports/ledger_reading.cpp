@@ -1,7 +1,7 @@
 #include "reports/ledger_reading.h"
 
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
@@ -9,58 +9,51 @@
 
 namespace duemark {
 
-std::optional<CalendarDate> systemToday(Clock& clock) {
+Result systemToday(Clock& clock, CalendarDate& today) {
   const std::string systemDate = clock.systemDate();
   const ParsedDate parsed = parseDate(systemDate, false);
-  if (parsed.ok) return parsed.date;
-  std::fprintf(stderr,
-               "duemark: the system date %s is outside the years 1980 to 2079 that the calendar "
-               "can show\n",
-               systemDate.c_str());
-  return std::nullopt;
+  if (!parsed.ok)
+    return Result::failure("the system date " + systemDate +
+                           " is outside the years 1980 to 2079 that the calendar can show");
+  today = parsed.date;
+  return {};
 }
 
-bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills) {
-  const std::optional<CalendarDate> systemDate = systemToday(clock);
-  if (!systemDate) return false;
-  today = *systemDate;
+Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills) {
+  if (Result dated = systemToday(clock, today); !dated.ok()) return dated;
   // One open file: a copy running beside this one replaces the file whole,
   // so the bytes read through it are one version of it.
   bills = BillTable{};
-  const FileRead file = store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  if (!file.result.ok()) {
-    std::fprintf(stderr, "duemark: %s\n", file.result.message().c_str());
-    return false;
-  }
-  return true;
+  return store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); }).result;
 }
 
-bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed) {
-  const FileRead file = store.read();
-  if (!file.result.ok()) {
-    std::fprintf(stderr, needed ? "duemark: %s\n" : "duemark: %s; no paid bills exported\n",
-                 file.result.message().c_str());
-    return !needed;
-  }
-  record = readPayments(file.bytes);
-  if (record.damaged > 0) {
-    std::fprintf(stderr, "duemark: %d %s of %s could not be read and %s left out\n", record.damaged,
-                 record.damaged == 1 ? "record" : "records", kPaymentFileName,
-                 record.damaged == 1 ? "was" : "were");
-  }
-  return true;
+Result readPaymentRecord(PaymentStore& store, PaymentRecord& record) {
+  FileRead file = store.read();
+  if (file.result.ok()) record = readPayments(file.bytes);
+  return std::move(file.result);
 }
 
-bool readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
-                         CalendarSources& sources) {
-  PaymentRecord record;
-  if (!readLedger(clock, store, sources.today, sources.bills) ||
-      !readPaymentRecord(payments, record, false))
-    return false;
+std::string damagedNote(const PaymentRecord& record) {
+  if (record.damaged == 0) return {};
+  const bool one = record.damaged == 1;
+  return std::to_string(record.damaged) + (one ? " record" : " records") + " of " +
+         kPaymentFileName + " could not be read and " + (one ? "was" : "were") + " left out";
+}
+
+Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
+                           CalendarSources& sources) {
+  if (Result read = readLedger(clock, store, sources.today, sources.bills); !read.ok()) return read;
   sources.paid.clear();
+  sources.notes.clear();
+  PaymentRecord record;
+  if (const Result read = readPaymentRecord(payments, record); !read.ok()) {
+    sources.notes.push_back(read.message() + "; no paid bills exported");
+    return {};
+  }
+  if (std::string note = damagedNote(record); !note.empty()) sources.notes.push_back(note);
   for (const std::size_t i : recentPayments(record, sources.today, kDefaultPaidDays))
     sources.paid.push_back(std::move(record.payments[i]));
-  return true;
+  return {};
 }
 
 }  // namespace duemark

@@ -2,7 +2,7 @@
 // Today by the system clock and the bills of the data file, as the full
 // screen, the reports and the publisher alike start with them.
 
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "dates/calendar_date.h"
@@ -11,32 +11,34 @@
 #include "ports/clock.h"
 #include "ports/data_store.h"
 #include "ports/payment_store.h"
+#include "ports/result.h"
 
 namespace duemark {
 
-// Today, or nothing once a message saying why is on standard error.
-std::optional<CalendarDate> systemToday(Clock& clock);
+// Today by the system clock, or why it cannot be.
+Result systemToday(Clock& clock, CalendarDate& today);
 
-// Today and the bills; false after a message on standard error.
-bool readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills);
+// Today and the bills, or why not.
+Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills);
 
-// The record of payments beside the data file; false after a message on
-// stderr. Records that do not read as payments are passed over and counted
-// there: the rest still serve. A report that only adds to what it shows
-// from the record (the export's paid events) goes on without one that
-// cannot be read (`needed` false): it says so and takes none.
-bool readPaymentRecord(PaymentStore& store, PaymentRecord& record, bool needed = true);
+// The record of payments beside the data file, or why it cannot be read.
+// Records that do not read as payments are passed over and counted in
+// `record.damaged`: the rest still serve, and damagedNote says so.
+Result readPaymentRecord(PaymentStore& store, PaymentRecord& record);
+// What to tell the user of the records passed over; "" when there are none.
+std::string damagedNote(const PaymentRecord& record);
 
 // What the calendar export reads: today, the bills, and the payments it
-// shows as cancelled events (those of the last 31 days, newest first; none,
-// said on stderr, when the record cannot be read); false after a message on
-// stderr.
+// shows as cancelled events (those of the last 31 days, newest first). The
+// export only adds those to what it shows, so a record that cannot be read
+// leaves them out and becomes a note, as damaged records do.
 struct CalendarSources {
   CalendarDate today;
   BillTable bills;
   std::vector<Payment> paid;
+  std::vector<std::string> notes;  // for standard error; none stops the export
 };
-bool readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
-                         CalendarSources& sources);
+Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
+                           CalendarSources& sources);
 
 }  // namespace duemark

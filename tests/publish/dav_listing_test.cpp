@@ -21,7 +21,7 @@ END:VCALENDAR&#13;
       <cal:calendar-data xmlns:cal="urn:ietf:params:xml:ns:caldav"><![CDATA[BEGIN:VCALENDAR
 ]]></cal:calendar-data></x:prop><x:status>HTTP/1.1 200 OK</x:status></x:propstat></x:response>
 </multistatus>)");
-  ASSERT_TRUE(listing.ok) << listing.error;
+  ASSERT_TRUE(listing.read.ok()) << listing.read.message();
   ASSERT_EQ(listing.resources.size(), 2u);
   EXPECT_EQ(listing.resources[0].href, "/alice/bills/a%40duemark.ics");
   EXPECT_EQ(listing.resources[0].etag, "\"e1\"");
@@ -46,7 +46,7 @@ TEST(DavListing, NamesInOtherNamespacesAndFailedPropertiesAreNotTaken) {
   <d:response><d:propstat><d:prop><d:getetag>"no href"</d:getetag></d:prop>
       <d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
 </d:multistatus>)");
-  ASSERT_TRUE(listing.ok) << listing.error;
+  ASSERT_TRUE(listing.read.ok()) << listing.read.message();
   ASSERT_EQ(listing.resources.size(), 1u);
   EXPECT_EQ(listing.resources[0].href, "/c/x.ics");
   EXPECT_EQ(listing.resources[0].etag, "\"good\"");
@@ -58,8 +58,8 @@ TEST(DavListing, TextThatIsNoXmlIsRefused) {
                            "<a:b xmlns:a=\"DAV:\"></a:c>", "<x:y>undeclared prefix</x:y>"}) {
     SCOPED_TRACE(text);
     const DavListing listing = readMultistatus(text);
-    EXPECT_FALSE(listing.ok);
-    EXPECT_FALSE(listing.error.empty());
+    EXPECT_FALSE(listing.read.ok());
+    EXPECT_FALSE(listing.read.message().empty());
     EXPECT_TRUE(listing.resources.empty());
   }
 }
@@ -73,7 +73,7 @@ TEST(DavListing, EntityExpansionIsRefused) {
   }
   bomb += "]><multistatus xmlns=\"DAV:\"><response><href>&j;</href></response></multistatus>";
   const DavListing listing = readMultistatus(bomb);
-  EXPECT_FALSE(listing.ok);
+  EXPECT_FALSE(listing.read.ok());
 }
 
 }  // namespace

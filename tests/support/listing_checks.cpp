@@ -13,8 +13,8 @@ namespace duemark::test {
 void checkDavListing(const std::uint8_t* data, std::size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data), size);
   const DavListing listing = readMultistatus(xml);
-  require(listing.ok == listing.error.empty(), "an error exactly when refused");
-  require(listing.ok || listing.resources.empty(), "no resources from a refused answer");
+  require(listing.read.ok() == listing.read.message().empty(), "an error exactly when refused");
+  require(listing.read.ok() || listing.resources.empty(), "no resources from a refused answer");
   for (const ListedResource& resource : listing.resources) {
     require(!resource.href.empty(), "every response has an href");
     const auto name = memberName(resource.href, "/c/");

@@ -1,11 +1,15 @@
-#include "app/failure.h"
+#include "system/failure.h"
 
 #include <cstdio>
 
 namespace duemark {
 
-int fail(int status, std::string_view message) {
+void say(std::string_view message) {
   std::fprintf(stderr, "duemark: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int fail(int status, std::string_view message) {
+  say(message);
   return status;
 }
 
