@@ -9,7 +9,18 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert, kAdd, kEvery, kTimes };
+enum LongOnly {
+  kDue = 1000,
+  kExport,
+  kPaid,
+  kRemind,
+  kPublish,
+  kCacert,
+  kAdd,
+  kEvery,
+  kTimes,
+  kSync
+};
 
 constexpr option kOptions[] = {
     {"cacert", required_argument, nullptr, kCacert},
@@ -20,6 +31,7 @@ constexpr option kOptions[] = {
     {"paid", optional_argument, nullptr, kPaid},
     {"publish", required_argument, nullptr, kPublish},
     {"remind", required_argument, nullptr, kRemind},
+    {"sync", required_argument, nullptr, kSync},
     {"version", no_argument, nullptr, 'V'},
     {"add", no_argument, nullptr, kAdd},
     {"every", required_argument, nullptr, kEvery},
@@ -66,7 +78,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   bool help = false, version = false, remind = false;
   // The reports asked for: only one may be.
-  bool due = false, paid = false, exported = false, publish = false;
+  bool due = false, paid = false, exported = false, publish = false, sync = false;
   bool add = false;
   const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
@@ -124,13 +136,17 @@ CommandLine parseCommandLine(int argc, char** argv) {
                        std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
         break;
       case kPublish:
-        publish = true;
+      case kSync: {
+        (option == kPublish ? publish : sync) = true;
+        const char* name = option == kPublish ? "--publish" : "--sync";
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
         if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
-          return error("--publish needs an http:// or https:// URL, not '" + line.publishUrl + "'");
+          return error(std::string(name) + " needs an http:// or https:// URL, not '" +
+                       line.publishUrl + "'");
         break;
+      }
       case kCacert:
         line.caFile = optarg;
         if (line.caFile.empty()) return error("the --cacert file name is empty");
@@ -171,8 +187,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (add) {
-    if (due || paid || exported || publish)
-      return error("--add cannot be used with --due, --paid, --export or --publish");
+    if (due || paid || exported || publish || sync)
+      return error("--add cannot be used with --due, --paid, --export, --publish or --sync");
     const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
     if (!read.ok()) return error(read.message());
   } else if (every != nullptr || times != nullptr) {
@@ -180,15 +196,17 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (!add && optind < argc)
     return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due + paid + exported + publish > 1) {
+  if (due + paid + exported + publish + sync > 1) {
     // The first and the last of those given.
-    const char* first = due ? "--due" : paid ? "--paid" : "--export";
-    const char* second = publish ? "--publish" : exported ? "--export" : "--paid";
+    const char* first = due ? "--due" : paid ? "--paid" : exported ? "--export" : "--publish";
+    const char* second = sync ? "--sync" : publish ? "--publish" : exported ? "--export" : "--paid";
     return error(std::string(first) + " and " + second + " cannot be used together");
   }
-  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
-    return error("--remind is only for --export=ics and --publish");
-  if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) &&
+      !publish && !sync)
+    return error("--remind is only for --export=ics, --publish and --sync");
+  if (!line.caFile.empty() && !publish && !sync)
+    return error("--cacert is only for --publish and --sync");
 
   if (help)
     line.action = CommandLine::Action::Help;
@@ -202,6 +220,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Export;
   else if (publish)
     line.action = CommandLine::Action::Publish;
+  else if (sync)
+    line.action = CommandLine::Action::Sync;
   else if (add)
     line.action = CommandLine::Action::Add;
   return line;

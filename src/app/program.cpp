@@ -24,6 +24,7 @@
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
+#include "app/sync_command.h"
 #include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
 #include "system/file_store.h"
@@ -126,7 +127,7 @@ int runUnguarded(int argc, char** argv) {
   }
   // A relative --cacert names a file from where the program was started.
   std::string startDirectory;
-  if (line.action == CommandLine::Action::Publish) {
+  if (line.action == CommandLine::Action::Publish || line.action == CommandLine::Action::Sync) {
     char here[PATH_MAX];
     if (::getcwd(here, sizeof here) != nullptr) startDirectory = here;
   }
@@ -154,6 +155,8 @@ int runUnguarded(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::Publish)
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
+  if (line.action == CommandLine::Action::Sync)
+    return runSyncCommand(line.publishUrl, line.caFile, line.remindDays, startDirectory);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   installStopSignals();

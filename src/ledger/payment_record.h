@@ -29,8 +29,9 @@ struct Payment {
 };
 
 // The lines of the bills marked paid this run that no save recorded yet,
-// paid on `today`, in table order; `rows` gets their rows, to be marked
-// recorded once the lines are on disk.
+// paid on `today` (or on the bill's paidDay, when it has one), in table
+// order; `rows` gets their rows, to be marked recorded once the lines are
+// on disk.
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
                          std::vector<std::size_t>& rows);
 void appendPaymentLine(std::string& out, const Payment& payment);
