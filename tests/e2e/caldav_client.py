@@ -10,7 +10,8 @@
     caldav_client.py mktasks URL        make a task list (component set VTODO)
     caldav_client.py todos URL          one line a task, sorted:
                                         NAME|UID|SUMMARY|STATUS|DUE|COMPLETED
-    caldav_client.py complete URL NAME  tick the task off, as a phone does
+    caldav_client.py complete URL NAME...
+                                        tick the tasks off, as a phone does
     caldav_client.py reopen URL NAME    take the tick back
     caldav_client.py retitle URL NAME SUMMARY
     caldav_client.py redate URL NAME YYYYMMDD
@@ -49,11 +50,14 @@ def todo_row(name, todo):
                      "yes" if completed else ""])
 
 
-def named_todo(dav, url, name):
+def named_todos(dav, url, names):
+    found = {}
     for item in dav.calendar(url=url).todos(include_completed=True):
-        if urllib.parse.unquote(str(item.url).rstrip("/").rsplit("/", 1)[1]) == name:
-            return item
-    sys.exit(f"no task {name}")
+        found[urllib.parse.unquote(str(item.url).rstrip("/").rsplit("/", 1)[1])] = item
+    missing = [name for name in names if name not in found]
+    if missing:
+        sys.exit(f"no task {missing[0]}")
+    return [found[name] for name in names]
 
 
 def mktasks(url):
@@ -85,11 +89,13 @@ def main(command, url, *rest):
                 rows.append(todo_row(name, todo))
         print("\n".join(sorted(rows)))
         return
-    if command in ("complete", "reopen", "retitle", "redate", "delete"):
-        todo = named_todo(dav, url, rest[0])
-        if command == "complete":
+    if command == "complete":
+        for todo in named_todos(dav, url, rest):
             todo.complete()
-        elif command == "delete":
+        return
+    if command in ("reopen", "retitle", "redate", "delete"):
+        todo = named_todos(dav, url, rest[:1])[0]
+        if command == "delete":
             todo.delete()
         else:
             component = todo.icalendar_component
