@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "system/web_address.h"
+
 namespace duemark {
 
 namespace {
@@ -128,8 +130,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
-        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
-          return error("--publish needs an http:// or https:// URL, not '" + line.publishUrl + "'");
+        if (!isWebAddress(line.publishUrl))
+          return error("--publish needs an http:// or https:// URL, not '" +
+                       withoutPassword(line.publishUrl) + "'");
         break;
       case kCacert:
         line.caFile = optarg;
