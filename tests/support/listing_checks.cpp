@@ -24,10 +24,11 @@ void checkDavListing(const std::uint8_t* data, std::size_t size) {
     const auto name = memberName(resource.href, collection);
     require(!name || (!name->empty() && name->find('/') == std::string::npos),
             "a member's name is one step");
-    const auto sole = soleComponent(resource.calendarData, "VEVENT");
-    require(!sole || !ownComponent("x.ics", resource.calendarData, "VEVENT"),
-            "a resource is ours only under its UID's name");
-    outcomeOf({true, 207, "Multi-Status", "", resource.calendarData, ""});
+    if (!name) continue;
+    const auto own = ownComponent(*name, resource.calendarData, "VEVENT");
+    require(!own || (own->uid + ".ics" == *name && own->uid.ends_with("@duemark") &&
+                     !own->digest.empty() && soleComponent(resource.calendarData, "VEVENT")),
+            "ours only under its UID's name, with its one event and our digest");
   }
   // Nothing the server says makes a resource not named ours one to change,
   // nor puts an ETag into a request that could break the header.
