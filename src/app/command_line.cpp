@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "system/web_address.h"
+
 namespace duemark {
 
 namespace {
@@ -142,9 +144,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
-        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
+        if (!isWebAddress(line.publishUrl))
           return error(std::string(name) + " needs an http:// or https:// URL, not '" +
-                       line.publishUrl + "'");
+                       withoutPassword(line.publishUrl) + "'");
         break;
       }
       case kCacert:

@@ -1,12 +1,11 @@
 #include "publish/dav_requests.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
+#include "publish/request_rules.h"
 #include "publish/resource_names.h"
 #include "publish/terminal_text.h"
 #include "system/failure.h"
@@ -54,43 +53,7 @@ std::string statusText(const HttpResponse& response) {
   return std::to_string(response.status) + " " + terminalText(response.reason);
 }
 
-bool succeeded(long status) { return status >= 200 && status < 300; }
-
 }  // namespace
-
-Collection collectionOf(const std::string& typed) {
-  Collection collection;
-  collection.shownUrl = terminalText(typed);
-  const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
-  const auto part = [&url](CURLUPart which) {
-    char* text = nullptr;
-    std::string value;
-    if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text != nullptr) value = text;
-    curl_free(text);
-    return value;
-  };
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, typed.c_str(), 0) != CURLUE_OK) {
-    collection.usable = Result::failure("it is not a URL");
-    return collection;
-  }
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") {
-    collection.usable = Result::failure("it is neither http:// nor https://");
-  } else if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty()) {
-    collection.usable = Result::failure("a login belongs in ~/.netrc, never in the URL");
-  } else if (!part(CURLUPART_QUERY).empty() || !part(CURLUPART_FRAGMENT).empty()) {
-    collection.usable = Result::failure("a calendar's URL has no query or fragment");
-  }
-  if (!collection.usable.ok()) return collection;
-  collection.host = part(CURLUPART_HOST);
-  collection.path = part(CURLUPART_PATH);
-  if (collection.path.empty() || collection.path.back() != '/') {
-    collection.path += '/';
-    curl_url_set(url.get(), CURLUPART_PATH, collection.path.c_str(), 0);
-  }
-  collection.url = part(CURLUPART_URL);
-  return collection;
-}
 
 std::string netrcFile() {
   const char* netrc = std::getenv("NETRC");
@@ -101,9 +64,8 @@ std::string netrcName(const std::string& file) {
   return file.empty() ? "~/.netrc" : terminalText(file);
 }
 
-int listCollection(HttpClient& http, const Collection& collection, const std::string& kind,
-                   DavListing& listed) {
-  const std::string& shownUrl = collection.shownUrl;
+int listCollection(HttpClient& http, const Collection& collection, const std::string& shownUrl,
+                   const std::string& kind, DavListing& listed) {
   const HttpResponse listing =
       http.request("REPORT", collection.url,
                    {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, kListingQuery);
@@ -124,7 +86,7 @@ int listCollection(HttpClient& http, const Collection& collection, const std::st
 }
 
 StepCounts makeRequests(HttpClient& http, const Collection& collection, const PublishPlan& plan,
-                        const char* verb, const char* contentKind) {
+                        const char* verb, const char* component) {
   StepCounts counts;
   Progress progress(verb);
   const auto stepFailed = [&](const std::string& message) {
@@ -132,9 +94,22 @@ StepCounts makeRequests(HttpClient& http, const Collection& collection, const Pu
     say(message);
     ++counts.failures;
   };
-  for (const std::string& uid : plan.taken) {
-    stepFailed(terminalText(collection.url + percentEncoded(uid) + ".ics") + " is not " +
-               contentKind + " this program made: left as it is");
+  for (const LeftAlone& resource : plan.leftAlone) {
+    const std::string shown = terminalText(collection.url + percentEncoded(resource.name));
+    const std::string message =
+        resource.why == LeftAlone::Why::NotOurs
+            ? shown + " is not " + component + " this program made: left as it is"
+        : resource.etag.empty()
+            ? shown + ": the server gave no ETag, so it cannot be changed safely: left as it is"
+            : shown + ": the server's ETag " + terminalText(resource.etag) +
+                  " is no quoted string of printable ASCII, so it cannot be changed safely: left "
+                  "as it is";
+    if (resource.wanted) {
+      stepFailed(message);
+    } else {
+      progress.clear();
+      say(message);
+    }
   }
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     progress.left(plan.steps.size() - i);
@@ -143,11 +118,6 @@ StepCounts makeRequests(HttpClient& http, const Collection& collection, const Pu
     const std::string shown = terminalText(url);
     const bool create = step.kind == PublishStep::Kind::Create;
     const bool remove = step.kind == PublishStep::Kind::Delete;
-    if (!create && step.etag.empty()) {
-      stepFailed(shown +
-                 ": the server gave no ETag, so it cannot be changed safely: left as it is");
-      continue;
-    }
     const std::string condition = create ? "If-None-Match: *" : "If-Match: " + step.etag;
     const char* method = remove ? "DELETE" : "PUT";
     const HttpResponse answer =
@@ -161,15 +131,16 @@ StepCounts makeRequests(HttpClient& http, const Collection& collection, const Pu
                  std::to_string(left) + (left == 1 ? " request" : " requests") + " not made");
       break;
     }
-    if (answer.status == 412) {
+    const RequestOutcome outcome = outcomeOf(answer);
+    if (outcome.status == 412) {
       stepFailed(shown +
                  (create ? " already exists on the server"
                          : " was changed on the server since it was listed") +
-                 " (" + statusText(answer) + "): left as it is");
-    } else if (succeeded(answer.status) || (remove && answer.status == 404)) {
+                 " (" + outcome.text + "): left as it is");
+    } else if (outcome.done || (remove && outcome.status == 404)) {  // 404: gone already
       ++(create ? counts.created : remove ? counts.removed : counts.replaced);
     } else {
-      stepFailed(std::string(method) + " " + shown + ": " + statusText(answer));
+      stepFailed(std::string(method) + " " + shown + ": " + outcome.text);
     }
   }
   progress.clear();

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "publish/calendar_resources.h"
+#include "publish/collection_url.h"
 #include "publish/dav_listing.h"
 #include "publish/dav_requests.h"
 #include "publish/http_client.h"
+#include "publish/publish_lock.h"
 #include "publish/publish_plan.h"
 #include "publish/terminal_text.h"
 #include "reports/calendar_export.h"
@@ -15,11 +17,12 @@
 #include "system/file_store.h"
 #include "system/payment_file.h"
 #include "system/system_clock.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
 int runPublish(const PublishOptions& options, const char* version) {
-  const std::string shownUrl = terminalText(options.url);
+  const std::string shownUrl = terminalText(withoutPassword(options.url));
   const Collection collection = collectionOf(options.url);
   if (!collection.usable.ok())
     return fail(kNothingDone,
@@ -27,6 +30,8 @@ int runPublish(const PublishOptions& options, const char* version) {
 
   SystemClock clock;
   FileStore store(".");
+  PublishLock lock;
+  lock.take(store.lockDirectory());
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
@@ -39,10 +44,11 @@ int runPublish(const PublishOptions& options, const char* version) {
   HttpClient http(options.caFile, netrcFile());
   if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");
   DavListing listed;
-  if (const int status = listCollection(http, collection, "calendar", listed); status != 0)
+  if (const int status = listCollection(http, collection, shownUrl, "calendar", listed);
+      status != 0)
     return status;
 
-  const PublishPlan plan = planPublish(events, listed.resources, collection.path);
+  const PublishPlan plan = planPublish(events, listed.resources, collection);
   const StepCounts done = makeRequests(http, collection, plan, "publishing", "an event");
   std::printf("published to %s: %d new, %d changed, %d removed, %d unchanged\n", shownUrl.c_str(),
               done.created, done.replaced, done.removed, plan.unchanged);

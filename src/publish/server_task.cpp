@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "console/digest_text.h"
 #include "dates/date_rules.h"
@@ -117,7 +118,6 @@ ServerTask readServerTask(std::string_view calendarData) {
   ServerTask task;
   std::vector<std::string> components;
   bool firstTodoSeen = false, inFirstTodo = false;
-  int topComponents = 0;  // of the VCALENDAR, VTIMEZONE apart
   std::vector<std::string> meaning;
   for (const std::string& raw : unfolded(calendarData)) {
     const std::optional<ContentLine> line = splitLine(raw);
@@ -126,13 +126,6 @@ ServerTask readServerTask(std::string_view calendarData) {
       const std::string kind = upper(line->value);
       components.push_back(kind);
       if (components.size() == 2 && components[0] == "VCALENDAR") {
-        if (kind == "VEVENT")
-          ++task.events;
-        else if (kind == "VTODO")
-          ++task.todos;
-        else if (kind != "VTIMEZONE")
-          ++task.others;
-        topComponents += kind != "VTIMEZONE";
         inFirstTodo = kind == "VTODO" && !firstTodoSeen;
         firstTodoSeen = firstTodoSeen || kind == "VTODO";
       }
@@ -143,13 +136,7 @@ ServerTask readServerTask(std::string_view calendarData) {
       if (components.size() <= 1) inFirstTodo = false;
       continue;
     }
-    if (components.size() < 2 || components[0] != "VCALENDAR") continue;
-    if (components.size() == 2 && components[1] != "VTIMEZONE") {
-      if (line->name == "UID") task.uids.push_back(line->value);
-      if (line->name == "X-DUEMARK-DIGEST" && topComponents == 1 && task.digest.empty())
-        task.digest = line->value;
-    }
-    if (!inFirstTodo) continue;
+    if (!inFirstTodo || components.size() < 2) continue;
     const bool alarm = components.size() == 3 && components[2] == "VALARM";
     if (components.size() == 2) {
       if (line->name == "STATUS" && upper(line->value) == "COMPLETED") task.done = true;

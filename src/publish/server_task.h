@@ -1,25 +1,20 @@
 #pragma once
-// What a task list's resource says, read from the text the server holds:
-// which components it has under which UIDs, whether its task is done, and
-// what the task means. The server may store a task re-serialized (its
-// properties in another order, folded elsewhere, its parameters moved), so
-// a task is compared by what it means, never by its bytes.
+// What the task of a task list's resource says, read from the text the
+// server holds: whether it is done, its due day and title, and what it
+// means. The server may store a task re-serialized (its properties in
+// another order, folded elsewhere, its parameters moved), so a task is
+// compared by what it means, never by its bytes. Which resources are ours
+// is resource_ownership.h's to say.
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dates/calendar_date.h"
 
 namespace duemark {
 
 struct ServerTask {
-  int events = 0;  // VEVENTs
-  int todos = 0;   // VTODOs
-  int others = 0;  // any other component of the calendar (VJOURNAL...), but VTIMEZONE
-  std::vector<std::string> uids;  // of every such component
-  std::string digest;             // our digest property in the first of them, "" if none
   // Of the first VTODO:
   bool done = false;          // STATUS:COMPLETED, a COMPLETED date or PERCENT-COMPLETE:100
   std::string due;            // "YYYYMMDD" when its DUE is a day; "" for none or a time

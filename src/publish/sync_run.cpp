@@ -15,22 +15,25 @@
 #include "system/line_channel.h"
 #include "system/payment_file.h"
 #include "system/system_clock.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
 int runSync(const SyncOptions& options, const char* version) {
+  const std::string shownUrl = terminalText(withoutPassword(options.url));
   const Collection collection = collectionOf(options.url);
   if (!collection.usable.ok())
     return fail(kNothingDone,
-                "cannot sync with '" + collection.shownUrl + "': " + collection.usable.message());
+                "cannot sync with '" + shownUrl + "': " + collection.usable.message());
   HttpClient http(options.caFile, netrcFile());
   if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");
   DavListing listed;
-  if (const int status = listCollection(http, collection, "task list", listed); status != 0)
+  if (const int status = listCollection(http, collection, shownUrl, "task list", listed);
+      status != 0)
     return status;
-  const TaskList list = readTaskList(listed.resources, collection.path);
+  const TaskList list = readTaskList(listed.resources, collection);
   if (list.eventFound)
-    return fail(kNothingDone, collection.shownUrl + " holds this program's events (" +
+    return fail(kNothingDone, shownUrl + " holds this program's events (" +
                                   terminalText(*list.eventFound) +
                                   ", from --publish): the tasks need a collection of their own");
 
@@ -65,8 +68,8 @@ int runSync(const SyncOptions& options, const char* version) {
   const PublishPlan plan = planTasks(tasks, open, list);
   const StepCounts done = makeRequests(http, collection, plan, "syncing", "a task");
   std::printf("synced %s: %s paid here, %d new, %d changed, %d removed, %d unchanged\n",
-              collection.shownUrl.c_str(), paidHere.c_str(), done.created, done.replaced,
-              done.removed, plan.unchanged);
+              shownUrl.c_str(), paidHere.c_str(), done.created, done.replaced, done.removed,
+              plan.unchanged);
   return done.failures > 0 ? kSomeFailed : 0;
 }
 

@@ -1,37 +1,27 @@
 #include "publish/task_plan.h"
 
-#include <algorithm>
-
+#include "publish/request_rules.h"
 #include "publish/resource_names.h"
+#include "publish/resource_ownership.h"
 
 namespace duemark {
 
-namespace {
-
-bool allAre(const std::vector<std::string>& uids, const std::string& uid) {
-  return !uids.empty() && std::all_of(uids.begin(), uids.end(),
-                                      [&](const std::string& seen) { return seen == uid; });
-}
-
-}  // namespace
-
-TaskList readTaskList(const std::vector<ListedResource>& listed,
-                      const std::string& collectionPath) {
+TaskList readTaskList(const std::vector<ListedResource>& listed, const Collection& collection) {
   TaskList list;
   for (const ListedResource& resource : listed) {
-    const std::optional<std::string> name = memberName(resource.href, collectionPath);
+    const std::optional<std::string> name = memberName(resource.href, collection);
     if (!name) continue;
-    const std::optional<std::string> uid = publishedUid(*name);
-    ServerTask task = readServerTask(resource.calendarData);
-    const bool signed_ = uid && !task.digest.empty() && allAre(task.uids, *uid);
-    if (signed_ && task.events > 0 && task.todos == 0 && !list.eventFound) list.eventFound = *name;
-    const bool ours =
-        signed_ && task.todos == 1 && task.events == 0 && task.others == 0 && task.uids.size() == 1;
-    const auto [at, fresh] = list.held.emplace(*name, HeldTask{&resource, std::move(task), ours});
-    if (!fresh || !ours) continue;
-    list.ourNames.push_back(*name);
-    const ServerTask& held = at->second.task;
-    if (held.done) list.ticks.push_back({*uid, held.due, held.summary, completedDay(held)});
+    if (!list.eventFound && ownComponent(*name, resource.calendarData, "VEVENT"))
+      list.eventFound = *name;
+    HeldTask held{&resource, ownComponent(*name, resource.calendarData, "VTODO"), {}};
+    if (held.ours) held.task = readServerTask(resource.calendarData);
+    const auto [at, fresh] = list.held.emplace(*name, std::move(held));
+    if (!fresh) continue;
+    list.names.push_back(*name);
+    const HeldTask& task = at->second;
+    if (task.ours && task.task.done)
+      list.ticks.push_back(
+          {task.ours->uid, task.task.due, task.task.summary, completedDay(task.task)});
   }
   return list;
 }
@@ -56,27 +46,40 @@ std::vector<CalendarResource> taskResources(const std::vector<std::string>& uids
 PublishPlan planTasks(const std::vector<CalendarResource>& tasks,
                       const std::unordered_set<std::string>& open, const TaskList& list) {
   PublishPlan plan;
+  // A change of one of ours, made only with an ETag that may be sent back.
+  const auto change = [&plan](PublishStep::Kind kind, const std::string& name, const HeldTask& held,
+                              const CalendarResource* task) {
+    const std::string& etag = held.resource->etag;
+    if (isSafeEtag(etag)) {
+      plan.steps.push_back({kind, held.ours->uid, etag, task});
+    } else {
+      plan.leftAlone.push_back({LeftAlone::Why::UnsafeEtag, name, etag, true});
+    }
+  };
   std::unordered_set<std::string> wanted;
   for (const CalendarResource& task : tasks) {
-    std::string name = task.uid + ".ics";
+    const std::string name = task.uid + ".ics";
+    wanted.insert(name);
     const auto found = list.held.find(name);
-    wanted.insert(std::move(name));
     if (found == list.held.end()) {
       plan.steps.push_back({PublishStep::Kind::Create, task.uid, "", &task});
     } else if (!found->second.ours) {
-      plan.taken.push_back(task.uid);
+      plan.leftAlone.push_back({LeftAlone::Why::NotOurs, name, "", true});
     } else if (found->second.task.meaning == task.digest ||
                (found->second.task.done && open.count(task.uid) != 0)) {
       ++plan.unchanged;
     } else {
-      plan.steps.push_back(
-          {PublishStep::Kind::Replace, task.uid, found->second.resource->etag, &task});
+      change(PublishStep::Kind::Replace, name, found->second, &task);
     }
   }
-  for (const std::string& name : list.ourNames) {
+  for (const std::string& name : list.names) {
     if (wanted.count(name) != 0) continue;
-    plan.steps.push_back({PublishStep::Kind::Delete, *publishedUid(name),
-                          list.held.at(name).resource->etag, nullptr});
+    const HeldTask& held = list.held.at(name);
+    if (held.ours) {
+      change(PublishStep::Kind::Delete, name, held, nullptr);
+    } else if (publishedUid(name)) {
+      plan.leftAlone.push_back({LeftAlone::Why::NotOurs, name, "", false});
+    }
   }
   return plan;
 }

@@ -1,9 +1,7 @@
 #pragma once
 // What a sync does on a task list: the tasks of the bills against what the
-// list holds. A task is this program's only when its resource is named
-// "<UID>.ics", UID ending in "@duemark", and holds one VTODO of that UID
-// and nothing else, carrying our digest property: no other is ever
-// changed or deleted.
+// list holds. Only a task of ours (see resource_ownership.h) is ever
+// changed or deleted, and only when its ETag may be sent back.
 
 #include <optional>
 #include <string>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "publish/calendar_resources.h"
+#include "publish/collection_url.h"
 #include "publish/dav_listing.h"
 #include "publish/publish_plan.h"
 #include "publish/server_task.h"
@@ -21,21 +20,20 @@ namespace duemark {
 
 struct HeldTask {
   const ListedResource* resource;
-  ServerTask task;
-  bool ours;
+  std::optional<SoleComponent> ours;
+  ServerTask task;  // of ours alone
 };
 
 struct TaskList {
   std::unordered_map<std::string, HeldTask> held;  // by decoded name
-  std::vector<std::string> ourNames;               // in the server's order
+  std::vector<std::string> names;                  // in the server's order
   // The name of a resource that is one of this program's events (from
   // --publish), when the collection holds one.
   std::optional<std::string> eventFound;
   std::vector<TaskTick> ticks;  // our tasks the server holds as done
 };
 
-// `collectionPath`: the list's path as its URL has it, ending in "/".
-TaskList readTaskList(const std::vector<ListedResource>& listed, const std::string& collectionPath);
+TaskList readTaskList(const std::vector<ListedResource>& listed, const Collection& collection);
 
 // Our tasks, each with the digest of what it says (readServerTask's
 // meaning), for planTasks.

@@ -51,11 +51,14 @@ foreign_rows="19991231-414243-0@duemark.ics|19991231-414243-0@duemark|Named like
 milk.ics|milk-1@example.org|Buy milk|COMPLETED||yes"
 open_row() { printf '%s.ics|%s|%s|NEEDS-ACTION|%s|' "$1" "$1" "$2" "$3"; }
 
+# Named like ours, so named on standard error at every run; never a failure.
+foreign_note="duemark: ${TASKS_URL}19991231-414243-0@duemark.ics is not a task this program made: left as it is"
+
 sync_in "$data"
 e2e_expect "first sync: status" "$status" 0
 e2e_expect "first sync" "$(cat "$out")" \
   "synced $TASKS_URL: 0 paid here, 5 new, 0 changed, 0 removed, 0 unchanged"
-e2e_expect "first sync: stderr" "$(cat "$err")" ""
+e2e_expect "first sync: stderr" "$(cat "$err")" "$foreign_note"
 e2e_expect "first sync: the list" "$(todos)" "$( (printf '%s\n' "$foreign_rows"
   open_row "$rnt" 'RNT $450.00' "$(uid_day 1)"; echo
   open_row "$gas" 'GAS $12.50' "$(uid_day 2)"; echo
@@ -68,8 +71,8 @@ caldav_client get "$TASKS_URL" "$rnt.ics" | tr -d '\r' | grep -q '^TRIGGER;RELAT
 
 list_before=$(stored)
 sync_in "$data"
-e2e_expect "nothing changed" "$(cat "$out" "$err")" \
-  "synced $TASKS_URL: 0 paid here, 0 new, 0 changed, 0 removed, 5 unchanged"
+e2e_expect "nothing changed" "$(cat "$err" "$out")" "$foreign_note
+synced $TASKS_URL: 0 paid here, 0 new, 0 changed, 0 removed, 5 unchanged"
 e2e_expect "nothing changed: nothing written" "$(stored)" "$list_before"
 
 # On the phone: RNT ticked off; WAT ticked off while its amount changed
@@ -85,7 +88,7 @@ today=$(date -u +%F)
 e2e_expect "ticks: status" "$status" 1
 e2e_expect "ticks" "$(cat "$out")" \
   "synced $TASKS_URL: 1 paid here, 1 new, 2 changed, 0 removed, 2 unchanged"
-e2e_expect "ticks: the one that no longer matches" "$(cat "$err")" \
+e2e_expect "ticks: the one that no longer matches" "$(grep -vxF "$foreign_note" "$err")" \
   "duemark: the task $wat (WAT \$35.00 due $(date -d +3days +%F)) was ticked as paid when it said 'WAT \$30.00' due $(date -d +3days +%F); the bill changed here since: not paid, the task left as it is"
 e2e_expect "ticks: the record" "$(cat "$data/DUEMARK.PAID")" \
   "$(printf 'paid_on,due_on,name,amount,uid\r\n%s,%s,RNT,450,%s\r' "$today" "$(date -d +1days +%F)" "$rnt")"
@@ -125,8 +128,8 @@ caldav_client reopen "$TASKS_URL" "$rnt.ics"
 caldav_client redate "$TASKS_URL" "$gas.ics" 20300101
 sync_in "$data"
 e2e_expect "put back: status" "$status" 0
-e2e_expect "put back" "$(cat "$out" "$err")" \
-  "synced $TASKS_URL: 0 paid here, 0 new, 3 changed, 0 removed, 2 unchanged"
+e2e_expect "put back" "$(cat "$err" "$out")" "$foreign_note
+synced $TASKS_URL: 0 paid here, 0 new, 3 changed, 0 removed, 2 unchanged"
 e2e_expect "put back: the list" "$(todos | grep -v -e milk -e 19991231)" "$( (
   echo "$rnt.ics|$rnt|RNT \$450.00|COMPLETED|$(uid_day 1)|yes"
   open_row "$gas" 'GAS $12.50' "$(uid_day 2)"; echo
