@@ -178,6 +178,8 @@ std::optional<CalendarDate> completedDay(const ServerTask& task) {
   CalendarDate date{std::stoi(std::string(value.substr(4, 2))),
                     std::stoi(std::string(value.substr(6, 2))),
                     std::stoi(std::string(value.substr(0, 4)))};
+  // Checked before the conversion, which would move a 30 February on.
+  if (!isRealDate(date)) return std::nullopt;
   if (task.completedUtc && value.size() >= 15 && value[8] == 'T' && isDigits(value.substr(9, 6))) {
     std::tm utc{};
     utc.tm_year = date.year - 1900;
@@ -186,7 +188,9 @@ std::optional<CalendarDate> completedDay(const ServerTask& task) {
     utc.tm_hour = std::stoi(std::string(value.substr(9, 2)));
     utc.tm_min = std::stoi(std::string(value.substr(11, 2)));
     utc.tm_sec = std::stoi(std::string(value.substr(13, 2)));
-    const std::time_t when = timegm(&utc);
+    // A time no clock shows leaves the day as it is written.
+    const bool clockTime = utc.tm_hour < 24 && utc.tm_min < 60 && utc.tm_sec <= 60;
+    const std::time_t when = clockTime ? timegm(&utc) : static_cast<std::time_t>(-1);
     std::tm local{};
     if (when != static_cast<std::time_t>(-1) && localtime_r(&when, &local) != nullptr)
       date = CalendarDate{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
