@@ -31,6 +31,8 @@ END {
   print "| `--paid=3650`, 10,000 payments, start to exit, median / p90 | " f(v["cli_paid_ms"], 1) " / " f(v["cli_paid_p90_ms"], 1) " ms (" v["cli_paid_bytes"] " bytes, " f(v["cli_paid_peak_rss_kib"] / 1024, 1) " MiB) | |"
   print "| `--publish`, 1,000 bills to a local radicale, the first time | " f(v["publish_first_ms"] / 1000, 1) " s, " v["publish_first_requests"] " requests | |"
   print "| `--publish` again after one amount changed, median | " f(v["publish_change_ms"] / 1000, 2) " s, " v["publish_change_requests"] " requests | the listing and one PUT |"
+  print "| `--sync`, 1,000 bills with a local radicale's task list, nothing changed, median | " f(v["sync_same_ms"] / 1000, 2) " s, " v["sync_same_requests"] " requests | the listing alone |"
+  print "| `--sync` with 10 tasks ticked on the server, median | " f(v["sync_ticks_ms"] / 1000, 2) " s, " v["sync_ticks_requests"] " requests | the listing and 10 PUTs |"
   print "| `--add` of one bill to 100,000, start to exit (the save included), median / p90 | " f(v["cli_add_ms"], 1) " / " f(v["cli_add_p90_ms"], 1) " ms (" v["cli_add_bytes"] " bytes, " f(v["cli_add_peak_rss_kib"] / 1024, 1) " MiB) | |"
   print "| the floor program, in turn with duemark: `--due` / duemark's over the floor's, median of the pairs | " f(v["cli_floor_due_ms"], 1) " ms (" f(v["cli_floor_due_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_due_floor_ratio"], 2) "x | 1.2x |"
   print "| the same, `--export=ics --remind=0` | " f(v["cli_floor_export_ics_ms"], 1) " ms (" f(v["cli_floor_export_ics_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_export_ics_floor_ratio"], 2) "x | 1.2x |"
