@@ -1,5 +1,6 @@
 #include "app/sync_command.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -55,12 +56,15 @@ Result startPublisher(const std::vector<std::string>& arguments, const std::stri
   if (pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(kNothingDone);
-    if (::dup2(theirs.get(), kChannelFd) < 0) ::_exit(kNothingDone);
+    // dup2 clears close-on-exec, but leaves a descriptor that is already
+    // kChannelFd as it was.
+    if (theirs.get() == kChannelFd ? ::fcntl(kChannelFd, F_SETFD, 0) < 0
+                                   : ::dup2(theirs.get(), kChannelFd) < 0)
+      ::_exit(kNothingDone);
     ::execv(program.c_str(), pointers.data());
     const std::string message =
         "duemark: cannot run the publisher " + program + ": " + std::strerror(errno) + "\n";
-    if (::write(STDERR_FILENO, message.data(), message.size()) < 0) {
-    }
+    [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, message.data(), message.size());
     ::_exit(kNothingDone);
   }
   publisher.pid = pid;
@@ -124,7 +128,8 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
   const TicksTaken taken = payTicks(run, journal, ticks, record, saved);
   for (const std::string& conflict : taken.conflicts) say(conflict);
   if (!saved.ok()) {
-    say(saved.message() + "; nothing was paid, and the tasks were left as they are");
+    say(saved.message() + "; the ticked bills are not paid yet and the list is left as it is: " +
+        "the next sync tries again");
     waitPublisher(publisher);
     return kRefusedStatus;
   }

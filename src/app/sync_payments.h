@@ -24,8 +24,8 @@ int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord&
                       Result& result);
 
 // Pays the bills whose tasks are ticked and still say what the bill says
-// (see takeTicks) and saves; `result` a failure when the save failed, and
-// then every bill is as it was read.
+// (see takeTicks) and saves; `result` a failure when the save failed (the
+// ticks stay on the server, so the next sync pays them).
 TicksTaken payTicks(LockedRun& run, JournalFile& journal, const std::vector<TaskTick>& ticks,
                     const PaymentRecord& record, Result& result);
 

@@ -175,5 +175,25 @@ e2e_expect "beside the full screen: the files" "$(work_files)" "$work_before"
 e2e_expect "beside the full screen: the list" "$(stored)" "$list_before"
 e2e_expect "the refusals: the data directory" "$(files)" "$files_before"
 
+# The record cannot be read (a directory in its place): nothing done on
+# either side, the tick paid by the next sync.
+mv "$data/DUEMARK.PAID" "$E2E_META/DUEMARK.PAID"
+mkdir "$data/DUEMARK.PAID"
+files_before=$(cd "$data" && ls -la --time-style=full-iso . && cksum DUEMARK.DTA)
+sync_in "$data"
+e2e_expect "no record to read: status" "$status" 1
+e2e_expect "no record to read" "$(cat "$err" "$out")" \
+  "duemark: cannot read DUEMARK.PAID: Is a directory; nothing was synced"
+e2e_expect "no record to read: the files" \
+  "$(cd "$data" && ls -la --time-style=full-iso . && cksum DUEMARK.DTA)" "$files_before"
+e2e_expect "no record to read: the list" "$(stored)" "$list_before"
+rmdir "$data/DUEMARK.PAID"
+mv "$E2E_META/DUEMARK.PAID" "$data/DUEMARK.PAID"
+sync_in "$data"
+e2e_expect "then: status" "$status" 0
+e2e_expect "then" "$(cat "$out")" \
+  "synced $TASKS_URL: 1 paid here, 0 new, 1 changed, 0 removed, 4 unchanged"
+e2e_expect "then: the record" "$(grep -c ",$gas"$'\r' "$data/DUEMARK.PAID")" 1
+
 caldav_stop_all
 e2e_finish
