@@ -140,7 +140,9 @@ int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord&
 
 TicksTaken payTicks(LockedRun& run, JournalFile& journal, const std::vector<TaskTick>& ticks,
                     const PaymentRecord& record, Result& result) {
-  const std::string tableDigest = digestText(saveBills(run.bills));
+  // Of the bills as read, before any is marked paid; a run without ticks
+  // needs none.
+  const std::string tableDigest = ticks.empty() ? "" : digestText(saveBills(run.bills));
   TicksTaken taken = takeTicks(run.bills, taskUids(run.bills), ticks, record, run.today);
   if (taken.paid > 0) result = savePayments(run, journal, tableDigest, record);
   return taken;

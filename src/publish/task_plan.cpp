@@ -6,6 +6,14 @@
 
 namespace duemark {
 
+namespace {
+
+// More of a title than any of ours holds (three glyphs and an amount):
+// a longer one never matches its bill, and a tick's line stays short.
+constexpr std::size_t kTitleRoom = 1024;
+
+}  // namespace
+
 TaskList readTaskList(const std::vector<ListedResource>& listed, const Collection& collection) {
   TaskList list;
   for (const ListedResource& resource : listed) {
@@ -20,8 +28,8 @@ TaskList readTaskList(const std::vector<ListedResource>& listed, const Collectio
     list.names.push_back(*name);
     const HeldTask& task = at->second;
     if (task.ours && task.task.done)
-      list.ticks.push_back(
-          {task.ours->uid, task.task.due, task.task.summary, completedDay(task.task)});
+      list.ticks.push_back({task.ours->uid, task.task.due, task.task.summary.substr(0, kTitleRoom),
+                            completedDay(task.task)});
   }
   return list;
 }
