@@ -195,5 +195,15 @@ e2e_expect "then" "$(cat "$out")" \
   "synced $TASKS_URL: 1 paid here, 0 new, 1 changed, 0 removed, 4 unchanged"
 e2e_expect "then: the record" "$(grep -c ",$gas"$'\r' "$data/DUEMARK.PAID")" 1
 
+# 32 days on, the paid bills' tasks are removed, the others' kept.
+preload=$(e2e_faketime_library) || { echo "e2e: libfaketime is not installed" >&2; exit 2; }
+(cd "$data" && env HOME="$CALDAV_HOME" LANG=C.UTF-8 TZ=UTC LD_PRELOAD="$preload" FAKETIME=+32d \
+  "$E2E_PROGRAM" --sync="$TASKS_URL" </dev/null >"$out" 2>"$err")
+e2e_expect "32 days later: status" "$?" 0
+e2e_expect "32 days later" "$(cat "$out")" \
+  "synced $TASKS_URL: 0 paid here, 0 new, 0 changed, 2 removed, 3 unchanged"
+e2e_expect "32 days later: the list" "$(todos | cut -d'|' -f1 | grep -v -e milk -e 19991231)" \
+  "$(printf '%s.ics\n' "$wat" "$phn" "$elc" | sort)"
+
 caldav_stop_all
 e2e_finish
