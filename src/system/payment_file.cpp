@@ -137,12 +137,14 @@ Result PaymentFile::takeBack() {
   const Found found = *appended_;
   appended_.reset();
   Descriptor file(::open(path_.c_str(), O_RDWR | kOpenFlags));
+  if (file.get() < 0 && errno == ENOENT) return {};  // gone, and the lines with it
   if (file.get() < 0) return cannotSave(kPaymentFileName, openError(errno));
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return cannotSave(kPaymentFileName, errno);
-  // A record put in its place since (by another program) does not hold
-  // the lines, and is not cut.
-  if (info.st_dev != found.device || info.st_ino != found.inode) return {};
+  // A record put in its place since, or cut shorter, by another program
+  // does not hold the lines, and is not cut (nor made longer).
+  if (info.st_dev != found.device || info.st_ino != found.inode || info.st_size < found.size)
+    return {};
   if (const int error = cutBack(file.get(), found); error != 0)
     return cannotSave(kPaymentFileName, error);
   return {};

@@ -55,44 +55,53 @@ expect_ended() {
 }
 
 # --- A directory the user may not write; the record there is the user's.
-# Root writes anywhere, so a root test runs the program as nobody.
-user=()
-if ((EUID == 0)); then
-  if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
-    echo "SKIP: root needs setpriv and the user nobody to meet a directory it may not write"
-    exit 77
+# Root writes anywhere, so a root test runs the program as nobody, from a
+# copy that nobody may run wherever the build tree lies.
+unwritable_directory() {
+  local -a user=()
+  local program=$E2E_PROGRAM
+  if ((EUID == 0)); then
+    if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
+      echo "skipped: a directory root may not write needs setpriv and the user nobody" >&2
+      return 0
+    fi
+    user=(--user nobody)
+    chmod 755 "$E2E_ROOT"
+    install -m 755 "$program" "$E2E_ROOT/duemark"
+    E2E_PROGRAM=$E2E_ROOT/duemark
+    if ! setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups test -x "$E2E_PROGRAM"; then
+      echo "skipped: the user nobody cannot reach $E2E_ROOT" >&2
+      E2E_PROGRAM=$program
+      return 0
+    fi
   fi
-  user=(--user nobody)
-  chmod 755 "$E2E_ROOT"
-  setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups test -x "$E2E_PROGRAM" || {
-    echo "SKIP: the user nobody cannot run $E2E_PROGRAM"
-    exit 77
-  }
-fi
-bills "$E2E_WORK/DUEMARK.DTA"
-printf '%s\n' "$header" >"$E2E_WORK/DUEMARK.PAID"
-chmod 644 "$E2E_WORK/DUEMARK.DTA"
-((EUID == 0)) && chown nobody "$E2E_WORK/DUEMARK.PAID"
-chmod 555 "$E2E_WORK"
-e2e_start --date 2026-12-24 "${user[@]}"
-e2e_wait_for "SELECT: 2"
-pay "RNT 450"
-e2e_type 0
-e2e_wait_for "CANNOT SAVE DUEMARK.DTA: Permission denied"
-expect_record "after CANNOT SAVE" "$header"
-e2e_stop || e2e_fail "closing the window did not end the program"
-e2e_wait_exit
-e2e_expect "the window closed, its save failing too: exit status" "$E2E_STATUS" 1
-expect_record "after the window closed" "$header"
-# Mended; the next run pays the rent again.
-chmod 755 "$E2E_WORK"
-((EUID == 0)) && chown nobody "$E2E_WORK"
-e2e_start --date 2026-12-24 "${user[@]}"
-e2e_wait_for "SELECT: 2"
-pay "RNT 450"
-e2e_quit_from_menu
-expect_record "paid again in the next run" "$header" "$rent"
-chown -R "$EUID" "$E2E_WORK"
+  bills "$E2E_WORK/DUEMARK.DTA"
+  printf '%s\n' "$header" >"$E2E_WORK/DUEMARK.PAID"
+  chmod 644 "$E2E_WORK/DUEMARK.DTA"
+  ((EUID == 0)) && chown nobody "$E2E_WORK/DUEMARK.PAID"
+  chmod 555 "$E2E_WORK"
+  e2e_start --date 2026-12-24 "${user[@]}"
+  e2e_wait_for "SELECT: 2"
+  pay "RNT 450"
+  e2e_type 0
+  e2e_wait_for "CANNOT SAVE DUEMARK.DTA: Permission denied"
+  expect_record "after CANNOT SAVE" "$header"
+  e2e_stop || e2e_fail "closing the window did not end the program"
+  e2e_wait_exit
+  e2e_expect "the window closed, its save failing too: exit status" "$E2E_STATUS" 1
+  expect_record "after the window closed" "$header"
+  # Mended; the next run pays the rent again.
+  chmod 755 "$E2E_WORK"
+  ((EUID == 0)) && chown nobody "$E2E_WORK"
+  e2e_start --date 2026-12-24 "${user[@]}"
+  e2e_wait_for "SELECT: 2"
+  pay "RNT 450"
+  e2e_quit_from_menu
+  expect_record "paid again in the next run" "$header" "$rent"
+  chown -R "$EUID" "$E2E_WORK"
+  E2E_PROGRAM=$program
+}
+unwritable_directory
 
 # --- The file size limit reached inside the second new line's UID: a cut
 # line that would read as a payment of its own.

@@ -160,6 +160,16 @@ TEST(PaymentFile, WhatAnAppendAddedIsTakenBackOnceAndOnlyFromItsOwnFile) {
   EXPECT_EQ(outcome(made.takeBack()), "saved");
   EXPECT_EQ(listing(fresh.path()), "");
 
+  // One cut shorter since is not made longer, nor one that went away made again.
+  ASSERT_EQ(outcome(file.append(kHeader, kLine)), "saved");
+  ASSERT_EQ(truncate(dir.file("DUEMARK.PAID").c_str(), 3), 0);
+  EXPECT_EQ(outcome(file.takeBack()), "saved");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), held.substr(0, 3));
+  ASSERT_EQ(outcome(made.append(kHeader, kLine)), "saved");
+  ASSERT_EQ(unlink(fresh.file("DUEMARK.PAID").c_str()), 0);
+  EXPECT_EQ(outcome(made.takeBack()), "saved");
+  EXPECT_EQ(listing(fresh.path()), "");
+
   // One put in its place since is not the file the lines went to.
   ASSERT_EQ(outcome(file.append(kHeader, kLine)), "saved");
   writeWhole(dir.file("other"), "theirs");
