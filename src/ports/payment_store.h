@@ -21,9 +21,9 @@ class PaymentStore {
   // held stays as it was; a failure says why, and leaves nothing of the
   // lines behind.
   virtual Result append(std::string_view header, std::string_view lines) = 0;
-  // Takes back what the last append added, for a save that failed after
-  // it: the record is again as that append found it, on disk. Ok when
-  // there is nothing to take back.
+  // Takes back what the last append added, right after it, for a save
+  // that failed after it: the record is again as that append found it, on
+  // disk. Ok when there is nothing (left) to take back.
   virtual Result takeBack() = 0;
 };
 
