@@ -13,11 +13,12 @@ mkdir -p "$dir"
 printf 'RNT, 450 , 1 , 1 , 2026 \r\n' >"$dir/DUEMARK.DTA"  # no Ctrl-Z: a line added after it is read
 theirs="TEL, 30 , 1 , 20 , 2026 "
 
-# --add with its first fsync(2), the new file's, held back for 5 s.
+# --add with its first fsync(2), the new file's, held back for 5 s. (A
+# sanitizer build's leak check cannot run under ptrace.)
 (cd "$dir" && exec env TZ=UTC LANG=C.UTF-8 strace -f -qq -o /dev/null -e trace=fsync \
   -e inject=fsync:delay_enter=5000000:when=1 -E LD_PRELOAD="$preload" \
-  -E FAKETIME="@2026-01-02 12:00:00" "$program" --add GAS 12 2026-01-25 \
-  </dev/null >"$out" 2>"$err") &
+  -E FAKETIME="@2026-01-02 12:00:00" -E ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$program" --add GAS 12 2026-01-25 </dev/null >"$out" 2>"$err") &
 adding=$!
 # Once the new file is there, its flush is being held back.
 for ((i = 0; i < 200; i++)); do
