@@ -4,6 +4,7 @@
 
 #include "calendar/cell_bills.h"
 #include "console/number_format.h"
+#include "editing/bill_changes.h"
 #include "editing/cursor_commands.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
@@ -142,8 +143,9 @@ NextScreen cursorRepeatBill(EditSession& s) {
   if (!onBill(s.cursor)) return refuseCursorCommand(s);
   if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
-  s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  s.foundIndex = findBillUnderCursor(s);
   if (s.foundIndex < 0) return refuseCursorCommand(s);
+  nameFoundBill(s);
   if (repeatFoundBill(s) == FieldResult::Abandon) return afterAbandon(s);
   return finishCursorCommand(s);
 }
