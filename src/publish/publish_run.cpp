@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "console/terminal_text.h"
 #include "publish/calendar_resources.h"
 #include "publish/dav_listing.h"
 #include "publish/http_client.h"
 #include "publish/publish_plan.h"
 #include "publish/resource_names.h"
-#include "publish/terminal_text.h"
 #include "reports/calendar_export.h"
 #include "reports/ledger_reading.h"
 #include "system/failure.h"
