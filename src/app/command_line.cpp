@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/terminal_text.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
@@ -149,9 +150,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
-        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
+        if (!isWebAddress(line.publishUrl))
           return error("--publish needs an http:// or https:// URL, not " +
-                       quotedText(line.publishUrl));
+                       quotedText(withoutPassword(line.publishUrl)));
         break;
       case kCacert:
         line.caFile = optarg;

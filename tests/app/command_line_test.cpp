@@ -54,6 +54,7 @@ TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
   EXPECT_EQ(line.caFile, "ca.pem");
   EXPECT_EQ(line.directory, "d");
   EXPECT_EQ(parse({"--pub", "http://h/c"}).publishUrl, "http://h/c");
+  EXPECT_EQ(parse({"--publish=HTTPS://h/c/"}).action, Action::Publish);
   EXPECT_EQ(parse({"--publish=http://h/c", "-h"}).action, Action::Help);
   EXPECT_EQ(parse({"--publish=http://h/c"}).remindDays, 3);
   EXPECT_EQ(parse({"--remind=0", "--publish=http://h/c"}).remindDays, 0);
@@ -140,6 +141,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--publish=ftp://h/c/"}, "--publish needs an http:// or https:// URL, not 'ftp://h/c/'"},
       {{"--publish="}, "--publish needs an http:// or https:// URL, not ''"},
       {{"--publish=HTTP"}, "--publish needs an http:// or https:// URL, not 'HTTP'"},
+      {{"--publish=ftp://ann:pw@h/c/"},
+       "--publish needs an http:// or https:// URL, not 'ftp://ann:***@h/c/'"},
       {{"--cacert=ca.pem"}, "--cacert is only for --publish"},
       {{"--publish=http://h/c/", "--cacert="}, "the --cacert file name is empty"},
       {{"--due", "--publish=http://h/c/"}, "--due and --publish cannot be used together"},
