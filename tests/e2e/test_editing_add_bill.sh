@@ -54,7 +54,7 @@ e2e_type Y
 e2e_wait_for "TOTAL DUE:   \$567.75" || e2e_finish
 e2e_wait_for "   CURSOR EDIT MODE   " || e2e_finish
 snap_between_blinks 15 59
-e2e_expect "the new bill, the marker on its A" "$(snap_text 15 58 10)" "W♦T \$75.25"
+e2e_expect "the new bill, the marker on its A (the cell its own)" "$(snap_text 15 58 10)" "WAT \$75.25"
 e2e_expect "the new bill's colour" "$(snap_cell 15 58)" "ch=W fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the new bill's amount colour" "$(snap_cell 15 67)" "ch=5 fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the rows below" "$(snap_text 16 58 10)" "          "
