@@ -3,7 +3,8 @@
 // data file made here, and this driver plays the user. What the program
 // sends is fed to a terminal emulator (libvterm), so a figure stops the clock
 // on what a terminal would show (the prompt in row 25, the marker in its new
-// cell), not on a guess about the byte stream.
+// cell), not on a guess about the byte stream, and a key's bytes are set
+// beside the shortest update that shows the same.
 //
 //   program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] [--verbose]
 //   program_measure --write-data BILLS FILE   (the data file alone)
@@ -60,16 +61,15 @@ double msBetween(TimePoint from, TimePoint to) {
 constexpr int kRows = 25, kColumns = 80;
 
 // The terminal the program draws on: libvterm's 80x25 screen, the model that
-// editors embed, fed every byte the program sends. The figures only read
-// glyphs from it.
+// editors embed, fed every byte the program sends. The figures read its
+// cells and its cursor; the floor of a key compares its pictures.
 class TerminalModel {
  public:
   TerminalModel() : terminal_(vterm_new(kRows, kColumns)) {
     if (terminal_ == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(terminal_, 1);
     // Answers to the program's queries have nowhere to go.
-    vterm_output_set_callback(
-        terminal_, [](const char*, std::size_t, void*) {}, nullptr);
+    vterm_output_set_callback(terminal_, [](const char*, std::size_t, void*) {}, nullptr);
     screen_ = vterm_obtain_screen(terminal_);
     // Whether the cursor is on view: the marker may be the terminal's own.
     callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* model) {
@@ -95,8 +95,8 @@ class TerminalModel {
 
   std::string rowText(int row) const {  // UTF-8, without trailing blanks
     std::string text(kColumns * 4 * VTERM_MAX_CHARS_PER_CELL, '\0');
-    const std::size_t length = vterm_screen_get_text(screen_, text.data(), text.size(),
-                                                     VTermRect{row - 1, row, 0, kColumns});
+    const std::size_t length = vterm_screen_get_text(
+        screen_, text.data(), text.size(), VTermRect{row - 1, row, 0, kColumns});
     text.resize(std::min(length, text.size()));
     return text;
   }
