@@ -53,8 +53,8 @@ snap_text() {
 # paced marker and the cell's own character take turns.
 marker="ch=♦ fg=magenta bg=cyan bold=0 blink=1"
 paced_marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
-# A capture in which the cell ROW, COL does not show the paced marker (with
-# the terminal's blink, the first one).
+# A capture in which the cell ROW, COL does not show the paced marker
+# (where the terminal shows the marker itself, the first one).
 snap_between_blinks() {
   local i
   for ((i = 0; i < 100; i++)); do
