@@ -71,30 +71,11 @@ std::optional<std::vector<std::pair<std::size_t, DaySlot>>> journalRows(
   return rows;
 }
 
-// Marks recorded the paid rows whose line the record already holds, so
-// that the save does not add it a second time.
-void markRecorded(BillTable& bills, const PaymentRecord& record, const CalendarDate& today) {
-  std::vector<std::size_t> rows;
-  const PaymentRecord lines = readPayments(paymentLines(bills, today, rows));
-  const auto same = [](const Payment& a, const Payment& b) {
-    return a.paidOn == b.paidOn && a.dueOn == b.dueOn && a.name == b.name && a.amount == b.amount &&
-           a.uid == b.uid;
-  };
-  for (std::size_t i = 0; i < rows.size() && i < lines.payments.size(); ++i) {
-    for (const Payment& held : record.payments) {
-      if (same(held, lines.payments[i])) {
-        bills.rows[rows[i]].paymentRecorded = true;
-        break;
-      }
-    }
-  }
-}
-
 // The save of the paid bills, between the journal written and removed.
 // Ok, or the message to say.
-Result savePayments(LockedRun& run, JournalFile& journal, const std::string& tableDigest,
-                    const PaymentRecord& record) {
-  markRecorded(run.bills, record, run.today);
+// saveChanges leaves out a line the record holds already, so a save
+// finished from a journal after the record was written adds nothing twice.
+Result savePayments(LockedRun& run, JournalFile& journal, const std::string& tableDigest) {
   if (const Result written = journal.write(journalOf(tableDigest, run.bills)); !written.ok())
     return written;
   const SaveResult saved = saveChanges(run.bills, run.store, run.payments, run.today, false);
@@ -109,8 +90,7 @@ Result savePayments(LockedRun& run, JournalFile& journal, const std::string& tab
 
 }  // namespace
 
-int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord& record,
-                      Result& result) {
+int finishStoppedSync(LockedRun& run, JournalFile& journal, Result& result) {
   const FileRead file = journal.read();
   if (file.missing) return 0;
   if (!file.result.ok()) {
@@ -131,7 +111,7 @@ int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord&
     run.bills.billsModified = true;
     ++paid;
   }
-  result = paid > 0 ? savePayments(run, journal, tableDigest, record) : journal.remove();
+  result = paid > 0 ? savePayments(run, journal, tableDigest) : journal.remove();
   if (result.ok() && paid > 0)
     say("the payments of a sync that was stopped are saved (" + std::to_string(paid) +
         (paid == 1 ? " bill)" : " bills)"));
@@ -144,7 +124,7 @@ TicksTaken payTicks(LockedRun& run, JournalFile& journal, const std::vector<Task
   // needs none.
   const std::string tableDigest = ticks.empty() ? "" : digestText(saveBills(run.bills));
   TicksTaken taken = takeTicks(run.bills, taskUids(run.bills), ticks, record, run.today);
-  if (taken.paid > 0) result = savePayments(run, journal, tableDigest, record);
+  if (taken.paid > 0) result = savePayments(run, journal, tableDigest);
   return taken;
 }
 

@@ -20,8 +20,7 @@ namespace duemark {
 // (a line the record already holds is not written again), the journal
 // removed. The number of bills so paid; `result` a failure when the
 // journal cannot be read or the save failed.
-int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord& record,
-                      Result& result);
+int finishStoppedSync(LockedRun& run, JournalFile& journal, Result& result);
 
 // Pays the bills whose tasks are ticked and still say what the bill says
 // (see takeTicks) and saves; `result` a failure when the save failed (the

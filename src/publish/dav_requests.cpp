@@ -7,7 +7,7 @@
 
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
-#include "publish/terminal_text.h"
+#include "console/terminal_text.h"
 #include "system/failure.h"
 
 namespace duemark {

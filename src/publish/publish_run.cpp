@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/terminal_text.h"
 #include "publish/calendar_resources.h"
 #include "publish/collection_url.h"
 #include "publish/dav_listing.h"
@@ -10,7 +11,6 @@
 #include "publish/http_client.h"
 #include "publish/publish_lock.h"
 #include "publish/publish_plan.h"
-#include "publish/terminal_text.h"
 #include "reports/calendar_export.h"
 #include "reports/ledger_reading.h"
 #include "system/failure.h"

@@ -1,7 +1,7 @@
 #include "publish/request_rules.h"
 
+#include "console/terminal_text.h"
 #include "publish/dav_listing.h"
-#include "publish/terminal_text.h"
 
 namespace duemark {
 

@@ -7,7 +7,7 @@
 #include "publish/dav_requests.h"
 #include "publish/http_client.h"
 #include "publish/task_plan.h"
-#include "publish/terminal_text.h"
+#include "console/terminal_text.h"
 #include "reports/ledger_reading.h"
 #include "reports/task_export.h"
 #include "system/failure.h"

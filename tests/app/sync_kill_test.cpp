@@ -82,8 +82,7 @@ std::vector<TaskTick> serverTicks(const BillTable& table) {
   JournalFile journal(run.store.lockDirectory());
   if (ready >= 0 && ::write(ready, "r", 1) != 1) ::_exit(3);
   Result result;
-  if (finishStoppedSync(run, journal, record, result) > 0 &&
-      !readPaymentRecord(run.payments, record).ok())
+  if (finishStoppedSync(run, journal, result) > 0 && !readPaymentRecord(run.payments, record).ok())
     ::_exit(2);
   if (!result.ok()) ::_exit(1);
   payTicks(run, journal, ticks, record, result);

@@ -72,7 +72,7 @@ TEST(TaskTicks, ATickThatStillSaysWhatTheBillSaysPaysItOnItsDay) {
     EXPECT_TRUE(rnt.paidThisRun) << c.what;
     EXPECT_EQ(dateOfSlot(rnt.paidDay), c.paidOn) << c.what;
     std::vector<std::size_t> rows;
-    const PaymentRecord lines = readPayments(paymentLines(made.table, kToday, rows));
+    const PaymentRecord lines = readPayments(paymentLines(made.table, kToday, {}, rows));
     ASSERT_EQ(lines.payments.size(), 1u) << c.what;
     EXPECT_EQ(lines.payments[0].paidOn, c.paidOn) << c.what;
     EXPECT_EQ(lines.payments[0].uid, tick.uid) << c.what;
