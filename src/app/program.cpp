@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,15 +18,16 @@
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
-#include "system/failure.h"
+#include "app/first_run_hint.h"
 #include "app/kept_until_exit.h"
 #include "app/locked_start.h"
 #include "app/publish_launch.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
+#include "reports/ledger_reading.h"
+#include "system/failure.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
 #include "system/payment_file.h"
@@ -110,6 +112,17 @@ constexpr const char* kHelp =
 constexpr int kUsageStatus = 2;
 constexpr int kRefusedStatus = 1;
 
+bool dataFileHere() {
+  struct stat file {};
+  return ::lstat(kDataFileName, &file) == 0;
+}
+
+// Empty when it cannot be had.
+std::string currentDirectory() {
+  char here[PATH_MAX];
+  return ::getcwd(here, sizeof here) != nullptr ? here : "";
+}
+
 int runUnguarded(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   switch (line.action) {
@@ -126,10 +139,7 @@ int runUnguarded(int argc, char** argv) {
   }
   // A relative --cacert names a file from where the program was started.
   std::string startDirectory;
-  if (line.action == CommandLine::Action::Publish) {
-    char here[PATH_MAX];
-    if (::getcwd(here, sizeof here) != nullptr) startDirectory = here;
-  }
+  if (line.action == CommandLine::Action::Publish) startDirectory = currentDirectory();
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
@@ -156,6 +166,8 @@ int runUnguarded(int argc, char** argv) {
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
+  // A run told no directory that finds no bills is likely a first one.
+  const bool firstHere = directory.path.empty() && !dataFileHere();
   installStopSignals();
   LockedRun run;
   if (!startLockedRun(run)) return kRefusedStatus;
@@ -174,7 +186,10 @@ int runUnguarded(int argc, char** argv) {
   terminal.restore();
   const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
   keepUntilExit(std::move(session.bills));
-  return end.message.empty() ? end.status : fail(end.status, end.message);
+  if (!end.message.empty()) return fail(end.status, end.message);
+  if (const std::string here = currentDirectory(); firstHere && end.status == 0 && !here.empty())
+    say(firstRunHint(here, dataFileHere()));
+  return end.status;
 }
 
 }  // namespace
@@ -186,8 +201,8 @@ int runProgram(int argc, char** argv) {
   try {
     return runUnguarded(argc, argv);
   } catch (const std::bad_alloc&) {
-    return fail(kRefusedStatus, std::string("out of memory; ") + kDataFileName +
-                                    " was left as it was");
+    return fail(kRefusedStatus,
+                std::string("out of memory; ") + kDataFileName + " was left as it was");
   } catch (const std::exception& error) {
     return fail(kRefusedStatus, std::string("internal error: ") + error.what());
   }
