@@ -70,8 +70,7 @@ namespace {
 // description has colours, and that has not been asked for plain text
 // (https://no-color.org).
 bool wantsColor() {
-  const char* noColor = std::getenv("NO_COLOR");
-  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0') &&
+  return isatty(STDOUT_FILENO) == 1 && !colorsRefused(std::getenv("NO_COLOR")) &&
          describedColors(STDOUT_FILENO) >= 8;
 }
 
