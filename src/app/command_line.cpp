@@ -5,11 +5,25 @@
 #include <cstring>
 #include <string>
 
+#include "console/number_format.h"
+
 namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert, kAdd, kEvery, kTimes };
+enum LongOnly {
+  kDue = 1000,
+  kExport,
+  kPaid,
+  kRemind,
+  kPublish,
+  kCacert,
+  kAdd,
+  kEvery,
+  kTimes,
+  kFormat,
+  kBalance
+};
 
 constexpr option kOptions[] = {
     {"cacert", required_argument, nullptr, kCacert},
@@ -24,6 +38,8 @@ constexpr option kOptions[] = {
     {"add", no_argument, nullptr, kAdd},
     {"every", required_argument, nullptr, kEvery},
     {"times", required_argument, nullptr, kTimes},
+    {"format", required_argument, nullptr, kFormat},
+    {"balance", required_argument, nullptr, kBalance},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -67,7 +83,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   bool help = false, version = false, remind = false;
   // The reports asked for: only one may be.
   bool due = false, paid = false, exported = false, publish = false;
-  bool add = false;
+  bool add = false, format = false;
   const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
@@ -138,6 +154,27 @@ CommandLine parseCommandLine(int argc, char** argv) {
       case kAdd:
         add = true;
         break;
+      case kFormat:
+        format = true;
+        if (std::strcmp(optarg, "json") == 0) {
+          line.reportFormat = CommandLine::ReportFormat::Json;
+        } else if (std::strcmp(optarg, "csv") == 0) {
+          line.reportFormat = CommandLine::ReportFormat::Csv;
+        } else {
+          return error(std::string("unknown report format '") + optarg +
+                       "' (only 'json' and 'csv')");
+        }
+        break;
+      case kBalance: {
+        // As --add takes an amount, or with a minus sign: an overdraft.
+        const bool negative = optarg[0] == '-';
+        if (!isAmountText(optarg + negative))
+          return error(std::string("--balance needs an amount of up to six digits and points, "
+                                   "with a '-' before it if below zero, not '") +
+                       optarg + "'");
+        line.balance = parseNumber(optarg + negative) * (negative ? -1.0F : 1.0F);
+        break;
+      }
       case kEvery:
         every = optarg;
         break;
@@ -189,6 +226,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
     return error("--remind is only for --export=ics and --publish");
   if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
+  if (format && !due && !paid) return error("--format is only for --due and --paid");
+  if (paid && line.reportFormat == CommandLine::ReportFormat::Csv)
+    return error("--format=csv is only for --due; --paid takes --format=json");
+  if (line.balance && !due) return error("--balance is only for --due");
 
   if (help)
     line.action = CommandLine::Action::Help;

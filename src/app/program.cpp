@@ -45,6 +45,8 @@ namespace {
 constexpr const char* kHelp =
     "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
     "                         --export=ics [--remind=DAYS]]\n"
+    "       duemark [-C DIR] --due[=DAYS] [--balance=AMOUNT] [--format=json|csv]\n"
+    "       duemark [-C DIR] --paid[=DAYS] --format=json\n"
     "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
@@ -56,6 +58,11 @@ constexpr const char* kHelp =
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --paid[=DAYS]    list the payments of the last DAYS days (0 to 3650,\n"
     "                       default 31), newest first, then their sum\n"
+    "      --format=json    with --due or --paid: the same report as one JSON\n"
+    "                       document, for programs (--format=csv: --due as CSV)\n"
+    "      --balance=AMOUNT with --due: the money left after each bill from AMOUNT\n"
+    "                       (as --add takes it, or below zero with a '-'), and the\n"
+    "                       lowest balance and its day; status 1 below zero\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill with an\n"
     "                       alarm three days before it is due; a bill paid in the\n"
@@ -81,8 +88,8 @@ constexpr const char* kHelp =
     "--due, --paid, --export and --publish leave the terminal alone and may run\n"
     "beside the full screen; --add takes the directory's lock, so it is refused\n"
     "(status 1) while the full screen runs there. Exit status: 0; 1 when --due\n"
-    "lists a bill past due (due today or earlier), a --publish request failed or\n"
-    "--add cannot add; 2 on an error.\n"
+    "lists a bill past due (due today or earlier) or its balance goes below zero,\n"
+    "a --publish request failed or --add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -95,6 +102,9 @@ constexpr const char* kHelp =
     "  duemark --export=ics --remind=7 >bills.ics\n"
     "                                      the same, each alarm a week ahead\n"
     "  duemark --paid=365                  what was paid in the last year\n"
+    "  duemark --due=14 --balance=600      will $600 last the next two weeks?\n"
+    "  duemark --due --format=json | jq -r '.totals.total_due_shown'\n"
+    "                                      the total due, for a status bar\n"
     "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
@@ -155,8 +165,10 @@ int runUnguarded(int argc, char** argv) {
     }
     ::close(fd);
   }
-  if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Paid) return runPaidReport(line.paidDays);
+  if (line.action == CommandLine::Action::Due)
+    return runDueReport(line.dueDays, line.reportFormat, line.balance);
+  if (line.action == CommandLine::Action::Paid)
+    return runPaidReport(line.paidDays, line.reportFormat);
   if (line.action == CommandLine::Action::Export) {
     return line.exportFormat == CommandLine::ExportFormat::Journal
                ? runLedgerExport()
