@@ -65,6 +65,20 @@ constexpr std::size_t kWhenWidth = 14;
 // The balance right-aligned after it: "-$999999.99" takes 11.
 constexpr std::size_t kBalanceWidth = 11;
 
+// `when` padded, then the money left once the bill is paid from `left`,
+// and the mark when that took it below zero.
+std::string balanceAfter(std::string_view when, RunningBalance& left, float amount, DaySlot day) {
+  const bool wentBelow = left.pay(amount, day);
+  const std::string figure = balanceText(left.left());
+  std::string text(when);
+  text.resize(
+      std::max(text.size(), kWhenWidth + kBalanceWidth - std::min(figure.size(), kBalanceWidth)),
+      ' ');
+  text += figure;
+  if (wentBelow) text += kBelowZeroMark;
+  return text;
+}
+
 }  // namespace
 
 std::string balanceText(double value) {
@@ -130,24 +144,16 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
     pastDue = pastDue || item.pastDue;
     line.clear();
-    const std::string_view whenHere = item.pastDue && daysAhead < 0 ? pastDueWhen : when;
+    std::string_view whenHere = item.pastDue && daysAhead < 0 ? pastDueWhen : when;
+    std::string withBalance;
     if (left) {
-      // The word without the line's end, padded, then what is left.
-      std::string word(whenHere.substr(0, whenHere.size() - lineEnd.size()));
-      const bool wentBelow = left->pay(item.amount, item.slot);
-      const std::string figure = balanceText(left->left());
-      word.resize(std::max(word.size(),
-                           kWhenWidth + kBalanceWidth - std::min(figure.size(), kBalanceWidth)),
-                  ' ');
-      word += figure;
-      if (wentBelow) word += kBelowZeroMark;
-      word += lineEnd;
-      appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
-                      item.shownName(), item.amount, word, utf8);
-    } else {
-      appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
-                      item.shownName(), item.amount, whenHere, utf8);
+      withBalance = balanceAfter(whenHere.substr(0, whenHere.size() - lineEnd.size()), *left,
+                                 item.amount, item.slot);
+      withBalance += lineEnd;
+      whenHere = withBalance;
     }
+    appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
+                    item.shownName(), item.amount, whenHere, utf8);
     out << line;
     if (!out.makeRoom()) return pastDue;
   }
