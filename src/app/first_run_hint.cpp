@@ -1,5 +1,6 @@
 #include "app/first_run_hint.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "ports/data_store.h"
@@ -15,8 +16,27 @@ std::string shellWord(const std::string& text) {
     plain = plain && safe;
   }
   if (plain) return text;
-  std::string word = "'";
-  for (const char ch : text) word += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  const bool control = std::any_of(text.begin(), text.end(),
+                                   [](char ch) { return (ch >= 0 && ch < 0x20) || ch == 0x7F; });
+  if (!control) {
+    std::string word = "'";
+    for (const char ch : text) word += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return word + "'";
+  }
+  // A control byte would reach the terminal raw: bash's $'...' with the
+  // byte as \xNN, which the shell takes back as the same name.
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string word = "$'";
+  for (const char ch : text) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 0x20 || code == 0x7F || ch == '\'' || ch == '\\') {
+      word += "\\x";
+      word += kHex[code >> 4];
+      word += kHex[code & 15];
+    } else {
+      word += ch;
+    }
+  }
   return word + "'";
 }
 

@@ -13,7 +13,8 @@ namespace duemark {
 std::string firstRunHint(const std::string& directory, bool saved);
 
 // The directory as a shell word: as it is when it holds only characters no
-// shell reads specially, else between single quotes.
+// shell reads specially, else between single quotes, or as bash's $'...'
+// with its control bytes as \xNN, so that none reaches the terminal.
 std::string shellWord(const std::string& text);
 
 }  // namespace duemark

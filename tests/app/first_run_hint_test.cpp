@@ -14,6 +14,7 @@ TEST(FirstRunHint, DirectoryIsAShellWord) {
       {"/home/ann/my bills", "'/home/ann/my bills'"},
       {"/tmp/ann's", "'/tmp/ann'\\''s'"},
       {"/tmp/$HOME;x", "'/tmp/$HOME;x'"},
+      {"/tmp/a\x1b[2Jb's", "$'/tmp/a\\x1b[2Jb\\x27s'"},
   };
   for (const auto& c : cases) EXPECT_EQ(shellWord(c.directory), c.word) << c.directory;
 }
