@@ -81,6 +81,7 @@ bool evenCsv(std::string_view text) {
 class NullStore : public DataStore {
  public:
   FileRead read() override { return {}; }
+  SaveResult checkUnchanged(bool) override { return {}; }
   SaveResult replace(std::string_view data, bool) override {
     saved = std::string(data);
     return {};
