@@ -1,7 +1,7 @@
 #include "app/display_modes.h"
 
-#include "dates/date_entry_field.h"
 #include "dates/date_rules.h"
+#include "editing/date_entry_field.h"
 #include "editing/page_view.h"
 #include "editing/prompt_fields.h"
 

@@ -8,7 +8,7 @@
 #include "calendar/page_layout.h"
 #include "console/text_console.h"
 #include "dates/calendar_date.h"
-#include "dates/date_entry_field.h"
+#include "editing/date_entry_field.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
