@@ -30,7 +30,7 @@ constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 // The marker with the attribute's blink bit, for a terminal that blinks it.
 constexpr Cell kBlinkingMarker{kMarkerCode, 128 + 16 * kMarkerBackground + kMarkerForeground};
 
-int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorColumn); }
+int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorHalfColumn); }
 
 // Where the cursor pass stands once its key (if any) has been read.
 enum class Pass { Idle, Key, Stop };
@@ -68,7 +68,7 @@ bool placeCursor(EditSession& s, const MouseEvent& mouse) {
   const std::optional<CursorPlace> place = cursorPlaceAt(mouse.row, mouse.column);
   if (!place) return false;
   s.cursor.cursorRow = place->row;
-  s.cursor.cursorColumn = place->column;
+  s.cursor.cursorHalfColumn = place->halfColumn;
   readUnderCursor(s);
   return true;
 }
@@ -111,7 +111,7 @@ NextScreen enterCursorMode(EditSession& s) {
     c.beep();
   }
   s.cursor.cursorRow = kFirstCellRow;
-  s.cursor.cursorColumn = kFirstCursorColumn;
+  s.cursor.cursorHalfColumn = kFirstCursorHalfColumn;
   readUnderCursor(s);
   return c.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
@@ -163,8 +163,8 @@ NextScreen cursorKeyLoop(EditSession& s) {
 void moveCursor(EditSession& s, char scanCharacter) {
   CursorState& cur = s.cursor;
   const bool canUp = cur.cursorRow > kFirstCellRow, canDown = cur.cursorRow < kLastCellRow;
-  const bool canLeft = cur.cursorColumn > kFirstCursorColumn,
-             canRight = cur.cursorColumn < kLastCursorColumn;
+  const bool canLeft = cur.cursorHalfColumn > kFirstCursorHalfColumn,
+             canRight = cur.cursorHalfColumn < kLastCursorHalfColumn;
   int rowStep = 0;
   float columnStep = 0;
   auto step = [&](bool allowed, int rows, float columns) {
@@ -174,15 +174,32 @@ void moveCursor(EditSession& s, char scanCharacter) {
     }
   };
   switch (static_cast<std::uint8_t>(scanCharacter)) {
-    case scan::kUp: step(canUp, -1, 0); break;
-    case scan::kDown: step(canDown, +1, 0); break;
-    case scan::kLeft: step(canLeft, 0, -kCursorColumnStep); break;
-    case scan::kRight: step(canRight, 0, +kCursorColumnStep); break;
-    case scan::kHome: step(canUp && canLeft, -1, -kCursorColumnStep); break;
-    case scan::kPgUp: step(canUp && canRight, -1, +kCursorColumnStep); break;
-    case scan::kPgDn: step(canDown && canRight, +1, +kCursorColumnStep); break;
-    case scan::kEnd: step(canDown && canLeft, +1, -kCursorColumnStep); break;
-    default: break;
+    case scan::kUp:
+      step(canUp, -1, 0);
+      break;
+    case scan::kDown:
+      step(canDown, +1, 0);
+      break;
+    case scan::kLeft:
+      step(canLeft, 0, -kCursorHalfColumnStep);
+      break;
+    case scan::kRight:
+      step(canRight, 0, +kCursorHalfColumnStep);
+      break;
+    case scan::kHome:
+      step(canUp && canLeft, -1, -kCursorHalfColumnStep);
+      break;
+    case scan::kPgUp:
+      step(canUp && canRight, -1, +kCursorHalfColumnStep);
+      break;
+    case scan::kPgDn:
+      step(canDown && canRight, +1, +kCursorHalfColumnStep);
+      break;
+    case scan::kEnd:
+      step(canDown && canLeft, +1, -kCursorHalfColumnStep);
+      break;
+    default:
+      break;
   }
   // A separator row is never a cursor row: jump over it into the next week.
   if (rowStep != 0 && isSeparatorRow(cur.cursorRow + rowStep)) rowStep *= 2;
@@ -191,7 +208,7 @@ void moveCursor(EditSession& s, char scanCharacter) {
     return;
   }
   cur.cursorRow += rowStep;
-  cur.cursorColumn += columnStep;
+  cur.cursorHalfColumn += columnStep;
   readUnderCursor(s);
 }
 
@@ -213,9 +230,10 @@ void readUnderCursor(EditSession& s) {
 bool readCellDate(EditSession& s) {
   const CursorState& cur = s.cursor;
   s.labelRow = labelRowOf(cur.cursorRow);
-  s.labelColumn = labelColumnOf(cur.cursorColumn);
+  s.labelColumn = labelColumnOf(cur.cursorHalfColumn);
   std::string label;
-  for (int i = 0; i < 10; ++i) label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
+  for (int i = 0; i < 10; ++i)
+    label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
   // The parser never writes here: a label that is no date (a year outside
   // the calendar's too) is only refused.
   const ParsedDate parsed = parseDate(label, false);

@@ -13,7 +13,7 @@ inline constexpr int kBlinkHalfPeriodMs = 150;
 inline bool onLabelRow(const CursorState& cur) { return isLabelRow(cur.cursorRow); }
 inline bool onBill(const CursorState& cur) { return isBillColor(cur.cursorColor); }  // unpaid
 inline bool onBillAmount(const CursorState& cur) {
-  return onBill(cur) && isAmountHalf(cur.cursorColumn);
+  return onBill(cur) && isAmountHalf(cur.cursorHalfColumn);
 }
 // Blank space, a paid line or any label takes a new bill; an unpaid line does not.
 inline bool canTakeNewBill(const CursorState& cur) {

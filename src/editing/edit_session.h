@@ -22,7 +22,9 @@ enum class FieldResult { Done, Abandon };
 
 struct CursorState {
   int cursorRow = kFirstCellRow;
-  float cursorColumn = kFirstCursorColumn;  // halves; the screen column is roundToInteger of it
+  // A column kept with its half (see kNameHalfOffset); the screen column
+  // is roundToInteger of it.
+  float cursorHalfColumn = kFirstCursorHalfColumn;
   int cursorChar = 32;
   int cursorColor = kColorPlain;
 };

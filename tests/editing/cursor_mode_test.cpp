@@ -1,10 +1,11 @@
+#include "editing/cursor_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <optional>
 #include <vector>
 
-#include "editing/cursor_mode.h"
 #include "page_rig.h"
 
 namespace duemark::test {
@@ -52,11 +53,11 @@ TEST(CursorMovement, FollowsTheTableWithItsBoundsAndSeparatorJumps) {
     PageRig page;
     EditSession& s = page.session;
     s.cursor.cursorRow = c.row;
-    s.cursor.cursorColumn = c.column;
+    s.cursor.cursorHalfColumn = c.column;
     s.cursor.cursorChar = -1;
     moveCursor(s, static_cast<char>(c.key.key.scan));
     EXPECT_EQ(s.cursor.cursorRow, c.toRow) << c.name;
-    EXPECT_EQ(s.cursor.cursorColumn, c.toColumn) << c.name;
+    EXPECT_EQ(s.cursor.cursorHalfColumn, c.toColumn) << c.name;
     const bool refused = c.row == c.toRow && c.column == c.toColumn;
     EXPECT_EQ(page.beeps(), refused ? 1 : 0) << c.name;
     // A move reads the new spot back; a refused one reads nothing.
@@ -73,12 +74,12 @@ TEST(CursorEntry, RightDownOrPgDnStartsOnTheTopLeftLabelWithoutMoving) {
     EXPECT_EQ(enterCursorMode(page.session), NextScreen::CursorLoop);
     const CursorState& cur = page.session.cursor;
     EXPECT_EQ(cur.cursorRow, 4);
-    EXPECT_EQ(cur.cursorColumn, 3.5f);
+    EXPECT_EQ(cur.cursorHalfColumn, 3.5f);
     EXPECT_EQ(cur.cursorChar, '1');  // the first digit of " 19 FEB'85"
     EXPECT_EQ(cur.cursorColor, 7);
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kFirstKeyPrompt, kAddHint));
     EXPECT_EQ(page.console().attributeAt(24, 44), 128 + 16 + 7);  // colour 23
-    EXPECT_EQ(page.console().charAt(4, 4), '1');  // no marker before the loop
+    EXPECT_EQ(page.console().charAt(4, 4), '1');                  // no marker before the loop
     EXPECT_EQ(page.beeps(), 0);
   }
 }
@@ -87,7 +88,7 @@ TEST(CursorEntry, ASecondRightMovesToTheRightPosition) {
   PageRig page;
   page.port().press(keys::Right, keys::Right).type("Q");
   EXPECT_EQ(page.run(), NextScreen::Title);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
 }
 
@@ -106,8 +107,10 @@ TEST(CursorEntry, OtherFirstKeysBeepAndLeaveThePromptAsItWas) {
 }
 
 TEST(CursorEntry, KGoesToKeyboardModeAndQToTheTitleInEitherCase) {
-  const std::pair<const char*, NextScreen> cases[] = {
-      {"k", NextScreen::Keyboard}, {"K", NextScreen::Keyboard}, {"q", NextScreen::Title}, {"Q", NextScreen::Title}};
+  const std::pair<const char*, NextScreen> cases[] = {{"k", NextScreen::Keyboard},
+                                                      {"K", NextScreen::Keyboard},
+                                                      {"q", NextScreen::Title},
+                                                      {"Q", NextScreen::Title}};
   for (const auto& [key, next] : cases) {
     PageRig page;
     page.port().type(key);
@@ -150,7 +153,7 @@ TEST(CursorHint, TellsWhatTheSpotAllows) {
     page.console().moveTo(24, 44);
     page.console().write("################");
     page.session.cursor.cursorRow = c.row;
-    page.session.cursor.cursorColumn = c.column;
+    page.session.cursor.cursorHalfColumn = c.column;
     readUnderCursor(page.session);
     EXPECT_EQ(textAt(page.console(), 24, 44, 59), c.hint) << c.name;
     EXPECT_EQ(page.console().attributeAt(24, 44), c.attribute) << c.name;
@@ -167,7 +170,7 @@ TEST(CursorHint, ScriptedMovesWriteTheHintOfEachSpot) {
   EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(textAt(page.console(), 24, 44, 59), kChangeHint);
   EXPECT_EQ(page.session.cursor.cursorRow, 20);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
 }
 
 TEST(CursorLoop, AfterManyPassesEveryCellShowsItsOwnCharacterAndColour) {
@@ -185,7 +188,7 @@ TEST(CursorLoop, AfterManyPassesEveryCellShowsItsOwnCharacterAndColour) {
   page.port().type("q");
   EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 3.5f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 3.5f);
   EXPECT_EQ(page.beeps(), 1);
   const ScreenCells& after = page.console().cells();
   for (int i = 0; i < 23 * kScreenColumns; ++i) {
@@ -329,7 +332,8 @@ TEST(CursorLoop, ATerminalThatBlinksShowsTheMarkerAndTheLoopSleeps) {
 TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {
   PageRig page;
   constexpr int kTrips = 5000;
-  for (int i = 0; i < kTrips; ++i) page.port().press(keys::Right, keys::Right).type(i % 2 ? "Q" : "q");
+  for (int i = 0; i < kTrips; ++i)
+    page.port().press(keys::Right, keys::Right).type(i % 2 ? "Q" : "q");
   int titles = 0;
   NextScreen next = NextScreen::CursorEntry;
   while (true) {
@@ -339,7 +343,7 @@ TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {
     next = NextScreen::CursorEntry;  // the title screen would draw the page again
   }
   EXPECT_EQ(titles, kTrips);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
   EXPECT_EQ(page.beeps(), 0);
 }
 
@@ -351,15 +355,15 @@ struct DateCase {
 
 TEST(ReadCellDate, ReadsTheLabelOfTheCellFromAnySpotInIt) {
   const DateCase cases[] = {
-      {4, leftOf(3), {2, 19, 1985}},    {7, rightOf(3), {2, 19, 1985}},
-      {9, leftOf(36), {3, 1, 1985}},    {11, rightOf(36), {3, 1, 1985}},  // nine characters
-      {14, leftOf(3), {3, 5, 1985}},    {22, rightOf(69), {3, 18, 1985}},
+      {4, leftOf(3), {2, 19, 1985}},   {7, rightOf(3), {2, 19, 1985}},
+      {9, leftOf(36), {3, 1, 1985}},   {11, rightOf(36), {3, 1, 1985}},  // nine characters
+      {14, leftOf(3), {3, 5, 1985}},   {22, rightOf(69), {3, 18, 1985}},
       {17, rightOf(25), {3, 7, 1985}},
   };
   for (const DateCase& c : cases) {
     PageRig page;
     page.session.cursor.cursorRow = c.row;
-    page.session.cursor.cursorColumn = c.column;
+    page.session.cursor.cursorHalfColumn = c.column;
     ASSERT_TRUE(readCellDate(page.session)) << c.row << "," << c.column;
     EXPECT_EQ(page.session.workDate, c.date) << c.row << "," << c.column;
     EXPECT_EQ(page.session.labelRow, 4 + 5 * ((c.row - 4) / 5));
@@ -371,12 +375,12 @@ TEST(ReadCellDate, RefusesALabelPastTheLastYearAndLeavesThePage) {
   PageRig page(BillTable{}, CalendarDate{12, 20, 2079});
   EditSession& s = page.session;
   s.cursor.cursorRow = 4;
-  s.cursor.cursorColumn = leftOf(3);
+  s.cursor.cursorHalfColumn = leftOf(3);
   ASSERT_TRUE(readCellDate(s));
   EXPECT_EQ(s.workDate, (CalendarDate{12, 20, 2079}));
   const ScreenCells before = page.console().cells();
   s.cursor.cursorRow = 10;  // 1 January 2080, twelve cells on
-  s.cursor.cursorColumn = rightOf(58);
+  s.cursor.cursorHalfColumn = rightOf(58);
   EXPECT_FALSE(readCellDate(s));
   EXPECT_EQ(s.workDate, (CalendarDate{12, 20, 2079}));
   EXPECT_TRUE(page.console().cells() == before);
@@ -400,7 +404,7 @@ TEST(ReadBillLine, TakesTheLettersAndTheDigitsAndPointsOfTheRow) {
     PageRig page(table);
     EditSession& s = page.session;
     s.cursor.cursorRow = 20;
-    s.cursor.cursorColumn = rightOf(3);
+    s.cursor.cursorHalfColumn = rightOf(3);
     ASSERT_TRUE(readCellDate(s));
     readBillLine(s);
     EXPECT_EQ(s.enteredName, c.name) << c.bill.name;
