@@ -1,16 +1,15 @@
 #include "editing/cursor_mode.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "calendar/page_layout.h"
-#include "console/number_format.h"
-#include "dates/date_parser.h"
 #include "editing/cursor_commands.h"
+#include "editing/cursor_read_back.h"
 #include "editing/edit_keys.h"
 #include "editing/page_view.h"
 #include "editing/repeat_command.h"
-#include "editing/shown_bill.h"
 
 namespace duemark {
 
@@ -23,14 +22,10 @@ namespace {
 
 constexpr std::string_view kFirstKeyPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
-// The hint at the end of the prompt's "PRESS '": what the key under the cursor does.
-constexpr int kHintColumn = 44;
 constexpr int kMarkerCode = 4;
 constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 // The marker with the attribute's blink bit, for a terminal that blinks it.
 constexpr Cell kBlinkingMarker{kMarkerCode, 128 + 16 * kMarkerBackground + kMarkerForeground};
-
-int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorHalfColumn); }
 
 // Where the cursor pass stands once its key (if any) has been read.
 enum class Pass { Idle, Key, Stop };
@@ -41,7 +36,7 @@ enum class Pass { Idle, Key, Stop };
 Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
   const bool terminalBlinks = c.terminalBlinks();
-  const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
+  const int row = s.cursor.cursorRow, column = cursorScreenColumn(s.cursor);
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "   CURSOR EDIT MODE   ");
   if (terminalBlinks) c.showBlinking(row, column, kBlinkingMarker);
   s.lastKey = c.pollKey(mouse);  // else the cell's own character is on view meanwhile
@@ -210,50 +205,6 @@ void moveCursor(EditSession& s, char scanCharacter) {
   cur.cursorRow += rowStep;
   cur.cursorHalfColumn += columnStep;
   readUnderCursor(s);
-}
-
-void readUnderCursor(EditSession& s) {
-  CursorState& cur = s.cursor;
-  const int column = screenColumn(cur);
-  cur.cursorChar = s.console.charAt(cur.cursorRow, column);
-  cur.cursorColor = attributeForeground(s.console.attributeAt(cur.cursorRow, column));
-
-  if (canTakeNewBill(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintAdd, "A' to add a bill");
-  } else if (onBillAmount(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintChange, "C' to chg $ amt ");
-  } else if (onBill(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintDelete, "D' to del a bill");
-  }
-}
-
-bool readCellDate(EditSession& s) {
-  const CursorState& cur = s.cursor;
-  s.labelRow = labelRowOf(cur.cursorRow);
-  s.labelColumn = labelColumnOf(cur.cursorHalfColumn);
-  std::string label;
-  for (int i = 0; i < 10; ++i)
-    label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
-  // The parser never writes here: a label that is no date (a year outside
-  // the calendar's too) is only refused.
-  const ParsedDate parsed = parseDate(label, false);
-  if (!parsed.ok) return false;
-  s.workDate = parsed.date;
-  return true;
-}
-
-void readBillLine(EditSession& s) {
-  std::string columns;
-  for (int i = 0; i < kLineNameColumns + kLineAmountColumns; ++i)
-    columns += static_cast<char>(s.console.charAt(s.cursor.cursorRow, s.labelColumn + i));
-  ShownBill shown = readShownBill(columns);
-  s.enteredName = std::move(shown.name);
-  s.enteredAmount = shown.amount;
-}
-
-int findBillUnderCursor(const EditSession& s) {
-  return findDrawnBill(s.bills, s.workDate, s.cursor.cursorRow - s.labelRow, s.today,
-                       ShownBill{s.enteredName, s.enteredAmount});
 }
 
 }  // namespace duemark
