@@ -29,8 +29,11 @@ declare -A PACKAGE_PROBE=(
   [libvterm-dev]="file /usr/include/vterm.h"
   [pkgconf]="command pkg-config"
   [tmux]="command tmux"
+  [strace]="command strace"
   [acl]="command setfacl"
   [radicale]="command radicale"
+  [curl]="command curl"
+  [time]="file /usr/bin/time"
   [python3-caldav]="file /usr/lib/python3/dist-packages/caldav/__init__.py"
   [openssl]="command openssl"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
@@ -56,10 +59,10 @@ declare -A PACKAGE_PROBE=(
 # What each command needs; README.md says why.
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev libcurl4-openssl-dev libexpat1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
-  tmux faketime python3 python3-icalendar acl radicale python3-caldav openssl)
+  tmux faketime strace python3 python3-icalendar acl radicale python3-caldav openssl)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc
   hledger ledger khal)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3 curl time)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
 FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)

@@ -32,6 +32,7 @@ namespace {
 class NullStore : public DataStore {
  public:
   FileRead read() override { return {}; }
+  SaveResult checkUnchanged(bool) override { return {}; }
   SaveResult replace(std::string_view data, bool) override {
     saved = std::string(data);
     return {};
