@@ -32,8 +32,8 @@ inline constexpr bool isSeparatorRow(int row) { return (row - 3) % kWeekHeight =
 // (label column + 6). Columns are kept with their halves.
 inline constexpr float kNameHalfOffset = 0.5f;
 inline constexpr float kAmountHalfOffset = 6.0f;
-inline constexpr float kCursorHalfColumnStep =
-    kAmountHalfOffset - kNameHalfOffset;  // left or right
+// One move left or right.
+inline constexpr float kCursorHalfColumnStep = kAmountHalfOffset - kNameHalfOffset;
 inline constexpr float kFirstCursorHalfColumn = kLabelColumns[0] + kNameHalfOffset;
 inline constexpr float kLastCursorHalfColumn = kLabelColumns[6] + kAmountHalfOffset;
 
