@@ -1,6 +1,7 @@
 #include "terminal/curses_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,7 +28,7 @@ void CursesScreen::start(bool utf8, std::FILE* output) {
   // resume would reset the terminal's palette).
   endwin();
   refresh();
-  if (has_colors()) {
+  if (has_colors() && !colorsRefused(std::getenv("NO_COLOR"))) {
     start_color();
     // With the terminal's default colours known to curses, endwin leaves
     // the bottom row alone instead of clearing it in them.
