@@ -133,7 +133,11 @@ int runPaidReport(int days) {
   PaymentRecord record;
   if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
   widenPipe();
-  const Result written = writeAll(paidReport(record, today, days, isUtf8Locale()));
+  Result written;
+  paidReport(record, today, days, isUtf8Locale(), [&written](std::string_view piece) {
+    written = writeAll(piece);
+    return written.ok();
+  });
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
@@ -141,7 +145,11 @@ int runLedgerExport() {
   PaymentRecord record;
   if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
   widenPipe();
-  const Result written = writeAll(ledgerJournal(record));
+  Result written;
+  ledgerJournal(record, [&written](std::string_view piece) {
+    written = writeAll(piece);
+    return written.ok();
+  });
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
@@ -162,7 +170,7 @@ int runCalendarExport(const char* version, int remindDays) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays, sources.paid);
+      remindDays, sources.paid, sources.recorded);
   keepUntilExit(std::move(sources.bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {

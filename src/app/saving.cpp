@@ -15,7 +15,15 @@ SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payment
   // The payments reach the disk before the data file leaves their bills
   // out: a crash between the two records a bill that is still unpaid.
   std::vector<std::size_t> paid;
-  const std::string lines = paymentLines(bills, today, paid);
+  std::string lines;
+  if (hasUnrecordedPayment(bills)) {
+    // A bill's UID passes over those the record holds, as the export's
+    // does. A record that cannot be read holds none here: the append then
+    // says what is wrong with it.
+    FileRead file = payments.read();
+    const PaymentRecord record = readPayments(file.result.ok() ? std::move(file.bytes) : "");
+    lines = paymentLines(bills, today, recordedUids(record), paid);
+  }
   if (!lines.empty()) {
     Result recorded = payments.append(kPaymentHeader, lines);
     if (!recorded.ok()) return {std::move(recorded), false, {}};

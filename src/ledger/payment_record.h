@@ -7,6 +7,7 @@
 // its calendar event had (empty without one). A field holding a comma, a
 // double quote, CR or LF is quoted.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,25 +15,31 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
+#include "ledger/event_uid.h"
 
 namespace duemark {
 
 inline constexpr std::string_view kPaymentHeader = "paid_on,due_on,name,amount,uid\r\n";
 
+// The texts are views: of the record's bytes for a payment read, of the
+// bill's for one about to be written.
 struct Payment {
   CalendarDate paidOn;
   std::optional<CalendarDate> dueOn;  // none: the bill had no real due date
-  std::string name;
-  std::string amount;  // as the data file writes it: "450", "12.5"
-  float value = 0;     // what that reads as, above 0
-  std::string uid;     // "" for a bill that had no event
+  std::string_view name;
+  std::string_view amount;  // as the data file writes it: "450", "12.5"
+  float value = 0;          // what that reads as, above 0
+  std::string_view uid;     // "" for a bill that had no event
 };
 
+// A bill marked paid this run whose payment no save recorded yet.
+bool hasUnrecordedPayment(const BillTable& table);
 // The lines of the bills marked paid this run that no save recorded yet,
-// paid on `today`, in table order; `rows` gets their rows, to be marked
-// recorded once the lines are on disk.
+// paid on `today`, in table order, each with the UID its event had: none
+// the record already holds (`recorded`). `rows` gets their rows, to be
+// marked recorded once the lines are on disk.
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
-                         std::vector<std::size_t>& rows);
+                         const RecordedUids& recorded, std::vector<std::size_t>& rows);
 void appendPaymentLine(std::string& out, const Payment& payment);
 
 struct PaymentRecord {
@@ -40,10 +47,16 @@ struct PaymentRecord {
   // Records that are no payment (a hand edit, a line cut short by a crash),
   // passed over; the header and empty lines are not counted.
   int damaged = 0;
+  // The bytes the payments' texts view, a quoted field unquoted in place;
+  // held apart so that the record may move.
+  std::unique_ptr<std::string> bytes;
 };
 // Reads any bytes. LF or CR alone ends a line as CR LF does; a record that
 // does not read as a payment is counted and reading goes on at the next
-// line, so a damaged line costs no other line its payment.
-PaymentRecord readPayments(std::string_view bytes);
+// line, so a damaged line costs no other line its payment. An amount must
+// be wholly a number the data file writes as that same number.
+PaymentRecord readPayments(std::string bytes);
+// The UIDs of the record's payments, viewing its bytes.
+RecordedUids recordedUids(const PaymentRecord& record);
 
 }  // namespace duemark

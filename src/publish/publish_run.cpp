@@ -121,9 +121,10 @@ int runPublish(const PublishOptions& options, const char* version) {
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
     return fail(kNothingDone, read.message());
   for (const std::string& note : sources.notes) say(note);
-  const std::vector<CalendarResource> events = splitExport(
-      exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays, sources.paid)
-          .text);
+  const std::vector<CalendarResource> events =
+      splitExport(exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays,
+                                 sources.paid, sources.recorded)
+                      .text);
 
   const char* netrc = std::getenv("NETRC");
   const std::string netrcFile = netrc != nullptr ? netrc : "";

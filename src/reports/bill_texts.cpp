@@ -36,6 +36,8 @@ CellAmount::CellAmount(float amount) {
   // Adding the half is exact too, so the whole part of the sum is the
   // cents rounded half up.
   const long cents = scaled < 999999999.5 ? static_cast<long>(scaled + 0.5) : -1;
+  // A float of ten million or more is whole, and a hundred times it exact.
+  cents_ = cents < 0 ? scaled : static_cast<double>(cents);
   if (cents < 0) {  // too wide, or not a number
     const std::string wide = formatUsing(std::fabs(amount), kCellAmountPicture);
     size_ = wide.copy(text_, sizeof text_);

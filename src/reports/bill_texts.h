@@ -13,7 +13,7 @@
 
 namespace duemark {
 
-std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
+std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
 void appendCellName(std::string& out, std::string_view name, bool utf8);
@@ -23,10 +23,14 @@ class CellAmount {
  public:
   explicit CellAmount(float amount);
   std::string_view text() const { return {text_, size_}; }
+  // The whole cents shown, and those of an amount too wide to show them
+  // (from ten million dollars, a float's whole dollars): what a report adds.
+  double cents() const { return cents_; }
 
  private:
   char text_[24];  // the widest, "%$340.28E+36" for the largest float, is 12
   std::size_t size_ = 0;
+  double cents_ = 0;
 };
 inline void appendCellAmount(std::string& out, float amount) { out += CellAmount(amount).text(); }
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,

@@ -1,7 +1,10 @@
 #include "reports/payment_report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "console/number_format.h"
 #include "console/trimmed.h"
@@ -16,17 +19,48 @@ bool isLetterOrDigit(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
-// The amount as a plain decimal both programs read: the cents a cell
-// shows, or, for one too wide for a cell ("%$123.46E+05"), printf's.
-std::string journalAmount(float value) {
-  const CellAmount cell(value);
-  std::string text(trimmed(cell.text()));
-  if (text.find('E') != std::string::npos) {
-    char wide[64];
-    std::snprintf(wide, sizeof wide, "$%.2f", static_cast<double>(value));
-    return wide;
+// Whole cents as a plain decimal both programs read: "$12.35".
+void appendJournalAmount(std::string& out, double cents) {
+  char text[64];
+  if (cents < 1e18) {
+    const auto whole = static_cast<std::uint64_t>(cents);
+    char* at = std::to_chars(text, text + sizeof text, whole / 100).ptr;
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + whole % 100 / 10);
+    *at++ = static_cast<char>('0' + whole % 10);
+    out += '$';
+    out.append(text, static_cast<std::size_t>(at - text));
+    return;
   }
-  if (text.front() == '%') text.erase(0, 1);
+  std::snprintf(text, sizeof text, "$%.2f", cents / 100);
+  out += text;
+}
+
+void appendAccountPart(std::string& out, std::string_view name) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (name.empty()) {
+    out += '_';
+    return;
+  }
+  for (const char ch : name) {
+    if (isLetterOrDigit(ch)) {
+      out += ch;
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(ch);
+    out += '_';
+    out += kDigits[code >> 4];
+    out += kDigits[code & 15];
+  }
+}
+
+// Hands a whole text to `write` (a report made as one string).
+std::string wholeText(const std::function<bool(const TextSink&)>& report) {
+  std::string text;
+  report([&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
   return text;
 }
 
@@ -36,82 +70,94 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
                                         int days) {
   const long first = dateKey(addDays(today, -days));
   std::vector<std::size_t> listed;
-  for (std::size_t i = 0; i < record.payments.size(); ++i)
-    if (dateKey(record.payments[i].paidOn) >= first) listed.push_back(i);
-  std::stable_sort(listed.begin(), listed.end(), [&record](std::size_t a, std::size_t b) {
-    return dateKey(record.payments[a].paidOn) > dateKey(record.payments[b].paidOn);
-  });
-  // Within a day, the later line first: stable above, so reverse each run.
-  for (auto run = listed.begin(); run != listed.end();) {
-    const long key = dateKey(record.payments[*run].paidOn);
-    const auto end = std::find_if(run, listed.end(), [&](std::size_t i) {
-      return dateKey(record.payments[i].paidOn) != key;
-    });
-    std::reverse(run, end);
-    run = end;
+  std::vector<long> keys;  // of the lines listed, by their places
+  keys.reserve(record.payments.size());
+  for (std::size_t i = 0; i < record.payments.size(); ++i) {
+    const long key = dateKey(record.payments[i].paidOn);
+    keys.push_back(key);
+    if (key >= first) listed.push_back(i);
   }
+  // Oldest first, in the record's order within a day, then all turned
+  // round. A record is written in the order of its days, so most need no sort.
+  const auto older = [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
+  if (!std::is_sorted(listed.begin(), listed.end(), older))
+    std::stable_sort(listed.begin(), listed.end(), older);
+  std::reverse(listed.begin(), listed.end());
   return listed;
+}
+
+bool paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8,
+                const TextSink& write) {
+  ReportText out(write);
+  std::string line;
+  double cents = 0;
+  for (const std::size_t i : recentPayments(record, today, days)) {
+    const Payment& payment = record.payments[i];
+    line.clear();
+    appendIsoDate(line, payment.paidOn);
+    line += ' ';
+    appendCellName(line, payment.name, utf8);
+    line += ' ';
+    const CellAmount amount(payment.value);
+    line += amount.text();
+    cents += amount.cents();
+    if (payment.dueOn) {
+      line += " paid (due ";
+      appendIsoDate(line, *payment.dueOn);
+      line += ")\n";
+    } else {
+      line += " paid (no real due date)\n";
+    }
+    out << line;
+    if (!out.makeRoom()) return false;
+  }
+  // Whole cents add up exactly in a double far beyond the picture's width.
+  out << "PAID: " << trimmed(formatUsing(cents / 100, kTotalPicture)) << '\n';
+  return out.flush();
 }
 
 std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days,
                        bool utf8) {
-  std::string out;
-  double total = 0;
-  for (const std::size_t i : recentPayments(record, today, days)) {
-    const Payment& payment = record.payments[i];
-    appendIsoDate(out, payment.paidOn);
-    out += ' ';
-    appendCellName(out, payment.name, utf8);
-    out += ' ';
-    appendCellAmount(out, payment.value);
-    if (payment.dueOn) {
-      out += " paid (due ";
-      appendIsoDate(out, *payment.dueOn);
-      out += ")\n";
-    } else {
-      out += " paid (no real due date)\n";
-    }
-    total += payment.value;
-  }
-  out += "PAID: ";
-  out += trimmed(formatUsing(total, kTotalPicture));
-  out += '\n';
-  return out;
+  return wholeText(
+      [&](const TextSink& write) { return paidReport(record, today, days, utf8, write); });
 }
 
 std::string accountPart(std::string_view name) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  if (name.empty()) return "_";
   std::string part;
-  for (const char ch : name) {
-    if (isLetterOrDigit(ch)) {
-      part += ch;
-      continue;
-    }
-    const auto code = static_cast<unsigned char>(ch);
-    part += '_';
-    part += kDigits[code >> 4];
-    part += kDigits[code & 15];
-  }
+  appendAccountPart(part, name);
   return part;
 }
 
-std::string ledgerJournal(const PaymentRecord& record) {
-  std::string out;
+bool ledgerJournal(const PaymentRecord& record, const TextSink& write) {
+  ReportText out(write);
+  std::string line, account;
   for (const Payment& payment : record.payments) {
-    const std::string account = accountPart(payment.name);
-    if (!out.empty()) out += '\n';
-    appendIsoDate(out, payment.paidOn);
-    out += ' ' + account + " paid  ; due ";
+    account.clear();
+    appendAccountPart(account, payment.name);
+    line.clear();
+    if (&payment != record.payments.data()) line += '\n';
+    appendIsoDate(line, payment.paidOn);
+    line += ' ';
+    line += account;
+    line += " paid  ; due ";
     if (payment.dueOn) {
-      appendIsoDate(out, *payment.dueOn);
+      appendIsoDate(line, *payment.dueOn);
     } else {
-      out += "on no real date";
+      line += "on no real date";
     }
-    out += "\n    expenses:bills:" + account + "  " + journalAmount(payment.value) +
-           "\n    assets:bank\n";
+    line += "\n    expenses:bills:";
+    line += account;
+    line += "  ";
+    appendJournalAmount(line, CellAmount(payment.value).cents());
+    line += "\n    assets:bank\n";
+    out << line;
+    if (!out.makeRoom()) return false;
   }
-  return out;
+  return out.flush();
+}
+
+std::string ledgerJournal(const PaymentRecord& record) {
+  return wholeText([&](const TextSink& write) { return ledgerJournal(record, write); });
 }
 
 }  // namespace duemark

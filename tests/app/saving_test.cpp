@@ -1,10 +1,11 @@
 // The end of a run: which stops save the bills first, what they write, and
 // the exit status.
+#include "app/saving.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-#include "app/saving.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
 
@@ -127,6 +128,20 @@ TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
   EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
+TEST(PaymentSave, APaidTwinIsRecordedUnderTheUidItsEventHadAfterTheFirstWasPaid) {
+  // The first RNT of the day was paid and left the file; this one's event
+  // has had the next UID since.
+  AppRig rig("03-06-1985", kFixture);
+  rig.payments.bytes =
+      "paid_on,due_on,name,amount,uid\r\n"
+      "1985-03-05,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n";
+  payRent(rig);
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.payments.bytes.substr(rig.payments.bytes.rfind("1985-03-06")),
+            "1985-03-06,1985-03-05,RNT,450,19850305-524E54-1@duemark\r\n");
+}
+
 TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   AppRig rig("03-06-1985", kFixture);
   payRent(rig);
@@ -139,9 +154,8 @@ TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   EXPECT_EQ(rowText(rig.console(), 24).find(rig.payments.failWith), 0u);
   // Mended, 0 again saves, recording the payment once.
   rig.payments.failWith.clear();
-  EXPECT_TRUE(
-      saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
-          .result.ok());
+  EXPECT_TRUE(saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
+                  .result.ok());
   EXPECT_EQ(rig.payments.appendCalls, 2);
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
   EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));

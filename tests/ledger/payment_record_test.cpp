@@ -15,7 +15,7 @@ using test::tableOf;
 const CalendarDate kToday{12, 24, 2026};
 
 std::string linesOf(BillTable& table, std::vector<std::size_t>& rows) {
-  return paymentLines(table, kToday, rows);
+  return paymentLines(table, kToday, {}, rows);
 }
 
 TEST(PaymentRecord, APaidBillIsALineWithItsDueDateAmountAndEventUid) {
@@ -92,6 +92,7 @@ TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
       {"no amount", "2026-12-24,2026-12-22,RNT,,U\r\n", 1},
       {"an amount of nothing", "2026-12-24,2026-12-22,RNT,0,U\r\n", 1},
       {"text for an amount", "2026-12-24,2026-12-22,RNT,lots,U\r\n", 1},
+      {"a quoted amount with a quote", "2026-12-24,2026-12-22,RNT,\"4\"\"5\",U\r\n", 1},
       {"a sixth field", "2026-12-24,2026-12-22,RNT,450,U,x\r\n", 1},
       {"four fields", "2026-12-24,2026-12-22,RNT,450\r\n", 1},
       {"a name longer than a data file keeps", "2026-12-24,," + std::string(256, 'N') + ",1,\r\n",
@@ -110,6 +111,48 @@ TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
   EXPECT_EQ(last.payments[1].name, "B");
   EXPECT_FALSE(last.payments[1].dueOn);
   EXPECT_EQ(last.damaged, 0);
+}
+
+}  // namespace
+}  // namespace duemark
+
+namespace duemark {
+namespace {
+
+TEST(PaymentRecord, AnAmountReadsWholeAsANumberTheDataFileWritesAsItIs) {
+  struct Case {
+    const char* amount;
+    float value;  // 0: a damaged line
+  };
+  const Case cases[] = {
+      {"450", 450},
+      {"12.5", 12.5f},
+      {"12.345", 12.345f},
+      {"450.00", 450},
+      {".5", 0.5f},
+      {"1E+11", 1e11f},
+      {"1.234568E+07", 12345680},
+      {"5.5.5", 0},
+      {"99999999999", 0},
+      {"12345678", 0},
+      {"12x", 0},
+      {"1E+39", 0},
+      {"1E", 0},
+      {".", 0},
+      {"-5", 0},
+      {"+5", 0},
+      {" 5", 0},
+  };
+  for (const Case& c : cases) {
+    const PaymentRecord record =
+        readPayments(std::string("2026-12-24,,A,") + c.amount + ",\r\n2026-12-24,,B,1,\r\n");
+    EXPECT_EQ(record.damaged, c.value == 0 ? 1 : 0) << c.amount;
+    ASSERT_EQ(record.payments.size(), c.value == 0 ? 1u : 2u) << c.amount;
+    if (c.value != 0) {
+      EXPECT_EQ(record.payments[0].value, c.value) << c.amount;
+      EXPECT_EQ(record.payments[0].amount, c.amount);
+    }
+  }
 }
 
 }  // namespace
