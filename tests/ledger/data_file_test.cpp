@@ -155,6 +155,10 @@ TEST(DataFile, TwoQuotesInAQuotedNameAreOneAndAreWrittenSoAgain) {
       {"\"A\r\n\"\"B\", 35 , 1 , 29 , 2027 \r\n",
        {"A\r\n\"B", 35, 1, 29, 2027},
        "\"A\r\n\"\"B\", 35 , 1 , 29 , 2027 \r\n"},
+      // a name of 255 bytes that starts with a quote keeps its last byte
+      {"\"\"\"" + std::string(254, 'Q') + "\", 35\r\n",
+       {"\"" + std::string(254, 'Q'), 35, 0, 0, 0},
+       "\"\"\"" + std::string(254, 'Q') + "\", 35 , 0 , 0 , 0 \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
