@@ -115,12 +115,30 @@ int runDueReport(int days) {
 
 namespace {
 
-// The record of payments of this directory, its damaged lines said.
-Result readRecord(PaymentRecord& record) {
+// The bytes of this directory's record of payments.
+Result readRecordBytes(std::string& bytes) {
   PaymentFile payments(FileStore(".").lockDirectory());
-  Result read = readPaymentRecord(payments, record);
-  if (const std::string note = damagedNote(record); read.ok() && !note.empty()) say(note);
-  return read;
+  FileRead file = payments.read();
+  bytes = std::move(file.bytes);
+  return std::move(file.result);
+}
+
+// Streams a report of the record's payments to standard output, read one
+// at a time: they are never held whole. Its damaged lines are said after.
+int writePaymentReport(const std::function<bool(const PaymentSource&, const TextSink&)>& report) {
+  std::string bytes;
+  if (const Result read = readRecordBytes(bytes); !read.ok())
+    return fail(kErrorStatus, read.message());
+  widenPipe();
+  PaymentReader reader(bytes);
+  Result written;
+  report([&reader](Payment& payment) { return reader.next(payment); },
+         [&written](std::string_view piece) {
+           written = writeAll(piece);
+           return written.ok();
+         });
+  if (const std::string note = damagedNote(reader.damaged()); !note.empty()) say(note);
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 }  // namespace
@@ -130,27 +148,15 @@ int runPaidReport(int days) {
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
     return fail(kErrorStatus, dated.message());
-  PaymentRecord record;
-  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
-  widenPipe();
-  Result written;
-  paidReport(record, today, days, isUtf8Locale(), [&written](std::string_view piece) {
-    written = writeAll(piece);
-    return written.ok();
+  const bool utf8 = isUtf8Locale();
+  return writePaymentReport([&](const PaymentSource& next, const TextSink& write) {
+    return paidReport(next, today, days, utf8, write);
   });
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 int runLedgerExport() {
-  PaymentRecord record;
-  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
-  widenPipe();
-  Result written;
-  ledgerJournal(record, [&written](std::string_view piece) {
-    written = writeAll(piece);
-    return written.ok();
-  });
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  return writePaymentReport(
+      [](const PaymentSource& next, const TextSink& write) { return ledgerJournal(next, write); });
 }
 
 int runCalendarExport(const char* version, int remindDays) {

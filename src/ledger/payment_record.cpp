@@ -1,7 +1,9 @@
 #include "ledger/payment_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "console/data_items.h"
 #include "console/number_format.h"
@@ -77,12 +79,16 @@ bool readFields(std::string_view bytes, std::size_t& pos, Field (&fields)[kField
       if (field.length() > kFieldLimit) return false;
       ++pos;
     } else {
-      // A byte at a time: find_first_of looks for each of the three anew.
+      // A byte at a time, through a table: find_first_of looks for each of
+      // the bytes anew.
+      static constexpr auto kEndsField = [] {
+        std::array<bool, 256> ends{};
+        for (const unsigned char ch : {',', '\r', '\n', '"'}) ends[ch] = true;
+        return ends;
+      }();
       std::size_t stop = pos;
-      while (stop < bytes.size() && bytes[stop] != ',' && !isLineEnd(bytes[stop])) {
-        if (bytes[stop] == '"') return false;
-        ++stop;
-      }
+      while (stop < bytes.size() && !kEndsField[static_cast<unsigned char>(bytes[stop])]) ++stop;
+      if (stop < bytes.size() && bytes[stop] == '"') return false;
       if (stop - pos > kFieldLimit) return false;
       field.start = pos;
       field.size = stop - pos;
@@ -170,36 +176,50 @@ std::optional<Decimal> decimalOf(std::string_view text) {
 std::optional<float> amountOf(std::string_view text) {
   const std::optional<Decimal> written = decimalOf(text);
   if (!written) return std::nullopt;
+  // Up to seven digits, below ten million and down to a ten-millionth: the
+  // nearest float is nearer than half the last digit's unit, so it is
+  // written as these digits again. Its value is the digits as a whole
+  // number, exact, scaled by an exact power of ten and so rounded once, as
+  // parseNumber rounds it. Others take the slow way through the writer.
+  const long magnitude = written->count + written->exponent;  // digits before the point
+  if (written->count > 0 && written->count <= 7 && magnitude <= 7 && written->exponent >= -7) {
+    std::uint32_t whole = 0;
+    for (int i = 0; i < written->count; ++i)
+      whole = whole * 10 + static_cast<std::uint32_t>(written->digits[i] - '0');
+    const auto digits = static_cast<float>(whole);
+    return written->exponent < 0 ? digits / kPowersOfTen[-written->exponent]
+                                 : digits * kPowersOfTen[written->exponent];
+  }
   const float value = parseNumber(text);
   if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
   if (decimalOf(trimmed(numberText(value))) != written) return std::nullopt;
   return value;
 }
 
-// The payment the fields hold, its texts unquoted in `bytes`; none when a
-// field does not read as its part.
-std::optional<Payment> paymentOf(std::string& bytes, const Field (&fields)[kFields], int count) {
-  if (count != kFields) return std::nullopt;
+// The payment the fields hold into `payment`, its texts unquoted in
+// `bytes`; false when a field does not read as its part.
+bool paymentOf(std::string& bytes, const Field (&fields)[kFields], int count, Payment& payment) {
+  if (count != kFields) return false;
   const auto raw = [&bytes](const Field& field) {
     return std::string_view(bytes).substr(field.start, field.size);
   };
-  Payment payment;
   // A quote would stay in a date or an amount: none reads with one.
   const std::optional<CalendarDate> paidOn = parseIsoDate(raw(fields[0]));
-  if (!paidOn) return std::nullopt;
-  payment.paidOn = *paidOn;
+  if (!paidOn) return false;
+  payment.dueOn.reset();
   if (fields[1].size > 0) {
     payment.dueOn = parseIsoDate(raw(fields[1]));
-    if (!payment.dueOn) return std::nullopt;
+    if (!payment.dueOn) return false;
   }
-  if (fields[2].length() > kMaxTextItem) return std::nullopt;
+  if (fields[2].length() > kMaxTextItem) return false;
   const std::optional<float> value = amountOf(raw(fields[3]));
-  if (!value) return std::nullopt;
+  if (!value) return false;
+  payment.paidOn = *paidOn;
   payment.amount = raw(fields[3]);
   payment.value = *value;
   payment.name = unquoted(bytes, fields[2]);
   payment.uid = unquoted(bytes, fields[4]);
-  return payment;
+  return true;
 }
 
 }  // namespace
@@ -251,38 +271,44 @@ std::string paymentLines(const BillTable& table, const CalendarDate& today,
   return out;
 }
 
-PaymentRecord readPayments(std::string text) {
-  PaymentRecord record;
-  record.bytes = std::make_unique<std::string>(std::move(text));
-  std::string& bytes = *record.bytes;
-  const std::string_view all = bytes;
-  // Room for as many payments as the shortest lines would give
-  // ("2026-12-24,,A,1," and CR LF); room never written takes no memory.
-  record.payments.reserve(bytes.size() / 18 + 1);
-  std::size_t pos = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+PaymentReader::PaymentReader(std::string& bytes)
+    : bytes_(bytes),
+      pos_(std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+bool PaymentReader::next(Payment& payment) {
+  const std::string_view all = bytes_;
   const std::string_view header = kPaymentHeader.substr(0, kPaymentHeader.size() - 2);
   Field fields[kFields];
   int count = 0;
-  while (pos < all.size()) {
-    const std::size_t start = pos;
-    if (isLineEnd(all[pos])) {  // an empty line
-      pos = pastLineEnd(all, pos);
+  while (pos_ < all.size()) {
+    const std::size_t start = pos_;
+    if (isLineEnd(all[pos_])) {  // an empty line
+      pos_ = pastLineEnd(all, pos_);
       continue;
     }
-    if (readFields(all, pos, fields, count)) {
-      if (std::optional<Payment> payment = paymentOf(bytes, fields, count)) {
-        record.payments.push_back(*payment);
-        continue;
-      }
+    if (readFields(all, pos_, fields, count)) {
+      if (paymentOf(bytes_, fields, count, payment)) return true;
       const std::size_t lineEnd = all.find_first_of("\r\n", start);
       if (all.substr(start, lineEnd - start) == header) continue;
     }
     // Read on from the line after the one the record began on, whatever
     // an open quote took in after it.
-    ++record.damaged;
+    ++damaged_;
     const std::size_t end = all.find_first_of("\r\n", start);
-    pos = end == std::string_view::npos ? all.size() : pastLineEnd(all, end);
+    pos_ = end == std::string_view::npos ? all.size() : pastLineEnd(all, end);
   }
+  return false;
+}
+
+PaymentRecord readPayments(std::string text) {
+  PaymentRecord record;
+  record.bytes = std::make_unique<std::string>(std::move(text));
+  // Room for as many payments as the shortest lines would give
+  // ("2026-12-24,,A,1," and CR LF); room never written takes no memory.
+  record.payments.reserve(record.bytes->size() / 18 + 1);
+  PaymentReader reader(*record.bytes);
+  for (Payment payment; reader.next(payment);) record.payments.push_back(payment);
+  record.damaged = reader.damaged();
   return record;
 }
 

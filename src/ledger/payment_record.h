@@ -56,6 +56,23 @@ struct PaymentRecord {
 // line, so a damaged line costs no other line its payment. An amount must
 // be wholly a number the data file writes as that same number.
 PaymentRecord readPayments(std::string bytes);
+
+// The same payments one at a time, in the record's order, for a report
+// that need not hold them all. Their texts view `bytes`, in which a quoted
+// field is unquoted in place as it is read.
+class PaymentReader {
+ public:
+  explicit PaymentReader(std::string& bytes);
+  // The next payment; false after the last.
+  bool next(Payment& payment);
+  // The records passed over so far, as PaymentRecord counts them.
+  int damaged() const { return damaged_; }
+
+ private:
+  std::string& bytes_;
+  std::size_t pos_;
+  int damaged_ = 0;
+};
 // The UIDs of the record's payments, viewing its bytes.
 RecordedUids recordedUids(const PaymentRecord& record);
 

@@ -23,16 +23,16 @@ class CellAmount {
  public:
   explicit CellAmount(float amount);
   std::string_view text() const { return {text_, size_}; }
-  // The whole cents shown, and those of an amount too wide to show them
-  // (from ten million dollars, a float's whole dollars): what a report adds.
-  double cents() const { return cents_; }
 
  private:
   char text_[24];  // the widest, "%$340.28E+36" for the largest float, is 12
   std::size_t size_ = 0;
-  double cents_ = 0;
 };
 inline void appendCellAmount(std::string& out, float amount) { out += CellAmount(amount).text(); }
+// The whole cents a cell shows of the amount (its magnitude), and those of
+// an amount too wide to show them (from ten million dollars, a float's
+// whole dollars, exact): what a report of such lines adds up.
+double shownCents(float amount);
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,
 // always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);

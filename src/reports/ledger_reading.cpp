@@ -33,11 +33,11 @@ Result readPaymentRecord(PaymentStore& store, PaymentRecord& record) {
   return std::move(file.result);
 }
 
-std::string damagedNote(const PaymentRecord& record) {
-  if (record.damaged == 0) return {};
-  const bool one = record.damaged == 1;
-  return std::to_string(record.damaged) + (one ? " record" : " records") + " of " +
-         kPaymentFileName + " could not be read and " + (one ? "was" : "were") + " left out";
+std::string damagedNote(int damaged) {
+  if (damaged == 0) return {};
+  const bool one = damaged == 1;
+  return std::to_string(damaged) + (one ? " record" : " records") + " of " + kPaymentFileName +
+         " could not be read and " + (one ? "was" : "were") + " left out";
 }
 
 Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
@@ -51,7 +51,7 @@ Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payment
     sources.notes.push_back(read.message() + "; no paid bills exported");
     return {};
   }
-  if (std::string note = damagedNote(record); !note.empty()) sources.notes.push_back(note);
+  if (std::string note = damagedNote(record.damaged); !note.empty()) sources.notes.push_back(note);
   for (const std::size_t i : recentPayments(record, sources.today, kDefaultPaidDays))
     sources.paid.push_back(record.payments[i]);
   sources.recorded = recordedUids(record);

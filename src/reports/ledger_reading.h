@@ -25,8 +25,8 @@ Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable
 // Records that do not read as payments are passed over and counted in
 // `record.damaged`: the rest still serve, and damagedNote says so.
 Result readPaymentRecord(PaymentStore& store, PaymentRecord& record);
-// What to tell the user of the records passed over; "" when there are none.
-std::string damagedNote(const PaymentRecord& record);
+// What to tell the user of the `damaged` records passed over; "" for none.
+std::string damagedNote(int damaged);
 
 // What the calendar export reads: today, the bills, the payments it shows
 // as cancelled events (those of the last 31 days, newest first) and the

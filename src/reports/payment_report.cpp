@@ -19,22 +19,28 @@ bool isLetterOrDigit(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
-// Whole cents as a plain decimal both programs read: "$12.35".
-void appendJournalAmount(std::string& out, double cents) {
-  char text[64];
-  if (cents < 1e18) {
-    const auto whole = static_cast<std::uint64_t>(cents);
-    char* at = std::to_chars(text, text + sizeof text, whole / 100).ptr;
-    *at++ = '.';
-    *at++ = static_cast<char>('0' + whole % 100 / 10);
-    *at++ = static_cast<char>('0' + whole % 10);
-    out += '$';
-    out.append(text, static_cast<std::size_t>(at - text));
-    return;
+// Whole cents as a plain decimal both programs read ("$12.35"), in place.
+class JournalAmount {
+ public:
+  explicit JournalAmount(double cents) {
+    if (cents < 1e18) {
+      const auto whole = static_cast<std::uint64_t>(cents);
+      text_[0] = '$';
+      char* at = std::to_chars(text_ + 1, text_ + sizeof text_, whole / 100).ptr;
+      *at++ = '.';
+      *at++ = static_cast<char>('0' + whole % 100 / 10);
+      *at++ = static_cast<char>('0' + whole % 10);
+      size_ = static_cast<std::size_t>(at - text_);
+    } else {
+      size_ = static_cast<std::size_t>(std::snprintf(text_, sizeof text_, "$%.2f", cents / 100));
+    }
   }
-  std::snprintf(text, sizeof text, "$%.2f", cents / 100);
-  out += text;
-}
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[64];
+  std::size_t size_;
+};
 
 void appendAccountPart(std::string& out, std::string_view name) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -54,6 +60,17 @@ void appendAccountPart(std::string& out, std::string_view name) {
   }
 }
 
+// Payments newest first by the day `paidOn` gives, the later line first
+// within a day: oldest first in the record's order (as most records
+// already are), then turned round.
+template <class Item, class Day>
+void newestFirst(std::vector<Item>& items, Day paidOn) {
+  const auto older = [&paidOn](const Item& a, const Item& b) { return paidOn(a) < paidOn(b); };
+  if (!std::is_sorted(items.begin(), items.end(), older))
+    std::stable_sort(items.begin(), items.end(), older);
+  std::reverse(items.begin(), items.end());
+}
+
 // Hands a whole text to `write` (a report made as one string).
 std::string wholeText(const std::function<bool(const TextSink&)>& report) {
   std::string text;
@@ -70,45 +87,56 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
                                         int days) {
   const long first = dateKey(addDays(today, -days));
   std::vector<std::size_t> listed;
-  std::vector<long> keys;  // of the lines listed, by their places
-  keys.reserve(record.payments.size());
-  for (std::size_t i = 0; i < record.payments.size(); ++i) {
-    const long key = dateKey(record.payments[i].paidOn);
-    keys.push_back(key);
-    if (key >= first) listed.push_back(i);
-  }
-  // Oldest first, in the record's order within a day, then all turned
-  // round. A record is written in the order of its days, so most need no sort.
-  const auto older = [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
-  if (!std::is_sorted(listed.begin(), listed.end(), older))
-    std::stable_sort(listed.begin(), listed.end(), older);
-  std::reverse(listed.begin(), listed.end());
+  for (std::size_t i = 0; i < record.payments.size(); ++i)
+    if (dateKey(record.payments[i].paidOn) >= first) listed.push_back(i);
+  newestFirst(listed, [&record](std::size_t i) { return dateKey(record.payments[i].paidOn); });
   return listed;
 }
 
-bool paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8,
+namespace {
+
+// What a --paid line shows of a payment, in 24 bytes: a large record may
+// list 100,000 of them.
+struct Listed {
+  const char* name;
+  float value;
+  std::int32_t paidOn, dueOn;  // year * 10000 + month * 100 + day; 0: none
+  std::uint8_t nameSize;       // a name keeps at most 255 bytes
+};
+static_assert(sizeof(Listed) <= 24);
+
+std::int32_t packed(const CalendarDate& date) {
+  return date.year * 10000 + date.month * 100 + date.day;
+}
+CalendarDate unpacked(std::int32_t date) { return {date / 100 % 100, date % 100, date / 10000}; }
+
+}  // namespace
+
+bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, bool utf8,
                 const TextSink& write) {
+  const std::int32_t first = packed(addDays(today, -days));
+  std::vector<Listed> listed;
+  for (Payment payment; next(payment);) {
+    if (packed(payment.paidOn) < first) continue;
+    listed.push_back({payment.name.data(), payment.value, packed(payment.paidOn),
+                      payment.dueOn ? packed(*payment.dueOn) : 0,
+                      static_cast<std::uint8_t>(payment.name.size())});
+  }
+  newestFirst(listed, [](const Listed& payment) { return payment.paidOn; });
   ReportText out(write);
-  std::string line;
+  std::string name;
   double cents = 0;
-  for (const std::size_t i : recentPayments(record, today, days)) {
-    const Payment& payment = record.payments[i];
-    line.clear();
-    appendIsoDate(line, payment.paidOn);
-    line += ' ';
-    appendCellName(line, payment.name, utf8);
-    line += ' ';
-    const CellAmount amount(payment.value);
-    line += amount.text();
-    cents += amount.cents();
-    if (payment.dueOn) {
-      line += " paid (due ";
-      appendIsoDate(line, *payment.dueOn);
-      line += ")\n";
+  for (const Listed& payment : listed) {
+    name.clear();
+    appendCellName(name, std::string_view(payment.name, payment.nameSize), utf8);
+    out << IsoDateText(unpacked(payment.paidOn)) << ' ' << name << ' '
+        << CellAmount(payment.value).text();
+    cents += shownCents(payment.value);
+    if (payment.dueOn != 0) {
+      out << " paid (due " << IsoDateText(unpacked(payment.dueOn)) << ")\n";
     } else {
-      line += " paid (no real due date)\n";
+      out << " paid (no real due date)\n";
     }
-    out << line;
     if (!out.makeRoom()) return false;
   }
   // Whole cents add up exactly in a double far beyond the picture's width.
@@ -116,10 +144,19 @@ bool paidReport(const PaymentRecord& record, const CalendarDate& today, int days
   return out.flush();
 }
 
+PaymentSource paymentsOf(const PaymentRecord& record) {
+  return [&record, at = std::size_t{0}](Payment& payment) mutable {
+    if (at == record.payments.size()) return false;
+    payment = record.payments[at++];
+    return true;
+  };
+}
+
 std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days,
                        bool utf8) {
-  return wholeText(
-      [&](const TextSink& write) { return paidReport(record, today, days, utf8, write); });
+  return wholeText([&](const TextSink& write) {
+    return paidReport(paymentsOf(record), today, days, utf8, write);
+  });
 }
 
 std::string accountPart(std::string_view name) {
@@ -128,36 +165,29 @@ std::string accountPart(std::string_view name) {
   return part;
 }
 
-bool ledgerJournal(const PaymentRecord& record, const TextSink& write) {
+bool ledgerJournal(const PaymentSource& next, const TextSink& write) {
   ReportText out(write);
-  std::string line, account;
-  for (const Payment& payment : record.payments) {
+  std::string account;
+  bool first = true;
+  for (Payment payment; next(payment); first = false) {
     account.clear();
     appendAccountPart(account, payment.name);
-    line.clear();
-    if (&payment != record.payments.data()) line += '\n';
-    appendIsoDate(line, payment.paidOn);
-    line += ' ';
-    line += account;
-    line += " paid  ; due ";
+    if (!first) out << '\n';
+    out << IsoDateText(payment.paidOn) << ' ' << account << " paid  ; due ";
     if (payment.dueOn) {
-      appendIsoDate(line, *payment.dueOn);
+      out << IsoDateText(*payment.dueOn);
     } else {
-      line += "on no real date";
+      out << "on no real date";
     }
-    line += "\n    expenses:bills:";
-    line += account;
-    line += "  ";
-    appendJournalAmount(line, CellAmount(payment.value).cents());
-    line += "\n    assets:bank\n";
-    out << line;
+    out << "\n    expenses:bills:" << account << "  " << JournalAmount(shownCents(payment.value))
+        << "\n    assets:bank\n";
     if (!out.makeRoom()) return false;
   }
   return out.flush();
 }
 
 std::string ledgerJournal(const PaymentRecord& record) {
-  return wholeText([&](const TextSink& write) { return ledgerJournal(record, write); });
+  return wholeText([&](const TextSink& write) { return ledgerJournal(paymentsOf(record), write); });
 }
 
 }  // namespace duemark

@@ -3,6 +3,7 @@
 // the whole record as an accounting journal that hledger and ledger read.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace duemark {
 
 inline constexpr int kDefaultPaidDays = 31;
 
+// Hands over the next payment of a record, in its order; false after the
+// last (PaymentReader::next, or paymentsOf a record read whole).
+using PaymentSource = std::function<bool(Payment&)>;
+PaymentSource paymentsOf(const PaymentRecord& record);
+
 // The payments made from `days` days before today on (0: today), newest
 // first, the later line first within a day: their places in `record`.
 std::vector<std::size_t> recentPayments(const PaymentRecord& record, const CalendarDate& today,
@@ -22,8 +28,9 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
 // "PAID: $450.00", the sum of the cents the lines show, as the title screen
 // writes totals.
 std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8);
-// The same text handed to `write` a piece at a time; false when it refused.
-bool paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8,
+// The same text of the payments `next` gives, handed to `write` a piece at
+// a time; false when it refused.
+bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, bool utf8,
                 const TextSink& write);
 
 // The name code as an account's last part: ASCII letters and digits as
@@ -35,7 +42,8 @@ std::string accountPart(std::string_view name);
 // paid: expenses:bills:NAME debited with the cents --paid shows and
 // assets:bank credited, the due date in a comment.
 std::string ledgerJournal(const PaymentRecord& record);
-// The same text handed to `write` a piece at a time; false when it refused.
-bool ledgerJournal(const PaymentRecord& record, const TextSink& write);
+// The same text of the payments `next` gives, handed to `write` a piece at
+// a time; false when it refused.
+bool ledgerJournal(const PaymentSource& next, const TextSink& write);
 
 }  // namespace duemark
