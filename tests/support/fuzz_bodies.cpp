@@ -253,6 +253,7 @@ void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
   std::string written(kPaymentHeader);
   for (const Payment& payment : record.payments) {
     require(payment.value > 0, "a payment of more than nothing");
+    require(payment.value == parseNumber(payment.amount), "the value the number reader gives");
     require(payment.name.size() <= kMaxTextItem, "a name as long as the data file keeps");
     appendPaymentLine(written, payment);
   }
