@@ -197,11 +197,13 @@ std::string_view DataFileReader::readQuotedView() {
     ++doubled;
     return true;
   };
-  while (at < bytes_.size() && !isLineEndByte(bytes_[at]))
-    if (bytes_[at] != '"')
+  while (at < bytes_.size() && !isLineEndByte(bytes_[at])) {
+    if (bytes_[at] != '"') {
       ++at;
-    else if (!pastPair())
-      break;
+    } else if (!pastPair()) {
+      break;  // the closing quote
+    }
+  }
   if (at < bytes_.size() && bytes_[at] == '"') {
     pos_ = at + 1;
     takeItemEnd();
