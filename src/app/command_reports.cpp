@@ -19,8 +19,10 @@
 #include "calendar/cell_bills.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
+#include "reports/due_formats.h"
 #include "reports/due_report.h"
 #include "reports/ledger_reading.h"
+#include "reports/paid_json.h"
 #include "reports/payment_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"
@@ -70,8 +72,7 @@ namespace {
 // description has colours, and that has not been asked for plain text
 // (https://no-color.org).
 bool wantsColor() {
-  const char* noColor = std::getenv("NO_COLOR");
-  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0') &&
+  return isatty(STDOUT_FILENO) == 1 && !colorsRefused(std::getenv("NO_COLOR")) &&
          describedColors(STDOUT_FILENO) >= 8;
 }
 
@@ -92,7 +93,7 @@ ReportStyle reportStyle() {
   return style;
 }
 
-int runDueReport(int days) {
+int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float> balance) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -100,20 +101,41 @@ int runDueReport(int days) {
   if (const Result read = readLedger(clock, store, today, bills); !read.ok())
     return fail(kErrorStatus, read.message());
 
-  const ReportStyle style = reportStyle();
   widenPipe();
   Result written;
-  const bool listedPastDue =
-      dueReport(bills, today, days, style.utf8, style.colors(), [&written](std::string_view piece) {
-        written = writeAll(piece);
-        return written.ok();
-      });
+  const TextSink write = [&written](std::string_view piece) {
+    written = writeAll(piece);
+    return written.ok();
+  };
+  bool listedPastDue = false;
+  if (format != CommandLine::ReportFormat::Text) {
+    // The events' UIDs, as the export gives them, pass over the record's.
+    PaymentFile payments(store.lockDirectory());
+    PaymentRecord record;
+    const RecordedUids recorded =
+        readPaymentRecord(payments, record).ok() ? recordedUids(record) : RecordedUids{};
+    listedPastDue = format == CommandLine::ReportFormat::Json
+                        ? dueJson(bills, today, days, balance, write, recorded)
+                        : dueCsv(bills, today, days, balance, write, recorded);
+  } else {
+    const ReportStyle style = reportStyle();
+    listedPastDue = dueReport(bills, today, days, style.utf8, style.colors(), write, balance);
+  }
   keepUntilExit(std::move(bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   return listedPastDue ? 1 : 0;
 }
 
 namespace {
+
+// The record of payments of this directory, its damaged lines said.
+Result readRecord(PaymentRecord& record) {
+  PaymentFile payments(FileStore(".").lockDirectory());
+  Result read = readPaymentRecord(payments, record);
+  if (const std::string note = damagedNote(record.damaged); read.ok() && !note.empty())
+    say(note);
+  return read;
+}
 
 // The bytes of this directory's record of payments.
 Result readRecordBytes(std::string& bytes) {
@@ -143,11 +165,19 @@ int writePaymentReport(const std::function<bool(const PaymentSource&, const Text
 
 }  // namespace
 
-int runPaidReport(int days) {
+int runPaidReport(int days, CommandLine::ReportFormat format) {
   SystemClock clock;
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
     return fail(kErrorStatus, dated.message());
+  if (format == CommandLine::ReportFormat::Json) {
+    PaymentRecord record;
+    if (const Result read = readRecord(record); !read.ok())
+      return fail(kErrorStatus, read.message());
+    widenPipe();
+    const Result written = writeAll(paidJson(record, today, days));
+    return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  }
   const bool utf8 = isUtf8Locale();
   return writePaymentReport([&](const PaymentSource& next, const TextSink& write) {
     return paidReport(next, today, days, utf8, write);

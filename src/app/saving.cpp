@@ -12,24 +12,31 @@ namespace duemark {
 SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payments,
                        const CalendarDate& today, bool overwriteChanged) {
   if (!bills.billsModified) return {};
+  // A save the data file would refuse writes nothing, the record included.
+  if (SaveResult checked = store.checkUnchanged(overwriteChanged); !checked.result.ok())
+    return checked;
   // The payments reach the disk before the data file leaves their bills
-  // out: a crash between the two records a bill that is still unpaid.
+  // out: a crash between the two records a bill that is still unpaid. The
+  // record as it is gives the bills' UIDs (none takes one it holds) and the
+  // lines it holds already. Where it cannot be read, it holds none here,
+  // and the append says what is wrong with it.
+  FileRead record = payments.read();
+  const PaymentRecord held =
+      record.result.ok() ? readPayments(std::move(record.bytes)) : PaymentRecord{};
   std::vector<std::size_t> paid;
-  std::string lines;
-  if (hasUnrecordedPayment(bills)) {
-    // A bill's UID passes over those the record holds, as the export's
-    // does. A record that cannot be read holds none here: the append then
-    // says what is wrong with it.
-    FileRead file = payments.read();
-    const PaymentRecord record = readPayments(file.result.ok() ? std::move(file.bytes) : "");
-    lines = paymentLines(bills, today, recordedUids(record), paid);
-  }
+  const std::string lines = paymentLines(bills, today, held, paid);
   if (!lines.empty()) {
     Result recorded = payments.append(kPaymentHeader, lines);
     if (!recorded.ok()) return {std::move(recorded), false, {}};
-    for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
   }
   SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
+  if (!saved.result.ok() && !lines.empty()) {
+    // The bills stay unpaid in the data file, so their payments leave the
+    // record again. Should that fail, the record keeps them, marked so
+    // that no later save writes them twice.
+    if (payments.takeBack().ok()) return saved;
+  }
+  for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
   if (saved.result.ok()) bills.billsModified = false;
   return saved;
 }

@@ -241,18 +241,14 @@ namespace {
 bool isUnrecordedPayment(const Bill& bill) { return bill.paidThisRun && !bill.paymentRecorded; }
 }  // namespace
 
-bool hasUnrecordedPayment(const BillTable& table) {
-  return std::any_of(table.rows.begin(), table.rows.end(), isUnrecordedPayment);
-}
-
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
-                         const RecordedUids& recorded, std::vector<std::size_t>& rows) {
+                         const PaymentRecord& held, std::vector<std::size_t>& rows) {
   rows.clear();
   for (std::size_t row = 0; row < table.rows.size(); ++row)
     if (isUnrecordedPayment(table.rows[row])) rows.push_back(row);
   if (rows.empty()) return {};
   // The places of the events as the last export made them, paid bills and all.
-  const std::vector<int> places = eventPlaces(table, true, recorded);
+  const std::vector<int> places = eventPlaces(table, true, recordedUids(held));
   std::string out, amount, due, uid;
   for (const std::size_t row : rows) {
     const Bill& bill = table.rows[row];

@@ -32,16 +32,6 @@ struct Payment {
   std::string_view uid;     // "" for a bill that had no event
 };
 
-// A bill marked paid this run whose payment no save recorded yet.
-bool hasUnrecordedPayment(const BillTable& table);
-// The lines of the bills marked paid this run that no save recorded yet,
-// paid on `today`, in table order, each with the UID its event had: none
-// the record already holds (`recorded`). `rows` gets their rows, to be
-// marked recorded once the lines are on disk.
-std::string paymentLines(const BillTable& table, const CalendarDate& today,
-                         const RecordedUids& recorded, std::vector<std::size_t>& rows);
-void appendPaymentLine(std::string& out, const Payment& payment);
-
 struct PaymentRecord {
   std::vector<Payment> payments;  // in the record's order
   // Records that are no payment (a hand edit, a line cut short by a crash),
@@ -51,6 +41,15 @@ struct PaymentRecord {
   // held apart so that the record may move.
   std::unique_ptr<std::string> bytes;
 };
+
+// The lines of the bills marked paid this run that no save recorded yet,
+// paid on `today`, in table order, each with the UID its event had: none
+// that `held` (the record as it is) holds already, so a line never repeats
+// a UID the record holds. `rows` gets their rows, to be marked recorded
+// once the save is done.
+std::string paymentLines(const BillTable& table, const CalendarDate& today,
+                         const PaymentRecord& held, std::vector<std::size_t>& rows);
+void appendPaymentLine(std::string& out, const Payment& payment);
 // Reads any bytes. LF or CR alone ends a line as CR LF does; a record that
 // does not read as a payment is counted and reading goes on at the next
 // line, so a damaged line costs no other line its payment. An amount must

@@ -48,6 +48,47 @@ TEST(PaymentRecord, ABillRecordedOnceIsNotRecordedAgain) {
   EXPECT_EQ(linesOf(table, rows), "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n");
 }
 
+TEST(PaymentRecord, APaidBillTakesNoUidTheRecordHolds) {
+  // A UID the record holds stays its payment's: the bill paid now, left in
+  // the data file by an end between the two files or a twin of the paid
+  // one, takes the next free place.
+  const std::string rent = "2026-12-24,2026-12-22,RNT,450,20261222-524E54-";
+  struct Case {
+    const char* what;
+    std::string held;  // after the header
+    char place;        // of the UID written
+  };
+  const Case cases[] = {
+      {"the same line, paid on another day",
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n", '1'},
+      {"another amount", "2026-12-23,2026-12-22,RNT,45,20261222-524E54-0@duemark\r\n", '1'},
+      {"the next UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n", '0'},
+      {"both",
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n"
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n",
+       '2'},
+      {"a line cut in its UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E\r\n", '0'},
+      {"nothing", "", '0'},
+  };
+  for (const Case& c : cases) {
+    BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"BAD", 7, 2, 30, 2026}});
+    markPaid(table.rows[0]);
+    markPaid(table.rows[1]);
+    const PaymentRecord held = readPayments(std::string(kPaymentHeader) + c.held);
+    std::vector<std::size_t> rows;
+    // Without a UID nothing tells two payments apart: each is written.
+    EXPECT_EQ(paymentLines(table, kToday, held, rows),
+              rent + c.place + "@duemark\r\n2026-12-24,,BAD,7,\r\n")
+        << c.what;
+    EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1})) << c.what << ": both are recorded";
+  }
+  BillTable table = tableOf({{"BAD", 7, 2, 30, 2026}});
+  markPaid(table.rows[0]);
+  std::vector<std::size_t> rows;
+  EXPECT_EQ(paymentLines(table, kToday, readPayments("2026-12-23,,BAD,7,\r\n"), rows),
+            "2026-12-24,,BAD,7,\r\n");
+}
+
 TEST(PaymentRecord, FieldsWithACommaQuoteOrLineEndAreQuotedAndReadBack) {
   struct Case {
     std::string name, field;

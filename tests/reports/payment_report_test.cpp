@@ -152,11 +152,11 @@ TEST(CalendarExport, ABillKeepsItsUidWhenItsTwinIsPaidFirstAndRecordsIt) {
   BillTable next = left;
   markPaid(next.rows[0]);
   const CalendarDate tomorrow{12, 25, 2026};
-  EXPECT_EQ(paymentLines(next, tomorrow, recordedUids(once), rows),
+  EXPECT_EQ(paymentLines(next, tomorrow, once, rows),
             "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
   table.rows[0].paymentRecorded = true;
   markPaid(table.rows[1]);
-  EXPECT_EQ(paymentLines(table, tomorrow, recordedUids(once), rows),
+  EXPECT_EQ(paymentLines(table, tomorrow, once, rows),
             "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
 }
 
