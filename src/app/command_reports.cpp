@@ -132,8 +132,7 @@ namespace {
 Result readRecord(PaymentRecord& record) {
   PaymentFile payments(FileStore(".").lockDirectory());
   Result read = readPaymentRecord(payments, record);
-  if (const std::string note = damagedNote(record.damaged); read.ok() && !note.empty())
-    say(note);
+  if (const std::string note = damagedNote(record.damaged); read.ok() && !note.empty()) say(note);
   return read;
 }
 

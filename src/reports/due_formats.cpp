@@ -229,15 +229,13 @@ struct CsvWriter : Writer {
 }  // namespace
 
 bool dueJson(const BillTable& table, const CalendarDate& today, int days,
-             std::optional<float> balance, const TextSink& write,
-             const RecordedUids& recorded) {
+             std::optional<float> balance, const TextSink& write, const RecordedUids& recorded) {
   JsonWriter writer(today, days, balance);
   return walk(table, today, days, balance, write, writer, recorded);
 }
 
 bool dueCsv(const BillTable& table, const CalendarDate& today, int days,
-            std::optional<float> balance, const TextSink& write,
-            const RecordedUids& recorded) {
+            std::optional<float> balance, const TextSink& write, const RecordedUids& recorded) {
   CsvWriter writer(balance.has_value());
   return walk(table, today, days, balance, write, writer, recorded);
 }

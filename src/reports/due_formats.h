@@ -29,7 +29,6 @@ bool dueJson(const BillTable& table, const CalendarDate& today, int days,
 // fields (undated ones with an empty date, weekday, days_off and uid, and
 // "no real date" as their state), lines ended by CR LF.
 bool dueCsv(const BillTable& table, const CalendarDate& today, int days,
-            std::optional<float> balance, const TextSink& write,
-            const RecordedUids& recorded = {});
+            std::optional<float> balance, const TextSink& write, const RecordedUids& recorded = {});
 
 }  // namespace duemark
