@@ -1,13 +1,16 @@
 // The command-line side, start to exit: the built duemark runs --due,
 // --export=ics with its alarms and without them (--remind=0) on a
-// directory's data file, and --paid=3650 on the record of payments in its
-// subdirectory "payments" (of its own, so that the export's figures stay
-// those of the bills alone), with standard output a pipe this driver
+// directory's data file, and --paid=3650 and --export=ledger on the record
+// of payments in its subdirectory "payments" (of its own, so that the
+// export's figures stay those of the bills alone), with standard output a
+// pipe this driver
 // drains (as a shell's pipe or command substitution would); and --add of
 // one bill to a copy of the data file in "add", made afresh before each run
 // (not timed) so that every run adds the bill and saves the file. With
 // --floor, the floor program (bench/floor_report.c) runs the bills' reports
-// too, in turn with duemark, and the median of the pairs' ratios is printed.
+// too, in turn with duemark, and the median of the pairs' ratios is printed;
+// with --payments-floor, bench/floor_payments.c does so for --paid=3650 and
+// --export=ledger.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //   cli_measure --write-payments N FILE
@@ -121,17 +124,19 @@ int main(int argc, char** argv) {
     return writePayments(std::atol(argv[2]), argv[3]);
   const auto usage = [] {
     std::fprintf(stderr,
-                 "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH]\n");
+                 "usage: cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH]"
+                 " [--payments-floor PATH]\n");
     return 2;
   };
   if (argc < 3) return usage();
   const std::string program = argv[1], directory = argv[2];
   int runs = 20;
-  std::string floor;
+  std::string floor, paymentsFloor;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--floor") floor = argv[i + 1];
+    else if (option == "--payments-floor") paymentsFloor = argv[i + 1];
     else return usage();
   }
   struct Case {
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
     bool onCopy = false;  // the run changes the file: on a fresh copy each time
-    bool floored = false;  // the floor program writes it too
+    const std::string* floor = nullptr;  // the floor program that writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
   // came, so that its figure compares with the earlier ones.
@@ -152,20 +157,21 @@ int main(int argc, char** argv) {
                                std::filesystem::copy_options::overwrite_existing);
   };
   const Case cases[] = {
-      {"due", {"--due"}, 1, directory, false, true},
-      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, false, true},
-      {"export_ics_alarms", {"--export=ics"}, 0, directory, false, true},
-      {"paid", {"--paid=3650"}, 0, payments},
+      {"due", {"--due"}, 1, directory, false, &floor},
+      {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, false, &floor},
+      {"export_ics_alarms", {"--export=ics"}, 0, directory, false, &floor},
+      {"paid", {"--paid=3650"}, 0, payments, false, &paymentsFloor},
+      {"ledger", {"--export=ledger"}, 0, payments, false, &paymentsFloor},
       {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
   };
   for (const Case& c : cases) {
     std::vector<double> ms, floorMs, ratios;
     Run last, floorLast;
-    const bool floored = !floor.empty() && c.floored;
+    const bool floored = c.floor != nullptr && !c.floor->empty();
     if (c.onCopy) freshCopy();
     // The files and the programs into the page cache.
     runOnce(program, c.where, c.options);
-    if (floored) runOnce(floor, c.where, c.options);
+    if (floored) runOnce(*c.floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
       if (c.onCopy) freshCopy();
       last = runOnce(program, c.where, c.options);
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
       }
       ms.push_back(last.ms);
       if (!floored) continue;
-      floorLast = runOnce(floor, c.where, c.options);
+      floorLast = runOnce(*c.floor, c.where, c.options);
       if (floorLast.status != last.status) {
         std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.name,
                      floorLast.status);

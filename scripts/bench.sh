@@ -4,9 +4,10 @@
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
 # load plus page drawing for 100, 10,000 and 100,000 bills; --due and
 # --export=ics (without and with its alarms) on 100,000 bills, and --paid
-# over 10,000 payments, start to exit, the bills' cases in turn with the
-# floor program (bench/floor_report.c) once it is shown to write the same
-# bytes; --publish of 1,000 bills to a local radicale, the first time and
+# and --export=ledger over 100,000 payments, start to exit, each in turn
+# with its floor program (bench/floor_report.c for the bills',
+# bench/floor_payments.c for the payments') once it is shown to write the
+# same bytes; --publish of 1,000 bills to a local radicale, the first time and
 # after one change; --sync of 1,000 bills with nothing changed and with 10
 # ticks to take back.
 #
@@ -35,7 +36,7 @@ unset DUEMARK_DIR
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_BENCH=ON \
   -DDUEMARK_TESTS=OFF >/dev/null
 cmake --build "$build" --target duemark duemark-publish page_bench program_measure cli_measure \
-  floor_report >/dev/null
+  floor_report floor_payments >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -60,9 +61,21 @@ same_as_floor --due
 same_as_floor --export=ics --remind=0
 same_as_floor --export=ics
 mkdir "$work/cli/payments"
-"$build/bench/cli_measure" --write-payments 10000 "$work/cli/payments/DUEMARK.PAID"
+"$build/bench/cli_measure" --write-payments 100000 "$work/cli/payments/DUEMARK.PAID"
+# The same check for the record's reports and their floor.
+same_as_payments_floor() {
+  "$build/duemark" --directory="$work/cli/payments" "$@" >"$work/duemark.out" || true
+  "$build/bench/floor_payments" --directory="$work/cli/payments" "$@" >"$work/floor.out" || true
+  cmp -s "$work/duemark.out" "$work/floor.out" && return 0
+  echo "bench.sh: the payments floor program's $* differs from duemark's:" >&2
+  cmp "$work/duemark.out" "$work/floor.out" >&2
+  return 1
+}
+same_as_payments_floor --paid=3650
+same_as_payments_floor --export=ledger
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
-  --floor "$build/bench/floor_report" >>"$work/program.tsv"
+  --floor "$build/bench/floor_report" --payments-floor "$build/bench/floor_payments" \
+  >>"$work/program.tsv"
 "$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$top/bench/sync_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \

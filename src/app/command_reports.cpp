@@ -108,10 +108,15 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
     return written.ok();
   };
   bool listedPastDue = false;
-  if (format == CommandLine::ReportFormat::Json) {
-    listedPastDue = dueJson(bills, today, days, balance, write);
-  } else if (format == CommandLine::ReportFormat::Csv) {
-    listedPastDue = dueCsv(bills, today, days, balance, write);
+  if (format != CommandLine::ReportFormat::Text) {
+    // The events' UIDs, as the export gives them, pass over the record's.
+    PaymentFile payments(store.lockDirectory());
+    PaymentRecord record;
+    const RecordedUids recorded =
+        readPaymentRecord(payments, record).ok() ? recordedUids(record) : RecordedUids{};
+    listedPastDue = format == CommandLine::ReportFormat::Json
+                        ? dueJson(bills, today, days, balance, write, recorded)
+                        : dueCsv(bills, today, days, balance, write, recorded);
   } else {
     const ReportStyle style = reportStyle();
     listedPastDue = dueReport(bills, today, days, style.utf8, style.colors(), write, balance);
@@ -127,8 +132,34 @@ namespace {
 Result readRecord(PaymentRecord& record) {
   PaymentFile payments(FileStore(".").lockDirectory());
   Result read = readPaymentRecord(payments, record);
-  if (const std::string note = damagedNote(record); read.ok() && !note.empty()) say(note);
+  if (const std::string note = damagedNote(record.damaged); read.ok() && !note.empty()) say(note);
   return read;
+}
+
+// The bytes of this directory's record of payments.
+Result readRecordBytes(std::string& bytes) {
+  PaymentFile payments(FileStore(".").lockDirectory());
+  FileRead file = payments.read();
+  bytes = std::move(file.bytes);
+  return std::move(file.result);
+}
+
+// Streams a report of the record's payments to standard output, read one
+// at a time: they are never held whole. Its damaged lines are said after.
+int writePaymentReport(const std::function<bool(const PaymentSource&, const TextSink&)>& report) {
+  std::string bytes;
+  if (const Result read = readRecordBytes(bytes); !read.ok())
+    return fail(kErrorStatus, read.message());
+  widenPipe();
+  PaymentReader reader(bytes);
+  Result written;
+  report([&reader](Payment& payment) { return reader.next(payment); },
+         [&written](std::string_view piece) {
+           written = writeAll(piece);
+           return written.ok();
+         });
+  if (const std::string note = damagedNote(reader.damaged()); !note.empty()) say(note);
+  return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 
 }  // namespace
@@ -138,21 +169,23 @@ int runPaidReport(int days, CommandLine::ReportFormat format) {
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
     return fail(kErrorStatus, dated.message());
-  PaymentRecord record;
-  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
-  widenPipe();
-  const Result written = writeAll(format == CommandLine::ReportFormat::Json
-                                      ? paidJson(record, today, days)
-                                      : paidReport(record, today, days, isUtf8Locale()));
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  if (format == CommandLine::ReportFormat::Json) {
+    PaymentRecord record;
+    if (const Result read = readRecord(record); !read.ok())
+      return fail(kErrorStatus, read.message());
+    widenPipe();
+    const Result written = writeAll(paidJson(record, today, days));
+    return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  }
+  const bool utf8 = isUtf8Locale();
+  return writePaymentReport([&](const PaymentSource& next, const TextSink& write) {
+    return paidReport(next, today, days, utf8, write);
+  });
 }
 
 int runLedgerExport() {
-  PaymentRecord record;
-  if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
-  widenPipe();
-  const Result written = writeAll(ledgerJournal(record));
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  return writePaymentReport(
+      [](const PaymentSource& next, const TextSink& write) { return ledgerJournal(next, write); });
 }
 
 int runCalendarExport(const char* version, int remindDays) {
@@ -172,7 +205,7 @@ int runCalendarExport(const char* version, int remindDays) {
         written = writeAll(piece);
         return written.ok();
       },
-      remindDays, sources.paid);
+      remindDays, sources.paid, sources.recorded);
   keepUntilExit(std::move(sources.bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   if (leftOut > 0) {

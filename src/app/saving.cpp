@@ -16,12 +16,13 @@ SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payment
   if (SaveResult checked = store.checkUnchanged(overwriteChanged); !checked.result.ok())
     return checked;
   // The payments reach the disk before the data file leaves their bills
-  // out: a crash between the two records a bill that is still unpaid, and
-  // the record then tells the next save that it holds that payment. Where
-  // the record cannot be read, nothing is left out, and the append says
-  // what is wrong with it.
-  const FileRead record = payments.read();
-  const PaymentRecord held = record.result.ok() ? readPayments(record.bytes) : PaymentRecord{};
+  // out: a crash between the two records a bill that is still unpaid. The
+  // record as it is gives the bills' UIDs (none takes one it holds) and the
+  // lines it holds already. Where it cannot be read, it holds none here,
+  // and the append says what is wrong with it.
+  FileRead record = payments.read();
+  const PaymentRecord held =
+      record.result.ok() ? readPayments(std::move(record.bytes)) : PaymentRecord{};
   std::vector<std::size_t> paid;
   const std::string lines = paymentLines(bills, today, held, paid);
   if (!lines.empty()) {

@@ -100,7 +100,7 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
     return fail(kRefusedStatus, read.message() + "; nothing was synced");
   JournalFile journal(run.store.lockDirectory());
   Result finished;
-  int paid = finishStoppedSync(run, journal, finished);
+  int paid = finishStoppedSync(run, journal, record, finished);
   if (!finished.ok()) return fail(kRefusedStatus, finished.message() + "; nothing was synced");
   if (paid > 0 && !readPaymentRecord(run.payments, record).ok())
     return fail(kRefusedStatus, "cannot read " + std::string(kPaymentFileName) + " again");

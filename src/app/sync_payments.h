@@ -16,11 +16,13 @@
 
 namespace duemark {
 
-// Finishes the sync a journal tells of, if any: its bills paid and saved
-// (a line the record already holds is not written again), the journal
-// removed. The number of bills so paid; `result` a failure when the
-// journal cannot be read or the save failed.
-int finishStoppedSync(LockedRun& run, JournalFile& journal, Result& result);
+// Finishes the sync a journal tells of, if any: its bills paid and saved,
+// the journal removed. A bill whose payment line `record` (the record as it
+// is) holds already, by the UID the journal gives it, leaves the data file
+// without a second line. The number of bills so paid; `result` a failure
+// when the journal cannot be read or the save failed.
+int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord& record,
+                      Result& result);
 
 // Pays the bills whose tasks are ticked and still say what the bill says
 // (see takeTicks) and saves; `result` a failure when the save failed (the

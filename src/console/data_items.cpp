@@ -185,35 +185,75 @@ std::optional<std::string_view> DataFileReader::readTextView() {
 // where the writer could have put it: after a name of at most 255 bytes
 // (one with a line end in it), and before the comma. Else the quote is
 // unclosed and the item ends with its line, so that a stray quote costs no
-// more than the bill on its own line.
+// more than the bill on its own line. Inside a name that closes, two
+// quotes are one, as the writer doubles them.
 std::string_view DataFileReader::readQuotedView() {
   const std::size_t open = pos_;
-  std::size_t at = open + 1;
-  while (at < bytes_.size() && bytes_[at] != '"' && !isLineEndByte(bytes_[at])) ++at;
+  std::size_t at = open + 1, doubled = 0;
+  // Past a pair of quotes at `at`, if one is there.
+  const auto pastPair = [&] {
+    if (at + 1 >= bytes_.size() || bytes_[at + 1] != '"') return false;
+    at += 2;
+    ++doubled;
+    return true;
+  };
+  while (at < bytes_.size() && !isLineEndByte(bytes_[at])) {
+    if (bytes_[at] != '"') {
+      ++at;
+    } else if (!pastPair()) {
+      break;  // the closing quote
+    }
+  }
   if (at < bytes_.size() && bytes_[at] == '"') {
     pos_ = at + 1;
     takeItemEnd();
-    return bytes_.substr(open + 1, std::min(at - open - 1, kMaxTextItem));
+    return nameBetween(open, at, doubled);
   }
+  const std::size_t lineEnd = at;
   if (at < bytes_.size()) {
-    const std::size_t reach = open + 2 + kMaxTextItem;  // just past the last quote that may close
-    const std::size_t close = bytes_.substr(0, reach).find('"', at);
-    if (close != std::string_view::npos) {
-      const std::size_t after = bytes_.find_first_not_of(' ', close + 1);
+    // The name's bytes so far, a pair counted once; a closing quote after
+    // the 255th is out of reach.
+    std::size_t length = at - open - 1 - doubled;
+    bool inReach = true;
+    while (at < bytes_.size()) {
+      if (bytes_[at] != '"') {
+        ++at;
+      } else if (!pastPair()) {
+        break;
+      }
+      if (++length > kMaxTextItem) {
+        inReach = false;
+        break;
+      }
+    }
+    if (inReach && at >= bytes_.size()) {
+      lookedAtEnd_ = true;  // a quote may follow
+    } else if (inReach) {   // at a quote
+      const std::size_t after = bytes_.find_first_not_of(' ', at + 1);
       if (after == std::string_view::npos) {
         lookedAtEnd_ = true;  // a comma may follow
       } else if (bytes_[after] == ',') {
-        pos_ = close + 1;
+        pos_ = at + 1;
         takeItemEnd();
-        return bytes_.substr(open + 1, close - open - 1);
+        return nameBetween(open, at, doubled);
       }
-    } else if (bytes_.size() < reach) {
-      lookedAtEnd_ = true;  // a quote may follow
     }
   }
-  pos_ = at;
+  pos_ = lineEnd;
   takeItemEnd();
-  return bytes_.substr(open + 1, std::min(at - open - 1, kMaxTextItem));
+  return bytes_.substr(open + 1, std::min(lineEnd - open - 1, kMaxTextItem));
+}
+
+std::string_view DataFileReader::nameBetween(std::size_t open, std::size_t close,
+                                             std::size_t doubled) {
+  const std::string_view quoted = bytes_.substr(open + 1, close - open - 1);
+  if (doubled == 0) return quoted.substr(0, kMaxTextItem);
+  unquoted_.clear();
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    unquoted_ += quoted[i];
+    if (quoted[i] == '"') ++i;  // the second of the pair
+  }
+  return std::string_view(unquoted_).substr(0, kMaxTextItem);
 }
 
 std::optional<float> DataFileReader::readNumberItem() {

@@ -2,8 +2,9 @@
 // Byte-level reading and writing of the data file's items: zero bytes are
 // skipped; a Ctrl-Z at the start of a line closes its 128-byte block (the
 // rest of the block is filler and never read), one elsewhere is skipped;
-// text items end at a comma or CR (or run between double quotes) and keep
-// at most 255 characters, number items end at a space, comma or CR.
+// text items end at a comma or CR (or run between double quotes, two of
+// them inside being one) and keep at most 255 characters, number items end
+// at a space, comma or CR.
 //
 // A line feed that does not follow a carriage return also ends an item and
 // its line, so files edited with Unix line ends read the same bills.
@@ -76,7 +77,9 @@ class DataFileReader {
   bool atEndOfFile() const;
   // nullopt when the file ends before an item starts.
   std::optional<std::string> readTextItem();
-  // The same item as a view of the reader's bytes (valid while they are).
+  // The same item as a view of the reader's bytes (valid while they are),
+  // or, for a quoted name with doubled quotes, of the reader's own copy
+  // (valid until the next read).
   std::optional<std::string_view> readTextView();
   std::optional<float> readNumberItem();
 
@@ -90,7 +93,7 @@ class DataFileReader {
   // hand-edited line never shifts the records after it. A line of nothing
   // but blanks holds no record: false, with the line passed over.
   struct Record {
-    std::string_view name;  // a view of the reader's bytes
+    std::string_view name;  // a view, as readTextView gives it
     float numbers[4] = {};
   };
   bool readRecord(Record& record);
@@ -113,6 +116,9 @@ class DataFileReader {
   // item; any other byte is left to start the next item.
   void takeItemEnd();
   std::string_view readQuotedView();
+  // The name between the quotes at `open` and `close`, `doubled` pairs of
+  // quotes in it made single (in unquoted_), cut to 255 bytes.
+  std::string_view nameBetween(std::size_t open, std::size_t close, std::size_t doubled);
   // At the start of a line: passes over it and its line end when it holds
   // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
   bool skipBlankLine();
@@ -121,6 +127,7 @@ class DataFileReader {
   // dropped, then those of kept_.
   std::string_view bytes_;
   std::string kept_;
+  std::string unquoted_;  // the last name read that had doubled quotes
   std::size_t pos_ = 0;
   std::size_t linesEnd_ = 0;  // just past the last CR or LF, 0 without one
   bool lineEnded_ = false;

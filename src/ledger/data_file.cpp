@@ -31,16 +31,23 @@ std::uint64_t startOfData(ByteSource& file) {
 }
 
 // The name as the line holds it. A name from a hand-edited file may carry a
-// comma, a line end or outer blanks (it was read between quotes), or start
-// with a quote or a byte-order mark; written bare, it would read back as
-// other fields or another name, or lose the mark at the file's start. Names
-// typed at the prompt are letters and are written as they are.
+// comma, a line end or outer blanks, or start with a quote (it was read
+// between quotes), or start with a byte-order mark; written bare, it would
+// read back as other fields or another name, or lose the mark at the
+// file's start. Names typed at the prompt are letters and are written as
+// they are.
 std::string storedName(std::string_view name) {
   if (name.empty()) return std::string();
-  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
   if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
-      name.front() == '\t' || name.back() == ' ')
-    return '"' + std::string(name) + '"';
+      name.front() == '\t' || name.front() == '"' || name.back() == ' ') {
+    // A quote inside is doubled, as the reader takes two for one.
+    std::string quoted = "\"";
+    for (const char ch : name) {
+      if (ch == '"') quoted += '"';
+      quoted += ch;
+    }
+    return quoted + '"';
+  }
   // Blanks before an item are passed over, and count in no name's 255 bytes.
   if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
   return std::string(name);

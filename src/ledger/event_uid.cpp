@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/data_items.h"
+#include "dates/date_texts.h"
 #include "ledger/bills_by_date.h"
 
 namespace duemark {
@@ -23,7 +24,8 @@ std::uint64_t packedName(std::string_view name) {
 
 }  // namespace
 
-std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
+std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments,
+                             const RecordedUids& recorded) {
   // The rows come by day, in table order within a day (only their numbers
   // are sorted, 4 bytes a row); a day's names are counted in a small hash
   // table (a day holds a few hundred rows at most in a large file).
@@ -39,15 +41,27 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
     int count = 0;
   };
   std::vector<Seen> seen;
+  std::string due, uid;
+  // Whether the record holds the UID of `place` among `name`'s on the day.
+  const auto isRecorded = [&](std::string_view name, int place) {
+    uid.clear();
+    appendEventUid(uid, due, name, place);
+    return recorded.contains(uid);
+  };
   for (auto first = byDay.begin(); first != byDay.end();) {
     const DaySlot slot = table.rows[*first].dueDay;
-    const auto end = std::find_if(first, byDay.end(),
-                                  [&](std::uint32_t row) { return table.rows[row].dueDay != slot; });
+    const auto end = std::find_if(
+        first, byDay.end(), [&](std::uint32_t row) { return table.rows[row].dueDay != slot; });
+    if (!recorded.empty()) {
+      due.clear();
+      appendCompactDate(due, dateOfSlot(slot));
+    }
     const int bits = std::bit_width(static_cast<std::size_t>(end - first)) + 1;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
     seen.assign(mask + 1, Seen{});
     for (auto at = first; at != end; ++at) {
       const Bill& bill = table.rows[*at];
+      if (bill.paymentRecorded) continue;  // its UID is the record's now
       const std::string_view name = bill.name;
       const std::uint64_t packed = packedName(name);
       const auto sameName = [&](const Seen& s) {
@@ -57,7 +71,11 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments) {
       std::size_t h = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
       while (seen[h].first != nullptr && !sameName(seen[h])) h = (h + 1) & mask;
       if (seen[h].first == nullptr) seen[h] = Seen{packed, &bill, 0};
-      places[*at] = seen[h].count++;
+      int place = seen[h].count;
+      if (!recorded.empty())
+        while (isRecorded(name, place)) ++place;
+      seen[h].count = place + 1;
+      places[*at] = place;
     }
     first = end;
   }

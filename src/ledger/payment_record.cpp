@@ -1,6 +1,9 @@
 #include "ledger/payment_record.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "console/data_items.h"
 #include "console/number_format.h"
@@ -43,37 +46,52 @@ std::size_t pastLineEnd(std::string_view bytes, std::size_t pos) {
   return pos;
 }
 
+// A field where the record holds it, the quotes around it left out.
+struct Field {
+  std::size_t start = 0, size = 0;
+  std::size_t doubled = 0;  // doubled quotes inside, each one quote once read
+  std::size_t length() const { return size - doubled; }
+};
+
 // Reads the fields of the record at `pos` into `fields`, and moves `pos`
 // past its line end. False for a record that breaks the rules: a quote
 // that does not close, or closes before something other than a comma or
 // the line's end, a field too long for a payment, too many fields.
-bool readFields(std::string_view bytes, std::size_t& pos, std::vector<std::string>& fields) {
-  fields.clear();
+bool readFields(std::string_view bytes, std::size_t& pos, Field (&fields)[kFields], int& count) {
+  count = 0;
   for (;;) {
-    std::string& field = fields.emplace_back();
-    if (fields.size() > kFields) return false;
+    if (count == kFields) return false;
+    Field& field = fields[count++];
+    field = Field{};
     if (pos < bytes.size() && bytes[pos] == '"') {
-      for (++pos;; ++pos) {
-        if (pos >= bytes.size() || field.size() > kFieldLimit) return false;
-        if (bytes[pos] != '"') {
-          field += bytes[pos];
-        } else if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
-          field += '"';
+      field.start = ++pos;
+      for (;; ++pos) {
+        if (pos >= bytes.size() || pos - field.start > kFieldLimit) return false;
+        if (bytes[pos] != '"') continue;
+        if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
+          ++field.doubled;
           ++pos;
         } else {
-          ++pos;
           break;
         }
       }
+      field.size = pos - field.start;
+      if (field.length() > kFieldLimit) return false;
+      ++pos;
     } else {
-      // A byte at a time: find_first_of looks for each of the three anew.
+      // A byte at a time, through a table: find_first_of looks for each of
+      // the bytes anew.
+      static constexpr auto kEndsField = [] {
+        std::array<bool, 256> ends{};
+        for (const unsigned char ch : {',', '\r', '\n', '"'}) ends[ch] = true;
+        return ends;
+      }();
       std::size_t stop = pos;
-      while (stop < bytes.size() && bytes[stop] != ',' && !isLineEnd(bytes[stop])) {
-        if (bytes[stop] == '"') return false;
-        ++stop;
-      }
+      while (stop < bytes.size() && !kEndsField[static_cast<unsigned char>(bytes[stop])]) ++stop;
+      if (stop < bytes.size() && bytes[stop] == '"') return false;
       if (stop - pos > kFieldLimit) return false;
-      field.assign(bytes.substr(pos, stop - pos));
+      field.start = pos;
+      field.size = stop - pos;
       pos = stop;
     }
     if (pos >= bytes.size() || isLineEnd(bytes[pos])) {
@@ -85,44 +103,123 @@ bool readFields(std::string_view bytes, std::size_t& pos, std::vector<std::strin
   }
 }
 
-// An amount as the data file writes it: a number and nothing else, above 0.
+// The field's text, its doubled quotes made single where it lies: the text
+// only shrinks, and is read no more as it was.
+std::string_view unquoted(std::string& bytes, const Field& field) {
+  char* const text = bytes.data() + field.start;
+  if (field.doubled == 0) return {text, field.size};
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < field.size; ++from) {
+    text[to++] = text[from];
+    if (text[from] == '"') ++from;  // the second of the pair
+  }
+  return {text, to};
+}
+
+// A number's significant digits and the power of ten of the last one:
+// "450", "450.00" and "4.5E+02" are all 45 and 1. Empty for text that is
+// not wholly a plain or exponent number ("5.5.5", "12x"), or that has more
+// digits than a float is written with.
+struct Decimal {
+  char digits[16] = {};
+  int count = 0;
+  long exponent = 0;
+  friend bool operator==(const Decimal& a, const Decimal& b) {
+    return a.count == b.count && a.exponent == b.exponent &&
+           std::string_view(a.digits, a.count) == std::string_view(b.digits, b.count);
+  }
+};
+
+std::optional<Decimal> decimalOf(std::string_view text) {
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  Decimal number;
+  std::size_t at = 0;
+  bool point = false, anyDigit = false;
+  int zeros = 0;  // held back: trailing zeros say nothing
+  for (; at < text.size() && (isDigit(text[at]) || (text[at] == '.' && !point)); ++at) {
+    const char ch = text[at];
+    if (ch == '.') {
+      point = true;
+      continue;
+    }
+    anyDigit = true;
+    if (point) --number.exponent;
+    if (ch == '0') {
+      if (number.count > 0) ++zeros;
+      continue;
+    }
+    if (number.count + zeros + 1 > static_cast<int>(sizeof number.digits)) return std::nullopt;
+    for (; zeros > 0; --zeros) number.digits[number.count++] = '0';
+    number.digits[number.count++] = ch;
+  }
+  if (!anyDigit) return std::nullopt;
+  number.exponent += zeros;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    const std::size_t first = at;
+    long power = 0;
+    for (; at < text.size() && isDigit(text[at]) && at - first < 6; ++at)
+      power = power * 10 + (text[at] - '0');
+    if (at == first) return std::nullopt;
+    number.exponent += negative ? -power : power;
+  }
+  if (at != text.size()) return std::nullopt;
+  if (number.count == 0) number.exponent = 0;  // zero, however written
+  return number;
+}
+
+// An amount as the data file writes it: wholly a number, above 0, that a
+// float holds as it is written, so that the data file would write it as
+// the same number ("12.345", "450.00", "1E+11"; not "99999999999").
 std::optional<float> amountOf(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("0123456789.E+-") != std::string_view::npos)
-    return std::nullopt;
+  const std::optional<Decimal> written = decimalOf(text);
+  if (!written) return std::nullopt;
+  // Up to seven digits, below ten million and down to a ten-millionth: the
+  // nearest float is nearer than half the last digit's unit, so it is
+  // written as these digits again. Its value is the digits as a whole
+  // number, exact, scaled by an exact power of ten and so rounded once, as
+  // parseNumber rounds it. Others take the slow way through the writer.
+  const long magnitude = written->count + written->exponent;  // digits before the point
+  if (written->count > 0 && written->count <= 7 && magnitude <= 7 && written->exponent >= -7) {
+    std::uint32_t whole = 0;
+    for (int i = 0; i < written->count; ++i)
+      whole = whole * 10 + static_cast<std::uint32_t>(written->digits[i] - '0');
+    const auto digits = static_cast<float>(whole);
+    return written->exponent < 0 ? digits / kPowersOfTen[-written->exponent]
+                                 : digits * kPowersOfTen[written->exponent];
+  }
   const float value = parseNumber(text);
   if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
+  if (decimalOf(trimmed(numberText(value))) != written) return std::nullopt;
   return value;
 }
 
-std::optional<Payment> paymentOf(const std::vector<std::string>& fields) {
-  if (fields.size() != kFields) return std::nullopt;
-  Payment payment;
-  const std::optional<CalendarDate> paidOn = parseIsoDate(fields[0]);
-  if (!paidOn) return std::nullopt;
+// The payment the fields hold into `payment`, its texts unquoted in
+// `bytes`; false when a field does not read as its part.
+bool paymentOf(std::string& bytes, const Field (&fields)[kFields], int count, Payment& payment) {
+  if (count != kFields) return false;
+  const auto raw = [&bytes](const Field& field) {
+    return std::string_view(bytes).substr(field.start, field.size);
+  };
+  // A quote would stay in a date or an amount: none reads with one.
+  const std::optional<CalendarDate> paidOn = parseIsoDate(raw(fields[0]));
+  if (!paidOn) return false;
+  payment.dueOn.reset();
+  if (fields[1].size > 0) {
+    payment.dueOn = parseIsoDate(raw(fields[1]));
+    if (!payment.dueOn) return false;
+  }
+  if (fields[2].length() > kMaxTextItem) return false;
+  const std::optional<float> value = amountOf(raw(fields[3]));
+  if (!value) return false;
   payment.paidOn = *paidOn;
-  if (!fields[1].empty()) {
-    payment.dueOn = parseIsoDate(fields[1]);
-    if (!payment.dueOn) return std::nullopt;
-  }
-  if (fields[2].size() > kMaxTextItem) return std::nullopt;
-  payment.name = fields[2];
-  const std::optional<float> value = amountOf(fields[3]);
-  if (!value) return std::nullopt;
-  payment.amount = fields[3];
+  payment.amount = raw(fields[3]);
   payment.value = *value;
-  payment.uid = fields[4];
-  return payment;
-}
-
-bool isRecorded(const PaymentRecord& held, const Payment& payment) {
-  if (payment.uid.empty()) return false;
-  const float value = parseNumber(payment.amount);
-  for (const Payment& line : held.payments) {
-    if (line.uid == payment.uid && line.dueOn == payment.dueOn && line.name == payment.name &&
-        line.value == value)
-      return true;
-  }
-  return false;
+  payment.name = unquoted(bytes, fields[2]);
+  payment.uid = unquoted(bytes, fields[4]);
+  return true;
 }
 
 }  // namespace
@@ -140,60 +237,85 @@ void appendPaymentLine(std::string& out, const Payment& payment) {
   out += "\r\n";
 }
 
+namespace {
+bool isUnrecordedPayment(const Bill& bill) { return bill.paidThisRun && !bill.paymentRecorded; }
+}  // namespace
+
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
                          const PaymentRecord& held, std::vector<std::size_t>& rows) {
   rows.clear();
-  for (std::size_t row = 0; row < table.rows.size(); ++row) {
-    const Bill& bill = table.rows[row];
-    if (bill.paidThisRun && !bill.paymentRecorded) rows.push_back(row);
-  }
+  for (std::size_t row = 0; row < table.rows.size(); ++row)
+    if (isUnrecordedPayment(table.rows[row])) rows.push_back(row);
   if (rows.empty()) return {};
   // The places of the events as the last export made them, paid bills and all.
-  const std::vector<int> places = eventPlaces(table, true);
-  std::string out;
+  const std::vector<int> places = eventPlaces(table, true, recordedUids(held));
+  std::string out, amount, due, uid;
   for (const std::size_t row : rows) {
     const Bill& bill = table.rows[row];
     const CalendarDate paidOn = bill.paidDay != kNoDaySlot ? dateOfSlot(bill.paidDay) : today;
-    Payment payment{paidOn, std::nullopt, std::string(bill.name), {}, 0, {}};
     // The amount before it was marked paid, as the data file would write it.
-    payment.amount = trimmed(numberText(std::fabs(bill.amount)));
+    amount = numberText(std::fabs(bill.amount));
+    Payment payment{paidOn, std::nullopt, bill.name, trimmed(amount), 0, {}};
+    uid.clear();
     if (bill.hasRealDate()) {
       payment.dueOn = bill.dueDate();
-      std::string due;
+      due.clear();
       appendCompactDate(due, *payment.dueOn);
-      appendEventUid(payment.uid, due, bill.name, places[row]);
+      appendEventUid(uid, due, bill.name, places[row]);
     }
-    if (!isRecorded(held, payment)) appendPaymentLine(out, payment);
+    payment.uid = uid;
+    appendPaymentLine(out, payment);
   }
   return out;
 }
 
-PaymentRecord readPayments(std::string_view bytes) {
-  PaymentRecord record;
-  std::size_t pos = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+PaymentReader::PaymentReader(std::string& bytes)
+    : bytes_(bytes),
+      pos_(std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+bool PaymentReader::next(Payment& payment) {
+  const std::string_view all = bytes_;
   const std::string_view header = kPaymentHeader.substr(0, kPaymentHeader.size() - 2);
-  std::vector<std::string> fields;
-  while (pos < bytes.size()) {
-    const std::size_t start = pos;
-    if (isLineEnd(bytes[pos])) {  // an empty line
-      pos = pastLineEnd(bytes, pos);
+  Field fields[kFields];
+  int count = 0;
+  while (pos_ < all.size()) {
+    const std::size_t start = pos_;
+    if (isLineEnd(all[pos_])) {  // an empty line
+      pos_ = pastLineEnd(all, pos_);
       continue;
     }
-    if (readFields(bytes, pos, fields)) {
-      if (std::optional<Payment> payment = paymentOf(fields)) {
-        record.payments.push_back(std::move(*payment));
-        continue;
-      }
-      const std::size_t lineEnd = bytes.find_first_of("\r\n", start);
-      if (bytes.substr(start, lineEnd - start) == header) continue;
+    if (readFields(all, pos_, fields, count)) {
+      if (paymentOf(bytes_, fields, count, payment)) return true;
+      const std::size_t lineEnd = all.find_first_of("\r\n", start);
+      if (all.substr(start, lineEnd - start) == header) continue;
     }
     // Read on from the line after the one the record began on, whatever
     // an open quote took in after it.
-    ++record.damaged;
-    const std::size_t end = bytes.find_first_of("\r\n", start);
-    pos = end == std::string_view::npos ? bytes.size() : pastLineEnd(bytes, end);
+    ++damaged_;
+    const std::size_t end = all.find_first_of("\r\n", start);
+    pos_ = end == std::string_view::npos ? all.size() : pastLineEnd(all, end);
   }
+  return false;
+}
+
+PaymentRecord readPayments(std::string text) {
+  PaymentRecord record;
+  record.bytes = std::make_unique<std::string>(std::move(text));
+  // Room for as many payments as the shortest lines would give
+  // ("2026-12-24,,A,1," and CR LF); room never written takes no memory.
+  record.payments.reserve(record.bytes->size() / 18 + 1);
+  PaymentReader reader(*record.bytes);
+  for (Payment payment; reader.next(payment);) record.payments.push_back(payment);
+  record.damaged = reader.damaged();
   return record;
+}
+
+RecordedUids recordedUids(const PaymentRecord& record) {
+  RecordedUids uids;
+  uids.reserve(record.payments.size());
+  for (const Payment& payment : record.payments)
+    if (!payment.uid.empty()) uids.insert(payment.uid);
+  return uids;
 }
 
 }  // namespace duemark

@@ -7,6 +7,7 @@
 // its calendar event had (empty without one). A field holding a comma, a
 // double quote, CR or LF is quoted.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,18 +15,21 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
+#include "ledger/event_uid.h"
 
 namespace duemark {
 
 inline constexpr std::string_view kPaymentHeader = "paid_on,due_on,name,amount,uid\r\n";
 
+// The texts are views: of the record's bytes for a payment read, of the
+// bill's for one about to be written.
 struct Payment {
   CalendarDate paidOn;
   std::optional<CalendarDate> dueOn;  // none: the bill had no real due date
-  std::string name;
-  std::string amount;  // as the data file writes it: "450", "12.5"
-  float value = 0;     // what that reads as, above 0
-  std::string uid;     // "" for a bill that had no event
+  std::string_view name;
+  std::string_view amount;  // as the data file writes it: "450", "12.5"
+  float value = 0;          // what that reads as, above 0
+  std::string_view uid;     // "" for a bill that had no event
 };
 
 struct PaymentRecord {
@@ -33,21 +37,42 @@ struct PaymentRecord {
   // Records that are no payment (a hand edit, a line cut short by a crash),
   // passed over; the header and empty lines are not counted.
   int damaged = 0;
+  // The bytes the payments' texts view, a quoted field unquoted in place;
+  // held apart so that the record may move.
+  std::unique_ptr<std::string> bytes;
 };
 
 // The lines of the bills marked paid this run that no save recorded yet,
-// paid on `today`, in table order; `rows` gets their rows, to be marked
-// recorded once the save is done. A payment that `held` (the record as it
-// is) holds already is left out: one line of the same UID, due date, name
-// and amount, which a save that ended between the record and the data
-// file left there. Without a UID (no real due date) nothing tells two
-// payments apart, so each is written.
+// paid on `today` (or the day a bill paid elsewhere was paid), in table
+// order, each with the UID its event had: none that `held` (the record as
+// it is) holds already, so a line never repeats a UID the record holds.
+// `rows` gets their rows, to be marked recorded once the save is done.
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
                          const PaymentRecord& held, std::vector<std::size_t>& rows);
 void appendPaymentLine(std::string& out, const Payment& payment);
 // Reads any bytes. LF or CR alone ends a line as CR LF does; a record that
 // does not read as a payment is counted and reading goes on at the next
-// line, so a damaged line costs no other line its payment.
-PaymentRecord readPayments(std::string_view bytes);
+// line, so a damaged line costs no other line its payment. An amount must
+// be wholly a number the data file writes as that same number.
+PaymentRecord readPayments(std::string bytes);
+
+// The same payments one at a time, in the record's order, for a report
+// that need not hold them all. Their texts view `bytes`, in which a quoted
+// field is unquoted in place as it is read.
+class PaymentReader {
+ public:
+  explicit PaymentReader(std::string& bytes);
+  // The next payment; false after the last.
+  bool next(Payment& payment);
+  // The records passed over so far, as PaymentRecord counts them.
+  int damaged() const { return damaged_; }
+
+ private:
+  std::string& bytes_;
+  std::size_t pos_;
+  int damaged_ = 0;
+};
+// The UIDs of the record's payments, viewing its bytes.
+RecordedUids recordedUids(const PaymentRecord& record);
 
 }  // namespace duemark

@@ -37,9 +37,10 @@ int runPublish(const PublishOptions& options, const char* version) {
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
     return fail(kNothingDone, read.message());
   for (const std::string& note : sources.notes) say(note);
-  const std::vector<CalendarResource> events = splitExport(
-      exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays, sources.paid)
-          .text);
+  const std::vector<CalendarResource> events =
+      splitExport(exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays,
+                                 sources.paid, sources.recorded)
+                      .text);
 
   HttpClient http(options.caFile, netrcFile());
   if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");

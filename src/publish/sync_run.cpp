@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_set>
 
+#include "console/terminal_text.h"
 #include "publish/dav_requests.h"
 #include "publish/http_client.h"
 #include "publish/task_plan.h"
-#include "console/terminal_text.h"
 #include "reports/ledger_reading.h"
 #include "reports/task_export.h"
 #include "system/failure.h"
@@ -55,8 +55,8 @@ int runSync(const SyncOptions& options, const char* version) {
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
     return fail(kNothingDone, read.message());
   for (const std::string& note : sources.notes) say(note);
-  const std::vector<TaskItem> items =
-      exportTasks(sources.bills, sources.paid, clock.utcStamp(), version, options.remindDays);
+  const std::vector<TaskItem> items = exportTasks(sources.bills, sources.paid, sources.recorded,
+                                                  clock.utcStamp(), version, options.remindDays);
   std::vector<std::string> uids, texts;
   std::unordered_set<std::string> open;
   for (const TaskItem& item : items) {

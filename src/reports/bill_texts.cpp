@@ -26,6 +26,19 @@ bool isPlainAscii(std::string_view text) {
   return true;
 }
 
+namespace {
+// From here on the cell shows no cents.
+constexpr double kWidestCents = 999999999.5;
+}  // namespace
+
+double shownCents(float amount) {
+  // A float times 100 is exact in a double, and adding the half is exact
+  // too, so the whole part of the sum is the cents rounded half up. A float
+  // of ten million or more is whole, and a hundred times it exact.
+  const double scaled = std::fabs(static_cast<double>(amount)) * 100;
+  return scaled < kWidestCents ? std::floor(scaled + 0.5) : scaled;
+}
+
 CellAmount::CellAmount(float amount) {
   // Below ten million dollars the cell's picture is "$" and the rounded
   // cents, right aligned in 7 places, or after a "%" from $1000.00 on:
@@ -33,9 +46,7 @@ CellAmount::CellAmount(float amount) {
   // halves round as formatUsing rounds them. Anything wider takes
   // formatUsing's power-of-ten form.
   const double scaled = std::fabs(static_cast<double>(amount)) * 100;
-  // Adding the half is exact too, so the whole part of the sum is the
-  // cents rounded half up.
-  const long cents = scaled < 999999999.5 ? static_cast<long>(scaled + 0.5) : -1;
+  const long cents = scaled < kWidestCents ? static_cast<long>(scaled + 0.5) : -1;
   if (cents < 0) {  // too wide, or not a number
     const std::string wide = formatUsing(std::fabs(amount), kCellAmountPicture);
     size_ = wide.copy(text_, sizeof text_);

@@ -13,7 +13,7 @@
 
 namespace duemark {
 
-std::string_view weekdayLetters(const CalendarDate& date);           // "Fri"
+std::string_view weekdayLetters(const CalendarDate& date);  // "Fri"
 // The three characters of the name code a cell shows (padded), as UTF-8
 // from their code page 437 glyphs, or the ASCII stand-ins.
 void appendCellName(std::string& out, std::string_view name, bool utf8);
@@ -29,6 +29,10 @@ class CellAmount {
   std::size_t size_ = 0;
 };
 inline void appendCellAmount(std::string& out, float amount) { out += CellAmount(amount).text(); }
+// The whole cents a cell shows of the amount (its magnitude), and those of
+// an amount too wide to show them (from ten million dollars, a float's
+// whole dollars, exact): what a report of such lines adds up.
+double shownCents(float amount);
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,
 // always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);

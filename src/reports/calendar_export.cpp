@@ -44,11 +44,11 @@ inline void endLine(ReportText& out, const char* start) {
 // The events of bills paid lately, under the UIDs they had while due, as
 // cancelled and changed once (SEQUENCE:1), so that a calendar that updates
 // events by UID shows them paid. `paid` is newest first: a UID paid twice
-// gets its latest payment. A UID in `taken` (an outstanding bill's now: its
-// place was freed when the paid one left the file) stays that bill's alone.
+// gets its latest payment.
 bool writePaidEvents(ReportText& out, const std::vector<Payment>& paid,
-                     std::unordered_set<std::string_view>& taken, std::string_view stampLine) {
+                     std::string_view stampLine) {
   std::string glyphs, name, due;
+  std::unordered_set<std::string_view> taken;
   for (const Payment& payment : paid) {
     if (!payment.dueOn || !isEventUid(payment.uid) || !taken.insert(payment.uid).second) continue;
     const std::string_view shownName = eventName(payment.name, glyphs, name);
@@ -103,7 +103,8 @@ void writeAlarm(ReportText& out, std::string_view trigger, std::string_view name
 }  // namespace
 
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
-                   const TextSink& write, int remindDays, const std::vector<Payment>& paid) {
+                   const TextSink& write, int remindDays, const std::vector<Payment>& paid,
+                   const RecordedUids& recorded) {
   ReportText out(write);
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   const char* start = out.mark();
@@ -113,7 +114,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
   const std::string stampLine = "DTSTAMP:" + std::string(stampUtc.substr(0, kMaxStamp)) + "\r\n";
   const std::string trigger = "TRIGGER:-P" + std::to_string(remindDays) + "D\r\n";
 
-  const std::vector<int> places = eventPlaces(table, false);
+  const std::vector<int> places = eventPlaces(table, false, recorded);
   int leftOut = 0;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
@@ -144,9 +145,6 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     return texts;
   };
   std::string glyphs, name, uid;
-  // The UIDs of the paid events, and whether an outstanding bill has one.
-  std::unordered_set<std::string_view> paidUids, taken;
-  for (const Payment& payment : paid) paidUids.insert(payment.uid);
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (places[row] < 0) continue;
     const Bill& bill = table.rows[row];
@@ -160,8 +158,6 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     start = out.mark();
     uid.clear();
     appendEventUid(uid, texts.compact, bill.name, places[row]);
-    if (!paidUids.empty())
-      if (const auto found = paidUids.find(uid); found != paidUids.end()) taken.insert(*found);
     out << "UID:" << uid;
     endLine(out, start);
     out << texts.lines;
@@ -174,7 +170,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
     out << "END:VEVENT\r\n";
     if (!out.makeRoom()) return leftOut;
   }
-  if (!writePaidEvents(out, paid, taken, stampLine)) return leftOut;
+  if (!writePaidEvents(out, paid, stampLine)) return leftOut;
   out << "END:VCALENDAR\r\n";
   out.flush();
   return leftOut;
@@ -182,7 +178,7 @@ int exportCalendar(const BillTable& table, std::string_view stampUtc, std::strin
 
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
                               std::string_view version, int remindDays,
-                              const std::vector<Payment>& paid) {
+                              const std::vector<Payment>& paid, const RecordedUids& recorded) {
   CalendarExport result;
   result.leftOut = exportCalendar(
       table, stampUtc, version,
@@ -190,7 +186,7 @@ CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
         result.text.append(piece);
         return true;
       },
-      remindDays, paid);
+      remindDays, paid, recorded);
   return result;
 }
 

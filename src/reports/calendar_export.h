@@ -28,15 +28,18 @@ struct CalendarExport {
 // changed names the same events. Each event has an alarm `remindDays`
 // before the due day (none for 0). `paid`: payments, newest first, whose
 // bills are exported after the outstanding ones as cancelled events (with
-// no alarm) under the UIDs they had while due.
+// no alarm) under the UIDs they had while due. `recorded`: every UID of the
+// record of payments (those of `paid` among them), which no outstanding
+// bill takes.
 CalendarExport exportCalendar(const BillTable& table, std::string_view stampUtc,
                               std::string_view version, int remindDays = kDefaultRemindDays,
-                              const std::vector<Payment>& paid = {});
+                              const std::vector<Payment>& paid = {},
+                              const RecordedUids& recorded = {});
 // The same text handed to `write` a piece at a time (a large export never
 // sits in memory whole); stops when `write` returns false. Returns the
 // number of bills left out.
 int exportCalendar(const BillTable& table, std::string_view stampUtc, std::string_view version,
                    const TextSink& write, int remindDays = kDefaultRemindDays,
-                   const std::vector<Payment>& paid = {});
+                   const std::vector<Payment>& paid = {}, const RecordedUids& recorded = {});
 
 }  // namespace duemark

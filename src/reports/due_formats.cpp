@@ -51,7 +51,7 @@ std::string shownFigure(double value) {
 // The walk both formats share: the bills as the text report lists them,
 // with their UIDs and the balance after each.
 bool walk(const BillTable& table, const CalendarDate& today, int days, std::optional<float> balance,
-          const TextSink& write, Writer& writer) {
+          const TextSink& write, Writer& writer, const RecordedUids& recorded) {
   std::vector<std::uint32_t> undated;
   const std::vector<Listed> dated = billsByDate<Listed>(
       table, addDays(today, days),
@@ -59,7 +59,7 @@ bool walk(const BillTable& table, const CalendarDate& today, int days, std::opti
         return Listed{row, slot, isPastDue(bill)};
       },
       undated);
-  const std::vector<int> places = eventPlaces(table, false);
+  const std::vector<int> places = eventPlaces(table, false, recorded);
   std::optional<RunningBalance> left;
   if (balance) left.emplace(*balance, today);
 
@@ -229,15 +229,15 @@ struct CsvWriter : Writer {
 }  // namespace
 
 bool dueJson(const BillTable& table, const CalendarDate& today, int days,
-             std::optional<float> balance, const TextSink& write) {
+             std::optional<float> balance, const TextSink& write, const RecordedUids& recorded) {
   JsonWriter writer(today, days, balance);
-  return walk(table, today, days, balance, write, writer);
+  return walk(table, today, days, balance, write, writer, recorded);
 }
 
 bool dueCsv(const BillTable& table, const CalendarDate& today, int days,
-            std::optional<float> balance, const TextSink& write) {
+            std::optional<float> balance, const TextSink& write, const RecordedUids& recorded) {
   CsvWriter writer(balance.has_value());
-  return walk(table, today, days, balance, write, writer);
+  return walk(table, today, days, balance, write, writer, recorded);
 }
 
 }  // namespace duemark

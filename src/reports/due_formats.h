@@ -6,6 +6,7 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
+#include "ledger/event_uid.h"
 #include "reports/report_text.h"
 
 namespace duemark {
@@ -19,13 +20,15 @@ namespace duemark {
 // "name", "amount", "amount_shown", "stored_date"], "totals": {"total_due",
 // "total_due_shown", "past_due", "past_due_shown"}, with a balance also
 // "balance": {"start", "lowest", "lowest_shown", "lowest_on"}}.
-// True as DueReport::pastDue.
+// True as DueReport::pastDue. `recorded`: the record of payments' UIDs,
+// which no bill's event takes (see eventPlaces).
 bool dueJson(const BillTable& table, const CalendarDate& today, int days,
-             std::optional<float> balance, const TextSink& write);
+             std::optional<float> balance, const TextSink& write,
+             const RecordedUids& recorded = {});
 // A header line, then one line a bill in the same order and with the same
 // fields (undated ones with an empty date, weekday, days_off and uid, and
 // "no real date" as their state), lines ended by CR LF.
 bool dueCsv(const BillTable& table, const CalendarDate& today, int days,
-            std::optional<float> balance, const TextSink& write);
+            std::optional<float> balance, const TextSink& write, const RecordedUids& recorded = {});
 
 }  // namespace duemark

@@ -29,30 +29,32 @@ Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable
 
 Result readPaymentRecord(PaymentStore& store, PaymentRecord& record) {
   FileRead file = store.read();
-  if (file.result.ok()) record = readPayments(file.bytes);
+  if (file.result.ok()) record = readPayments(std::move(file.bytes));
   return std::move(file.result);
 }
 
-std::string damagedNote(const PaymentRecord& record) {
-  if (record.damaged == 0) return {};
-  const bool one = record.damaged == 1;
-  return std::to_string(record.damaged) + (one ? " record" : " records") + " of " +
-         kPaymentFileName + " could not be read and " + (one ? "was" : "were") + " left out";
+std::string damagedNote(int damaged) {
+  if (damaged == 0) return {};
+  const bool one = damaged == 1;
+  return std::to_string(damaged) + (one ? " record" : " records") + " of " + kPaymentFileName +
+         " could not be read and " + (one ? "was" : "were") + " left out";
 }
 
 Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
                            CalendarSources& sources) {
   if (Result read = readLedger(clock, store, sources.today, sources.bills); !read.ok()) return read;
   sources.paid.clear();
+  sources.recorded.clear();
   sources.notes.clear();
-  PaymentRecord record;
+  PaymentRecord& record = sources.record;
   if (const Result read = readPaymentRecord(payments, record); !read.ok()) {
     sources.notes.push_back(read.message() + "; no paid bills exported");
     return {};
   }
-  if (std::string note = damagedNote(record); !note.empty()) sources.notes.push_back(note);
+  if (std::string note = damagedNote(record.damaged); !note.empty()) sources.notes.push_back(note);
   for (const std::size_t i : recentPayments(record, sources.today, kDefaultPaidDays))
-    sources.paid.push_back(std::move(record.payments[i]));
+    sources.paid.push_back(record.payments[i]);
+  sources.recorded = recordedUids(record);
   return {};
 }
 

@@ -25,17 +25,20 @@ Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable
 // Records that do not read as payments are passed over and counted in
 // `record.damaged`: the rest still serve, and damagedNote says so.
 Result readPaymentRecord(PaymentStore& store, PaymentRecord& record);
-// What to tell the user of the records passed over; "" when there are none.
-std::string damagedNote(const PaymentRecord& record);
+// What to tell the user of the `damaged` records passed over; "" for none.
+std::string damagedNote(int damaged);
 
-// What the calendar export reads: today, the bills, and the payments it
-// shows as cancelled events (those of the last 31 days, newest first). The
-// export only adds those to what it shows, so a record that cannot be read
-// leaves them out and becomes a note, as damaged records do.
+// What the calendar export reads: today, the bills, the payments it shows
+// as cancelled events (those of the last 31 days, newest first) and the
+// UIDs of the whole record. The export only adds those to what it shows, so
+// a record that cannot be read leaves them out and becomes a note, as
+// damaged records do.
 struct CalendarSources {
   CalendarDate today;
   BillTable bills;
+  PaymentRecord record;  // what `paid` and `recorded` view
   std::vector<Payment> paid;
+  RecordedUids recorded;
   std::vector<std::string> notes;  // for standard error; none stops the export
 };
 Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,

@@ -15,7 +15,7 @@ std::string paidJson(const PaymentRecord& record, const CalendarDate& today, int
   appendIsoDate(out, today);
   out += "\",\"days\":" + std::to_string(days) + ",\n\"payments\":[";
   bool first = true;
-  double total = 0;  // as paidReport adds them
+  double cents = 0;  // as paidReport adds them: the cents shown
   for (const std::size_t i : recentPayments(record, today, days)) {
     const Payment& payment = record.payments[i];
     out += first ? "\n{\"paid_on\":\"" : ",\n{\"paid_on\":\"";
@@ -42,9 +42,9 @@ std::string paidJson(const PaymentRecord& record, const CalendarDate& today, int
       appendJsonString(out, payment.uid);
     }
     out += '}';
-    total += payment.value;
+    cents += shownCents(payment.value);
   }
-  const std::string shown(trimmed(formatUsing(total, kTotalPicture)));
+  const std::string shown(trimmed(formatUsing(cents / 100, kTotalPicture)));
   out += "\n],\n\"total\":";
   appendJsonMoney(out, shown);
   out += ",\"total_shown\":\"" + shown + "\"}\n";

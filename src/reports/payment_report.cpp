@@ -1,7 +1,10 @@
 #include "reports/payment_report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "console/number_format.h"
 #include "console/trimmed.h"
@@ -16,17 +19,65 @@ bool isLetterOrDigit(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
-// The amount as a plain decimal both programs read: the cents a cell
-// shows, or, for one too wide for a cell ("%$123.46E+05"), printf's.
-std::string journalAmount(float value) {
-  const CellAmount cell(value);
-  std::string text(trimmed(cell.text()));
-  if (text.find('E') != std::string::npos) {
-    char wide[64];
-    std::snprintf(wide, sizeof wide, "$%.2f", static_cast<double>(value));
-    return wide;
+// Whole cents as a plain decimal both programs read ("$12.35"), in place.
+class JournalAmount {
+ public:
+  explicit JournalAmount(double cents) {
+    if (cents < 1e18) {
+      const auto whole = static_cast<std::uint64_t>(cents);
+      text_[0] = '$';
+      char* at = std::to_chars(text_ + 1, text_ + sizeof text_, whole / 100).ptr;
+      *at++ = '.';
+      *at++ = static_cast<char>('0' + whole % 100 / 10);
+      *at++ = static_cast<char>('0' + whole % 10);
+      size_ = static_cast<std::size_t>(at - text_);
+    } else {
+      size_ = static_cast<std::size_t>(std::snprintf(text_, sizeof text_, "$%.2f", cents / 100));
+    }
   }
-  if (text.front() == '%') text.erase(0, 1);
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[64];
+  std::size_t size_;
+};
+
+void appendAccountPart(std::string& out, std::string_view name) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (name.empty()) {
+    out += '_';
+    return;
+  }
+  for (const char ch : name) {
+    if (isLetterOrDigit(ch)) {
+      out += ch;
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(ch);
+    out += '_';
+    out += kDigits[code >> 4];
+    out += kDigits[code & 15];
+  }
+}
+
+// Payments newest first by the day `paidOn` gives, the later line first
+// within a day: oldest first in the record's order (as most records
+// already are), then turned round.
+template <class Item, class Day>
+void newestFirst(std::vector<Item>& items, Day paidOn) {
+  const auto older = [&paidOn](const Item& a, const Item& b) { return paidOn(a) < paidOn(b); };
+  if (!std::is_sorted(items.begin(), items.end(), older))
+    std::stable_sort(items.begin(), items.end(), older);
+  std::reverse(items.begin(), items.end());
+}
+
+// Hands a whole text to `write` (a report made as one string).
+std::string wholeText(const std::function<bool(const TextSink&)>& report) {
+  std::string text;
+  report([&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
   return text;
 }
 
@@ -38,80 +89,105 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
   std::vector<std::size_t> listed;
   for (std::size_t i = 0; i < record.payments.size(); ++i)
     if (dateKey(record.payments[i].paidOn) >= first) listed.push_back(i);
-  std::stable_sort(listed.begin(), listed.end(), [&record](std::size_t a, std::size_t b) {
-    return dateKey(record.payments[a].paidOn) > dateKey(record.payments[b].paidOn);
-  });
-  // Within a day, the later line first: stable above, so reverse each run.
-  for (auto run = listed.begin(); run != listed.end();) {
-    const long key = dateKey(record.payments[*run].paidOn);
-    const auto end = std::find_if(run, listed.end(), [&](std::size_t i) {
-      return dateKey(record.payments[i].paidOn) != key;
-    });
-    std::reverse(run, end);
-    run = end;
-  }
+  newestFirst(listed, [&record](std::size_t i) { return dateKey(record.payments[i].paidOn); });
   return listed;
+}
+
+namespace {
+
+// What a --paid line shows of a payment, in 24 bytes: a large record may
+// list 100,000 of them.
+struct Listed {
+  const char* name;
+  float value;
+  std::int32_t paidOn, dueOn;  // year * 10000 + month * 100 + day; 0: none
+  std::uint8_t nameSize;       // a name keeps at most 255 bytes
+};
+static_assert(sizeof(Listed) <= 24);
+
+std::int32_t packed(const CalendarDate& date) {
+  return date.year * 10000 + date.month * 100 + date.day;
+}
+CalendarDate unpacked(std::int32_t date) { return {date / 100 % 100, date % 100, date / 10000}; }
+
+}  // namespace
+
+bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, bool utf8,
+                const TextSink& write) {
+  const std::int32_t first = packed(addDays(today, -days));
+  std::vector<Listed> listed;
+  for (Payment payment; next(payment);) {
+    if (packed(payment.paidOn) < first) continue;
+    listed.push_back({payment.name.data(), payment.value, packed(payment.paidOn),
+                      payment.dueOn ? packed(*payment.dueOn) : 0,
+                      static_cast<std::uint8_t>(payment.name.size())});
+  }
+  newestFirst(listed, [](const Listed& payment) { return payment.paidOn; });
+  ReportText out(write);
+  std::string name;
+  double cents = 0;
+  for (const Listed& payment : listed) {
+    name.clear();
+    appendCellName(name, std::string_view(payment.name, payment.nameSize), utf8);
+    out << IsoDateText(unpacked(payment.paidOn)) << ' ' << name << ' '
+        << CellAmount(payment.value).text();
+    cents += shownCents(payment.value);
+    if (payment.dueOn != 0) {
+      out << " paid (due " << IsoDateText(unpacked(payment.dueOn)) << ")\n";
+    } else {
+      out << " paid (no real due date)\n";
+    }
+    if (!out.makeRoom()) return false;
+  }
+  // Whole cents add up exactly in a double far beyond the picture's width.
+  out << "PAID: " << trimmed(formatUsing(cents / 100, kTotalPicture)) << '\n';
+  return out.flush();
+}
+
+PaymentSource paymentsOf(const PaymentRecord& record) {
+  return [&record, at = std::size_t{0}](Payment& payment) mutable {
+    if (at == record.payments.size()) return false;
+    payment = record.payments[at++];
+    return true;
+  };
 }
 
 std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days,
                        bool utf8) {
-  std::string out;
-  double total = 0;
-  for (const std::size_t i : recentPayments(record, today, days)) {
-    const Payment& payment = record.payments[i];
-    appendIsoDate(out, payment.paidOn);
-    out += ' ';
-    appendCellName(out, payment.name, utf8);
-    out += ' ';
-    appendCellAmount(out, payment.value);
-    if (payment.dueOn) {
-      out += " paid (due ";
-      appendIsoDate(out, *payment.dueOn);
-      out += ")\n";
-    } else {
-      out += " paid (no real due date)\n";
-    }
-    total += payment.value;
-  }
-  out += "PAID: ";
-  out += trimmed(formatUsing(total, kTotalPicture));
-  out += '\n';
-  return out;
+  return wholeText([&](const TextSink& write) {
+    return paidReport(paymentsOf(record), today, days, utf8, write);
+  });
 }
 
 std::string accountPart(std::string_view name) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  if (name.empty()) return "_";
   std::string part;
-  for (const char ch : name) {
-    if (isLetterOrDigit(ch)) {
-      part += ch;
-      continue;
-    }
-    const auto code = static_cast<unsigned char>(ch);
-    part += '_';
-    part += kDigits[code >> 4];
-    part += kDigits[code & 15];
-  }
+  appendAccountPart(part, name);
   return part;
 }
 
-std::string ledgerJournal(const PaymentRecord& record) {
-  std::string out;
-  for (const Payment& payment : record.payments) {
-    const std::string account = accountPart(payment.name);
-    if (!out.empty()) out += '\n';
-    appendIsoDate(out, payment.paidOn);
-    out += ' ' + account + " paid  ; due ";
+bool ledgerJournal(const PaymentSource& next, const TextSink& write) {
+  ReportText out(write);
+  std::string account;
+  bool first = true;
+  for (Payment payment; next(payment); first = false) {
+    account.clear();
+    appendAccountPart(account, payment.name);
+    if (!first) out << '\n';
+    out << IsoDateText(payment.paidOn) << ' ' << account << " paid  ; due ";
     if (payment.dueOn) {
-      appendIsoDate(out, *payment.dueOn);
+      out << IsoDateText(*payment.dueOn);
     } else {
-      out += "on no real date";
+      out << "on no real date";
     }
-    out += "\n    expenses:bills:" + account + "  " + journalAmount(payment.value) +
-           "\n    assets:bank\n";
+    out << "\n    expenses:bills:" << account << "  " << JournalAmount(shownCents(payment.value))
+        << "\n    assets:bank\n";
+    if (!out.makeRoom()) return false;
   }
-  return out;
+  return out.flush();
+}
+
+std::string ledgerJournal(const PaymentRecord& record) {
+  return wholeText([&](const TextSink& write) { return ledgerJournal(paymentsOf(record), write); });
 }
 
 }  // namespace duemark

@@ -59,8 +59,8 @@ std::string taskTitle(std::string_view name, float amount) {
   return title;
 }
 
-std::vector<std::string> taskUids(const BillTable& table) {
-  const std::vector<int> places = eventPlaces(table, false);
+std::vector<std::string> taskUids(const BillTable& table, const RecordedUids& recorded) {
+  const std::vector<int> places = eventPlaces(table, false, recorded);
   std::vector<std::string> uids(table.rows.size());
   std::string compact;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -73,8 +73,8 @@ std::vector<std::string> taskUids(const BillTable& table) {
 }
 
 std::vector<TaskItem> exportTasks(const BillTable& table, const std::vector<Payment>& paid,
-                                  std::string_view stampUtc, std::string_view version,
-                                  int remindDays) {
+                                  const RecordedUids& recorded, std::string_view stampUtc,
+                                  std::string_view version, int remindDays) {
   TaskWriter writer;
   writer.header = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   appendFoldedLine(writer.header, "PRODID:-//duemark//duemark " +
@@ -86,15 +86,13 @@ std::vector<TaskItem> exportTasks(const BillTable& table, const std::vector<Paym
     writer.trigger = "TRIGGER;RELATED=END:-P" + std::to_string(remindDays) + "D\r\n";
 
   std::vector<TaskItem> tasks;
-  std::unordered_set<std::string> taken;
-  const std::vector<std::string> uids = taskUids(table);
+  const std::vector<std::string> uids = taskUids(table, recorded);
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (uids[row].empty()) continue;
     const Bill& bill = table.rows[row];
     TaskItem& task = tasks.emplace_back();
     task.uid = uids[row];
     task.open = true;
-    taken.insert(task.uid);
     const std::string description =
         writer.begin(task.text, task.uid, bill.name, bill.amount, bill.dueDate(), nullptr);
     task.text += "STATUS:NEEDS-ACTION\r\n";
@@ -106,6 +104,9 @@ std::vector<TaskItem> exportTasks(const BillTable& table, const std::vector<Paym
     }
     task.text += kTaskEnd;
   }
+  // No outstanding bill holds a recorded UID; a UID paid twice gets its
+  // latest payment.
+  std::unordered_set<std::string_view> taken;
   for (const Payment& payment : paid) {
     if (!payment.dueOn || !isEventUid(payment.uid) || !taken.insert(payment.uid).second) continue;
     TaskItem& task = tasks.emplace_back();

@@ -27,14 +27,15 @@ std::string taskTitle(std::string_view name, float amount);
 // stampUtc: the DTSTAMP, "YYYYMMDDTHHMMSSZ". Each outstanding bill's task
 // is due on its day with an alarm `remindDays` before it (none for 0);
 // `paid` (newest first, as readCalendarSources gives them) follow as
-// completed tasks on the day they were paid, without alarms, a UID that an
-// outstanding bill holds staying that bill's.
+// completed tasks on the day they were paid, without alarms. `recorded`:
+// every UID of the record of payments, as the calendar export is given it.
 std::vector<TaskItem> exportTasks(const BillTable& table, const std::vector<Payment>& paid,
-                                  std::string_view stampUtc, std::string_view version,
-                                  int remindDays);
+                                  const RecordedUids& recorded, std::string_view stampUtc,
+                                  std::string_view version, int remindDays);
 
 // Each row's task UID ("" for a row without one), as exportTasks names
-// them: the UID the row's event has in the calendar export.
-std::vector<std::string> taskUids(const BillTable& table);
+// them: the UID the row's event has in the calendar export given the same
+// `recorded`.
+std::vector<std::string> taskUids(const BillTable& table, const RecordedUids& recorded);
 
 }  // namespace duemark

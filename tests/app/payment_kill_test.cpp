@@ -103,7 +103,7 @@ Outcome saveAndKill(const std::string& directory, std::optional<Clock::duration>
   outcome.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   const PaymentRecord record = readPayments(readFile(fs::path(directory) / "DUEMARK.PAID"));
   std::set<std::string> recorded;
-  for (const Payment& payment : record.payments) recorded.insert(payment.name);
+  for (const Payment& payment : record.payments) recorded.emplace(payment.name);
   const BillTable bills = loadBills(readFile(fs::path(directory) / "DUEMARK.DTA"));
   std::set<std::string> unpaid;
   for (const Bill& bill : bills.rows)

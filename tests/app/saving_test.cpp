@@ -128,6 +128,20 @@ TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
   EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
+TEST(PaymentSave, APaidTwinIsRecordedUnderTheUidItsEventHadAfterTheFirstWasPaid) {
+  // The first RNT of the day was paid and left the file; this one's event
+  // has had the next UID since.
+  AppRig rig("03-06-1985", kFixture);
+  rig.payments.bytes =
+      "paid_on,due_on,name,amount,uid\r\n"
+      "1985-03-05,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n";
+  payRent(rig);
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.payments.bytes.substr(rig.payments.bytes.rfind("1985-03-06")),
+            "1985-03-06,1985-03-05,RNT,450,19850305-524E54-1@duemark\r\n");
+}
+
 TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   AppRig rig("03-06-1985", kFixture);
   payRent(rig);
@@ -203,20 +217,6 @@ TEST(PaymentSave, ASaveTheDataFileRefusesLeavesTheRecordAsItWas) {
       EXPECT_FALSE(rig.session->bills.rows[0].paymentRecorded) << c.what << byMenu;
     }
   }
-}
-
-TEST(PaymentSave, APaymentLeftInTheRecordByAnEndBetweenTheTwoFilesIsNotRecordedAgain) {
-  // The record got the line, the data file still has the bill unpaid: the
-  // rent is paid again in the next run.
-  const std::string line = "1985-03-06,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n";
-  AppRig rig("03-07-1985", kFixture);
-  rig.payments.bytes = std::string(kPaymentHeader) + line;
-  payRent(rig);
-  rig.port.type("0");
-  rig.run();
-  EXPECT_EQ(rig.payments.bytes, std::string(kPaymentHeader) + line);
-  EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
-  EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
 }  // namespace

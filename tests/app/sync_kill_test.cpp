@@ -58,7 +58,7 @@ BillTable oldTable() {
 // The ticks the server holds for the ticked bills, as the publisher hands
 // them over.
 std::vector<TaskTick> serverTicks(const BillTable& table) {
-  const std::vector<std::string> uids = taskUids(table);
+  const std::vector<std::string> uids = taskUids(table, {});
   std::vector<TaskTick> ticks;
   for (int i = 0; i < kBills; i += kBills / kTicked) {
     const Bill& bill = table.rows[static_cast<std::size_t>(i)];
@@ -82,7 +82,8 @@ std::vector<TaskTick> serverTicks(const BillTable& table) {
   JournalFile journal(run.store.lockDirectory());
   if (ready >= 0 && ::write(ready, "r", 1) != 1) ::_exit(3);
   Result result;
-  if (finishStoppedSync(run, journal, result) > 0 && !readPaymentRecord(run.payments, record).ok())
+  if (finishStoppedSync(run, journal, record, result) > 0 &&
+      !readPaymentRecord(run.payments, record).ok())
     ::_exit(2);
   if (!result.ok()) ::_exit(1);
   payTicks(run, journal, ticks, record, result);
@@ -124,7 +125,7 @@ Files filesIn(const std::string& directory) {
   Files files;
   for (const Payment& payment :
        readPayments(readFile(fs::path(directory) / "DUEMARK.PAID")).payments)
-    ++files.recorded[payment.uid];
+    ++files.recorded[std::string(payment.uid)];
   const BillTable bills = loadBills(readFile(fs::path(directory) / "DUEMARK.DTA"));
   for (const Bill& bill : bills.rows) {
     if (!(bill.amount > 0)) continue;

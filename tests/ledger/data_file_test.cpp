@@ -131,6 +131,41 @@ TEST(DataFile, ANameOf255BytesOrMoreKeepsTheFieldsAfterItInPlace) {
       << "a name with a comma is written between quotes";
 }
 
+TEST(DataFile, TwoQuotesInAQuotedNameAreOneAndAreWrittenSoAgain) {
+  struct Case {
+    std::string line;  // as a hand edit leaves it
+    Bill read;
+    std::string saved;  // the line a save writes
+  };
+  const Case cases[] = {
+      {"\"Q,\"\"X\", 35 , 1 , 29 , 2027 \r\n",
+       {"Q,\"X", 35, 1, 29, 2027},
+       "\"Q,\"\"X\", 35 , 1 , 29 , 2027 \r\n"},
+      {"\"\", 35 , 1 , 29 , 2027 \r\n", {"", 35, 1, 29, 2027}, ", 35 , 1 , 29 , 2027 \r\n"},
+      {"\"A\"\"B\"\"\" , 35 , 1 , 29 , 2027 \r\n",
+       {"A\"B\"", 35, 1, 29, 2027},
+       "A\"B\", 35 , 1 , 29 , 2027 \r\n"},
+      {"\"\"\"Q, R\", 35 , 1 , 29 , 2027 \r\n",
+       {"\"Q, R", 35, 1, 29, 2027},
+       "\"\"\"Q, R\", 35 , 1 , 29 , 2027 \r\n"},
+      {"\"A\r\n\"\"B\", 35 , 1 , 29 , 2027 \r\n",
+       {"A\r\n\"B", 35, 1, 29, 2027},
+       "\"A\r\n\"\"B\", 35 , 1 , 29 , 2027 \r\n"},
+      // a name of 255 bytes that starts with a quote keeps its last byte
+      {"\"\"\"" + std::string(254, 'Q') + "\", 35\r\n",
+       {"\"" + std::string(254, 'Q'), 35, 0, 0, 0},
+       "\"\"\"" + std::string(254, 'Q') + "\", 35 , 0 , 0 , 0 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const BillTable table = loadBills(asDataFile(c.line));
+    expectRows(table, {c.read});
+    const std::string saved = saveBills(table);
+    EXPECT_EQ(saved, asDataFile(c.saved));
+    expectRows(loadBills(saved), {c.read});
+  }
+}
+
 TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
   for (const std::string& bytes : {""s, "\x1a"s, asDataFile("")}) {
     BillTable table = loadBills(bytes);

@@ -48,23 +48,27 @@ TEST(PaymentRecord, ABillRecordedOnceIsNotRecordedAgain) {
   EXPECT_EQ(linesOf(table, rows), "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n");
 }
 
-TEST(PaymentRecord, APaymentTheRecordHoldsIsNotWrittenAgain) {
-  const std::string rent = "2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n";
+TEST(PaymentRecord, APaidBillTakesNoUidTheRecordHolds) {
+  // A UID the record holds stays its payment's: the bill paid now, left in
+  // the data file by an end between the two files or a twin of the paid
+  // one, takes the next free place.
+  const std::string rent = "2026-12-24,2026-12-22,RNT,450,20261222-524E54-";
   struct Case {
     const char* what;
     std::string held;  // after the header
-    bool written;
+    char place;        // of the UID written
   };
   const Case cases[] = {
-      {"the same line, paid on another day", "2026-12-23," + rent, false},
-      {"its amount written otherwise",
-       "2026-12-23,2026-12-22,RNT,450.0,20261222-524E54-0@duemark\r\n", false},
-      {"another UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n", true},
-      {"another due date", "2026-12-23,2026-12-21,RNT,450,20261222-524E54-0@duemark\r\n", true},
-      {"another name", "2026-12-23,2026-12-22,RNX,450,20261222-524E54-0@duemark\r\n", true},
-      {"another amount", "2026-12-23,2026-12-22,RNT,45,20261222-524E54-0@duemark\r\n", true},
-      {"a line cut in its UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E\r\n", true},
-      {"nothing", "", true},
+      {"the same line, paid on another day",
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n", '1'},
+      {"another amount", "2026-12-23,2026-12-22,RNT,45,20261222-524E54-0@duemark\r\n", '1'},
+      {"the next UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n", '0'},
+      {"both",
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n"
+       "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n",
+       '2'},
+      {"a line cut in its UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E\r\n", '0'},
+      {"nothing", "", '0'},
   };
   for (const Case& c : cases) {
     BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"BAD", 7, 2, 30, 2026}});
@@ -73,9 +77,8 @@ TEST(PaymentRecord, APaymentTheRecordHoldsIsNotWrittenAgain) {
     const PaymentRecord held = readPayments(std::string(kPaymentHeader) + c.held);
     std::vector<std::size_t> rows;
     // Without a UID nothing tells two payments apart: each is written.
-    const std::string undated = "2026-12-24,,BAD,7,\r\n";
     EXPECT_EQ(paymentLines(table, kToday, held, rows),
-              (c.written ? "2026-12-24," + rent : "") + undated)
+              rent + c.place + "@duemark\r\n2026-12-24,,BAD,7,\r\n")
         << c.what;
     EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1})) << c.what << ": both are recorded";
   }
@@ -130,6 +133,7 @@ TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
       {"no amount", "2026-12-24,2026-12-22,RNT,,U\r\n", 1},
       {"an amount of nothing", "2026-12-24,2026-12-22,RNT,0,U\r\n", 1},
       {"text for an amount", "2026-12-24,2026-12-22,RNT,lots,U\r\n", 1},
+      {"a quoted amount with a quote", "2026-12-24,2026-12-22,RNT,\"4\"\"5\",U\r\n", 1},
       {"a sixth field", "2026-12-24,2026-12-22,RNT,450,U,x\r\n", 1},
       {"four fields", "2026-12-24,2026-12-22,RNT,450\r\n", 1},
       {"a name longer than a data file keeps", "2026-12-24,," + std::string(256, 'N') + ",1,\r\n",
@@ -148,6 +152,48 @@ TEST(PaymentRecord, ADamagedRecordCostsNoOtherLineItsPayment) {
   EXPECT_EQ(last.payments[1].name, "B");
   EXPECT_FALSE(last.payments[1].dueOn);
   EXPECT_EQ(last.damaged, 0);
+}
+
+}  // namespace
+}  // namespace duemark
+
+namespace duemark {
+namespace {
+
+TEST(PaymentRecord, AnAmountReadsWholeAsANumberTheDataFileWritesAsItIs) {
+  struct Case {
+    const char* amount;
+    float value;  // 0: a damaged line
+  };
+  const Case cases[] = {
+      {"450", 450},
+      {"12.5", 12.5f},
+      {"12.345", 12.345f},
+      {"450.00", 450},
+      {".5", 0.5f},
+      {"1E+11", 1e11f},
+      {"1.234568E+07", 12345680},
+      {"5.5.5", 0},
+      {"99999999999", 0},
+      {"12345678", 0},
+      {"12x", 0},
+      {"1E+39", 0},
+      {"1E", 0},
+      {".", 0},
+      {"-5", 0},
+      {"+5", 0},
+      {" 5", 0},
+  };
+  for (const Case& c : cases) {
+    const PaymentRecord record =
+        readPayments(std::string("2026-12-24,,A,") + c.amount + ",\r\n2026-12-24,,B,1,\r\n");
+    EXPECT_EQ(record.damaged, c.value == 0 ? 1 : 0) << c.amount;
+    ASSERT_EQ(record.payments.size(), c.value == 0 ? 1u : 2u) << c.amount;
+    if (c.value != 0) {
+      EXPECT_EQ(record.payments[0].value, c.value) << c.amount;
+      EXPECT_EQ(record.payments[0].amount, c.amount);
+    }
+  }
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ using test::tableOf;
 
 const CalendarDate kToday{12, 24, 2026};
 
-Payment paid(CalendarDate on, std::string name, float value, std::string uid = "U",
+// A payment's texts view what they are made from: literals here.
+Payment paid(CalendarDate on, std::string_view name, float value, std::string_view uid = "U",
              std::optional<CalendarDate> due = CalendarDate{12, 22, 2026}) {
-  return Payment{on, due, std::move(name), std::to_string(value), value, std::move(uid)};
+  return Payment{on, due, name, {}, value, uid};
 }
 
 TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
@@ -39,6 +40,19 @@ TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
             "2026-12-24 GAS  $12.50 paid (due 2026-12-22)\n"
             "PAID: $12.50\n");
   EXPECT_EQ(paidReport(PaymentRecord{}, kToday, 31, true), "PAID: $0.00\n");
+}
+
+TEST(PaidReport, TheSumIsTheSumOfTheCentsTheLinesAndTheJournalShow) {
+  const PaymentRecord record = readPayments(
+      "2026-12-23,,A,12.345,\r\n"
+      "2026-12-24,,B,12.345,\r\n");
+  EXPECT_EQ(paidReport(record, kToday, kDefaultPaidDays, true),
+            "2026-12-24 B    $12.35 paid (no real due date)\n"
+            "2026-12-23 A    $12.35 paid (no real due date)\n"
+            "PAID: $24.70\n");
+  const std::string journal = ledgerJournal(record);
+  EXPECT_NE(journal.find("expenses:bills:A  $12.35\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("expenses:bills:B  $12.35\n"), std::string::npos) << journal;
 }
 
 TEST(LedgerJournal, NamesBecomeAccountsBothProgramsTakeAndNeverShareOne) {
@@ -91,8 +105,8 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
   ASSERT_EQ(record.payments.size(), 1u);
   // The bills left in the file, as the next export sees them.
   BillTable after = tableOf({table.rows[0], table.rows[2]});
-  const std::vector<std::string> events =
-      eventsOf(exportCalendar(after, "20261224T100000Z", "1", kDefaultRemindDays, record.payments).text);
+  const std::vector<std::string> events = eventsOf(
+      exportCalendar(after, "20261224T100000Z", "1", kDefaultRemindDays, record.payments).text);
   ASSERT_EQ(events.size(), 3u);
   // The UID line of GAS's event while it was due.
   const std::string uidLine = "BEGIN:VEVENT\r\nUID:20261223-474153-0@duemark\r\n";
@@ -110,7 +124,43 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
             "TRANSP:TRANSPARENT\r\n");
 }
 
-TEST(CalendarExport, APaidEventGivesWayToAnOutstandingOneAndToALaterPayment) {
+TEST(CalendarExport, ABillKeepsItsUidWhenItsTwinIsPaidFirstAndRecordsIt) {
+  BillTable table = tableOf({{"WAT", 30, 1, 15, 2027}, {"WAT", 30, 1, 15, 2027}});
+  const std::string first = "UID:20270115-574154-0@duemark\r\n";
+  const std::string second = "UID:20270115-574154-1@duemark\r\n";
+  const std::vector<std::string> before =
+      eventsOf(exportCalendar(table, "20261224T100000Z", "1").text);
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_NE(before[1].find(second), std::string::npos);
+
+  markPaid(table.rows[0]);
+  std::vector<std::size_t> rows;
+  const std::string paidFirst = paymentLines(table, kToday, {}, rows);
+  const PaymentRecord once = readPayments(paidFirst);
+  // The next export: the paid one cancelled, its twin under its own UID.
+  const BillTable left = tableOf({table.rows[1]});
+  const std::vector<std::string> after =
+      eventsOf(exportCalendar(left, "20261224T100000Z", "1", kDefaultRemindDays, once.payments,
+                              recordedUids(once))
+                   .text);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NE(after[0].find(second), std::string::npos) << after[0];
+  EXPECT_NE(after[1].find(first), std::string::npos) << after[1];
+  EXPECT_NE(after[1].find("STATUS:CANCELLED"), std::string::npos);
+
+  // Paid the next day, from the file or later in the same run: its own UID.
+  BillTable next = left;
+  markPaid(next.rows[0]);
+  const CalendarDate tomorrow{12, 25, 2026};
+  EXPECT_EQ(paymentLines(next, tomorrow, once, rows),
+            "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
+  table.rows[0].paymentRecorded = true;
+  markPaid(table.rows[1]);
+  EXPECT_EQ(paymentLines(table, tomorrow, once, rows),
+            "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
+}
+
+TEST(CalendarExport, APaidEventPaidTwiceIsExportedOnceAndTheRecordsUidsStayItsOwn) {
   const BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}});
   const std::vector<Payment> payments = {
       paid({12, 24, 2026}, "GAS", 2, "20261222-474153-0@duemark"),    // newest first
@@ -119,11 +169,16 @@ TEST(CalendarExport, APaidEventGivesWayToAnOutstandingOneAndToALaterPayment) {
       paid({12, 23, 2026}, "BAD", 5, "bad\r\nUID"),                   // edited by hand
       paid({12, 23, 2026}, "NOD", 5, "N@duemark", std::nullopt),      // no event
   };
-  const std::vector<std::string> events =
-      eventsOf(exportCalendar(table, "20261224T100000Z", "1", kDefaultRemindDays, payments).text);
-  ASSERT_EQ(events.size(), 2u);
+  RecordedUids recorded;
+  for (const Payment& payment : payments) recorded.insert(payment.uid);
+  const std::vector<std::string> events = eventsOf(
+      exportCalendar(table, "20261224T100000Z", "1", kDefaultRemindDays, payments, recorded).text);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_NE(events[0].find("UID:20261222-524E54-1@duemark\r\n"), std::string::npos);
   EXPECT_NE(events[0].find("SUMMARY:RNT $450.00\r\n"), std::string::npos);
   EXPECT_NE(events[1].find("SUMMARY:GAS $2.00 paid\r\n"), std::string::npos);
+  EXPECT_NE(events[2].find("UID:20261222-524E54-0@duemark\r\n"), std::string::npos);
+  EXPECT_NE(events[2].find("SUMMARY:RNT $450.00 paid\r\n"), std::string::npos);
 }
 
 }  // namespace

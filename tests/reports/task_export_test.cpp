@@ -15,7 +15,7 @@ TEST(TaskExport, AnOutstandingBillAndAPaidOneAsTasks) {
   appendBill(table, "GAS", 12.5, {2, 30, 2027});  // no real date: no task
   const std::vector<Payment> paid{
       {{1, 2, 2027}, CalendarDate{12, 31, 2026}, "WAT", "30", 30, "20261231-574154-0@duemark"}};
-  const std::vector<TaskItem> tasks = exportTasks(table, paid, "20270103T080000Z", "1.0.0", 3);
+  const std::vector<TaskItem> tasks = exportTasks(table, paid, {}, "20270103T080000Z", "1.0.0", 3);
   ASSERT_EQ(tasks.size(), 2u);
   const std::string header =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//duemark//duemark 1.0.0//EN\r\n"
@@ -38,27 +38,36 @@ TEST(TaskExport, AnOutstandingBillAndAPaidOneAsTasks) {
                 "DESCRIPTION:Bill WAT\\, $30.00\\, due Thu 2026-12-31\\, paid 2027-01-02\r\n"
                 "STATUS:COMPLETED\r\nCOMPLETED:20270102T120000Z\r\nPERCENT-COMPLETE:100\r\n" +
                 std::string(kTaskEnd));
-  EXPECT_EQ(exportTasks(table, {}, "20270103T080000Z", "1.0.0", 0)[0].text.find("VALARM"),
+  EXPECT_EQ(exportTasks(table, {}, {}, "20270103T080000Z", "1.0.0", 0)[0].text.find("VALARM"),
             std::string::npos);
 }
 
-TEST(TaskExport, ATaskHasTheUidOfItsBillsEventAndAnOutstandingBillKeepsIt) {
+TEST(TaskExport, ATaskHasTheUidOfItsBillsEventTheRecordsUidsPassedOver) {
   BillTable table;
   appendBill(table, "WAT", 30, {1, 15, 2027});
   appendBill(table, "WAT", 30, {1, 15, 2027});
   appendBill(table, "A,B", 5, {1, 15, 2027});
-  const std::string events = exportCalendar(table, "20270103T080000Z", "1.0.0").text;
-  const std::vector<std::string> uids = taskUids(table);
+  // The first WAT's twin was paid and left the file: its UID is the record's.
+  const std::vector<Payment> paid{
+      {{1, 2, 2027}, CalendarDate{1, 15, 2027}, "WAT", "30", 30, "20270115-574154-0@duemark"}};
+  const RecordedUids recorded{paid[0].uid};
+  const std::string events =
+      exportCalendar(table, "20270103T080000Z", "1.0.0", 3, paid, recorded).text;
+  const std::vector<std::string> uids = taskUids(table, recorded);
+  EXPECT_EQ(uids[1], "20270115-574154-1@duemark");
+  EXPECT_EQ(uids[2], "20270115-574154-2@duemark");
   for (std::size_t row = 1; row < table.rows.size(); ++row)
     EXPECT_NE(events.find("UID:" + uids[row] + "\r\n"), std::string::npos) << uids[row];
-  // A payment of the UID an outstanding bill holds is not its task.
-  const std::vector<Payment> paid{
-      {{1, 2, 2027}, CalendarDate{1, 15, 2027}, "WAT", "30", 30, uids[1]}};
-  const std::vector<TaskItem> tasks = exportTasks(table, paid, "20270103T080000Z", "1.0.0", 3);
-  ASSERT_EQ(tasks.size(), 3u);
-  EXPECT_TRUE(tasks[0].open);
-  EXPECT_EQ(tasks[0].uid, uids[1]);
+  const std::vector<TaskItem> tasks =
+      exportTasks(table, paid, recorded, "20270103T080000Z", "1.0.0", 3);
+  ASSERT_EQ(tasks.size(), 4u);
+  for (std::size_t row = 1; row < table.rows.size(); ++row) {
+    EXPECT_TRUE(tasks[row - 1].open);
+    EXPECT_EQ(tasks[row - 1].uid, uids[row]);
+  }
   EXPECT_NE(tasks[2].text.find("SUMMARY:A\\,B $5.00\r\n"), std::string::npos) << tasks[2].text;
+  EXPECT_FALSE(tasks[3].open);
+  EXPECT_EQ(tasks[3].uid, paid[0].uid);
   EXPECT_EQ(taskTitle("A,B", 5), "A,B $5.00");
 }
 

@@ -39,7 +39,7 @@ Bills bills() {
   Bills made;
   appendBill(made.table, "RNT", 450, {1, 5, 2027});
   appendBill(made.table, "GAS", 12.5, {1, 8, 2027});
-  made.uids = taskUids(made.table);
+  made.uids = taskUids(made.table, {});
   made.table.billsModified = false;  // as read from the file
   return made;
 }
@@ -104,7 +104,7 @@ TEST(TaskTicks, ATickThatNoLongerMatchesPaysNothingAndIsSaid) {
        "when it said a title with control bytes due"},
       {"its payment recorded already",
        rntTick(),
-       {{recorded}, 0},
+       {{recorded}, 0, {}},
        "is done on the server, but its payment is already recorded in DUEMARK.PAID"},
   };
   for (const Case& c : cases) {

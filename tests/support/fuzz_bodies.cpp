@@ -314,11 +314,12 @@ void checkKeyDecoder(const std::uint8_t* data, std::size_t size) {
 
 void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const PaymentRecord record = readPayments(bytes);
+  const PaymentRecord record = readPayments(std::string(bytes));
   require(record.damaged >= 0, "a count of damaged records");
   std::string written(kPaymentHeader);
   for (const Payment& payment : record.payments) {
     require(payment.value > 0, "a payment of more than nothing");
+    require(payment.value == parseNumber(payment.amount), "the value the number reader gives");
     require(payment.name.size() <= kMaxTextItem, "a name as long as the data file keeps");
     appendPaymentLine(written, payment);
   }
