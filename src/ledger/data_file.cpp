@@ -30,34 +30,56 @@ std::uint64_t startOfData(ByteSource& file) {
   return extent.begin();
 }
 
+// A name that needs none of the care below: it starts with no blank,
+// quote or byte-order mark (whose first byte is not ASCII), ends with no
+// space and holds no comma or line end. Every name typed at the prompt.
+bool isPlainName(std::string_view name) {
+  const auto plain = [](char ch) {
+    return static_cast<unsigned char>(ch) > ' ' && ch != ',' && ch != '"' &&
+           static_cast<unsigned char>(ch) < 0x80;
+  };
+  return std::all_of(name.begin(), name.end(), plain);
+}
+
 // The name as the line holds it. A name from a hand-edited file may carry a
 // comma, a line end or outer blanks (it was read between quotes), or start
 // with a quote or a byte-order mark; written bare, it would read back as
 // other fields or another name, or lose the mark at the file's start. Names
 // typed at the prompt are letters and are written as they are.
-std::string storedName(std::string_view name) {
-  if (name.empty()) return std::string();
-  if (name.front() == '"') return "\t" + std::string(name);  // leading tabs are dropped on reading
-  if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
-      name.front() == '\t' || name.back() == ' ')
-    return '"' + std::string(name) + '"';
-  // Blanks before an item are passed over, and count in no name's 255 bytes.
-  if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
-  return std::string(name);
+void appendStoredName(std::string& out, std::string_view name) {
+  if (isPlainName(name)) {
+    out += name;
+  } else if (name.front() == '"') {
+    out += '\t';  // leading tabs are dropped on reading
+    out += name;
+  } else if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
+             name.front() == '\t' || name.back() == ' ') {
+    out += '"';
+    out += name;
+    out += '"';
+  } else {
+    // Blanks before an item are passed over, and count in no name's 255 bytes.
+    if (name.starts_with(kByteOrderMark)) out += ' ';
+    out += name;
+  }
 }
 
 void writeBillLine(std::string& out, const Bill& bill) {
-  writeTextItem(out, storedName(bill.name));
-  writeTextItem(out, ",");
+  appendStoredName(out, bill.name);
+  out += ',';
   writeNumberItem(out, bill.amount);
-  writeTextItem(out, ",");
+  out += ',';
   writeNumberItem(out, bill.month);
-  writeTextItem(out, ",");
+  out += ',';
   writeNumberItem(out, bill.day);
-  writeTextItem(out, ",");
+  out += ',';
   writeNumberItem(out, bill.year);
   endLine(out);
 }
+
+// Room for the lines of `rows` bills, each of a short name and the usual
+// numbers, so that the text is not copied as it grows.
+std::size_t usualLinesSize(std::size_t rows) { return rows * 32 + kFileBlock; }
 
 }  // namespace
 
@@ -131,6 +153,7 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
 
 std::string billLines(const BillTable& table) {
   std::string out;
+  out.reserve(usualLinesSize(table.rows.size()));
   for (const Bill& bill : table.rows)
     if (!(bill.amount < 0)) writeBillLine(out, bill);
   return out;
@@ -138,6 +161,7 @@ std::string billLines(const BillTable& table) {
 
 std::string saveBills(const BillTable& table) {
   std::string out;
+  out.reserve(usualLinesSize(table.rows.size()));
   for (const Bill& bill : table.rows)
     if (!bill.paidThisRun) writeBillLine(out, bill);
   return closeDataFile(std::move(out));
