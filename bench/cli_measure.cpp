@@ -7,7 +7,8 @@
 // one bill to a copy of the data file in "add", made afresh before each run
 // (not timed) so that every run adds the bill and saves the file. With
 // --floor, the floor program (bench/floor_report.c) runs the bills' reports
-// too, in turn with duemark, and the median of the pairs' ratios is printed.
+// and the --add too, in turn with duemark, and the median of the pairs'
+// ratios is printed.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //   cli_measure --write-payments N FILE
@@ -94,10 +95,10 @@ int writePayments(long count, const char* path) {
     const auto n = static_cast<std::size_t>(i % 8);
     const char* name = names[n];
     std::fprintf(out, "%04d-%02u-%02u,%04d-%02u-%02u,%s%s%s,%s,%04d%02u%02u-%s-0@duemark\r\n",
-                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()),
-                 int(due.year()), unsigned(due.month()), unsigned(due.day()),
-                 n == 7 ? "\"" : "", name, n == 7 ? "\"" : "", amounts[i % 5],
-                 int(due.year()), unsigned(due.month()), unsigned(due.day()), hex[n]);
+                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()), int(due.year()),
+                 unsigned(due.month()), unsigned(due.day()), n == 7 ? "\"" : "", name,
+                 n == 7 ? "\"" : "", amounts[i % 5], int(due.year()), unsigned(due.month()),
+                 unsigned(due.day()), hex[n]);
   }
   return std::fclose(out) == 0 ? 0 : 1;
 }
@@ -130,16 +131,19 @@ int main(int argc, char** argv) {
   std::string floor;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--floor") floor = argv[i + 1];
-    else return usage();
+    if (option == "--runs")
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--floor")
+      floor = argv[i + 1];
+    else
+      return usage();
   }
   struct Case {
     const char* name;
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
-    bool onCopy = false;  // the run changes the file: on a fresh copy each time
+    bool onCopy = false;   // the run changes the file: on a fresh copy each time
     bool floored = false;  // the floor program writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
@@ -156,7 +160,7 @@ int main(int argc, char** argv) {
       {"export_ics", {"--export=ics", "--remind=0"}, 0, directory, false, true},
       {"export_ics_alarms", {"--export=ics"}, 0, directory, false, true},
       {"paid", {"--paid=3650"}, 0, payments},
-      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true, true},
   };
   for (const Case& c : cases) {
     std::vector<double> ms, floorMs, ratios;
@@ -165,6 +169,7 @@ int main(int argc, char** argv) {
     if (c.onCopy) freshCopy();
     // The files and the programs into the page cache.
     runOnce(program, c.where, c.options);
+    if (c.onCopy) freshCopy();
     if (floored) runOnce(floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
       if (c.onCopy) freshCopy();
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
       }
       ms.push_back(last.ms);
       if (!floored) continue;
+      if (c.onCopy) freshCopy();
       floorLast = runOnce(floor, c.where, c.options);
       if (floorLast.status != last.status) {
         std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.name,

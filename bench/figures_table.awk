@@ -35,6 +35,8 @@ END {
   print "| the floor program, in turn with duemark: `--due` / duemark's over the floor's, median of the pairs | " f(v["cli_floor_due_ms"], 1) " ms (" f(v["cli_floor_due_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_due_floor_ratio"], 2) "x | 1.2x |"
   print "| the same, `--export=ics --remind=0` | " f(v["cli_floor_export_ics_ms"], 1) " ms (" f(v["cli_floor_export_ics_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_export_ics_floor_ratio"], 2) "x | 1.2x |"
   print "| the same, `--export=ics` with its alarms | " f(v["cli_floor_export_ics_alarms_ms"], 1) " ms (" f(v["cli_floor_export_ics_alarms_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_export_ics_alarms_floor_ratio"], 2) "x | 1.2x |"
+  print "| the same, `--add` of one bill to 100,000 (read, then written whole through a temporary file, flushed and renamed) | " f(v["cli_floor_add_ms"], 1) " ms (" f(v["cli_floor_add_peak_rss_kib"] / 1024, 1) " MiB) / " f(v["cli_add_floor_ratio"], 2) "x | 1.5x |"
+  print "| the floor program, in turn with duemark: the start to the title screen with 100,000 bills (read and parsed, then duemark's bytes sent) / duemark's over the floor's | " f(v["start_100000_floor_ms"], 1) " ms (duemark " f(v["start_100000_ms"], 1) " ms) / " f(v["start_100000_floor_ratio"], 2) "x | 1.3x |"
   print ""
   print "| Bills | Start-up to title (load included) | \"2\" to the page drawn | Load + draw in process (page_bench) | Aim |"
   print "|---|---|---|---|---|"
