@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "dates/date_rules.h"
 
 namespace duemark {
 
@@ -26,7 +27,8 @@ int freeRow(const TextConsole& console, int labelRow, int labelColumn) {
 }  // namespace
 
 std::string billLineText(const Bill& bill) {
-  return formatUsing(bill.name, kNamePicture) + formatUsing(std::fabs(bill.amount), kCellAmountPicture);
+  return formatUsing(bill.name, kNamePicture) +
+         formatUsing(std::fabs(bill.amount), kCellAmountPicture);
 }
 
 void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, int labelRow,
@@ -55,9 +57,12 @@ void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, i
 void listCellBills(TextConsole& console, const BillTable& table, const CalendarDate& cellDate,
                    int labelRow, int labelColumn, const CalendarDate& today) {
   std::vector<const Bill*> dayBills;
-  for (const Bill& bill : table.rows) {
-    // A stored date that is no real date names no day, so it is never listed.
-    if (bill.isDueOn(cellDate)) dayBills.push_back(&bill);
+  // A stored date that is no real date names no day, so it is never listed;
+  // and a cell of a day outside the slots lists nothing.
+  if (isRealDate(cellDate)) {
+    const DaySlot day = daySlotOf(cellDate);
+    for (const Bill& bill : table.rows)
+      if (bill.dueDay == day) dayBills.push_back(&bill);
   }
   listDayBills(console, dayBills, labelRow, labelColumn, today);
 }

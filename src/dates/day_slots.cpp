@@ -41,15 +41,23 @@ CalendarDate dateOfSlot(DaySlot slot) {
 DaySlot daySlotOf(float month, float day, float year) {
   // Range first (NaN fails it too), so that the conversions below fit an
   // int; a number that changes on the way is not whole. Every bill read
-  // takes this test, so no floor() calls, and the month's length only
-  // looked up past the 28th.
+  // takes this test, so no floor() calls.
   if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
         year <= kLastYear))
     return kNoDaySlot;
-  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
+  const auto m = static_cast<std::uint32_t>(month), d = static_cast<std::uint32_t>(day),
+             y = static_cast<std::uint32_t>(year);
   if (static_cast<float>(m) != month || static_cast<float>(d) != day ||
       static_cast<float>(y) != year)
     return kNoDaySlot;
+  return daySlotOfWhole(m, d, y);
+}
+
+DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
+  // The month's length only looked up past the 28th.
+  if (month - 1 >= 12 || day - 1 >= 31 || year - kFirstYear > kLastYear - kFirstYear)
+    return kNoDaySlot;
+  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
   if (d > 28 && d > monthLength(m, y)) return kNoDaySlot;
   return daySlotOf(CalendarDate{m, d, y});
 }

@@ -72,8 +72,20 @@ struct alignas(8) Bill {
   Bill() = default;
   Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0,
        bool paidThisRun = false)
-      : name(std::move(name)), paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)),
-        amount(amount), month(month), day(day), year(year) {}
+      : name(std::move(name)),
+        paidThisRun(paidThisRun),
+        dueDay(daySlotOf(month, day, year)),
+        amount(amount),
+        month(month),
+        day(day),
+        year(year) {}
+
+  // The same, with the due day its numbers give already worked out.
+  struct KnownDueDay {
+    DaySlot slot;
+  };
+  Bill(std::string_view name, float amount, float month, float day, float year, KnownDueDay due)
+      : name(name), dueDay(due.slot), amount(amount), month(month), day(day), year(year) {}
 
   BillName name;  // name code as typed or read
   // Marked paid during this run, so left out of the save. A negative amount

@@ -140,8 +140,12 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
         break;
       }
       if (bill) {
-        table.rows.emplace_back(record.name, record.numbers[0], record.numbers[1],
-                                record.numbers[2], record.numbers[3]);
+        const float* const n = record.numbers;
+        const std::uint32_t* const whole = record.wholeDate;
+        table.rows.emplace_back(
+            record.name, n[0], n[1], n[2], n[3],
+            Bill::KnownDueDay{whole[0] != 0 ? daySlotOfWhole(whole[0], whole[1], whole[2])
+                                            : daySlotOf(n[1], n[2], n[3])});
       }
       if (reader.atEndOfFile()) {
         if (table.rows.empty()) table.rows.emplace_back();

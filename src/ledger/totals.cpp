@@ -1,6 +1,8 @@
 #include "ledger/totals.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -10,6 +12,13 @@
 namespace duemark {
 
 namespace {
+
+// Half a unit of the seventh significant digit, in cents, for the amounts
+// from 2^b to 2^(b+1) (the smaller where a power of ten lies among them),
+// up to $99999.99.
+constexpr double kHalfSeventhDigit[] = {0.5e-4, 0.5e-4, 0.5e-4, 0.5e-4, 0.5e-3, 0.5e-3,
+                                        0.5e-3, 0.5e-2, 0.5e-2, 0.5e-2, 0.05,   0.05,
+                                        0.05,   0.05,   0.5,    0.5,    0.5};
 
 constexpr int kTotalsRow = 25;
 constexpr int kTotalColumn = 2;
@@ -45,6 +54,22 @@ void AmountSum::add(float amount) {
   if (!(amount < std::numeric_limits<float>::infinity())) {
     infinite_ = true;
     return;
+  }
+  // Most amounts are whole cents from $1 to $99999.99, whose seven digits
+  // end at the cent or below it. Where the float lies nearer a whole cent
+  // than half a unit of its seventh digit, that cent is those digits. The
+  // float times 100 is exact in a double, and so are the half added and
+  // its distance to the cent.
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &amount, sizeof bits);
+  const std::uint32_t binade = (bits >> 23) - 127;  // 2^binade <= amount < 2^(binade + 1)
+  if (binade < std::size(kHalfSeventhDigit) && amount < 1e5f) {
+    const double cents = static_cast<double>(amount) * 100;
+    const auto whole = static_cast<std::int64_t>(cents + 0.5);
+    if (std::fabs(cents - static_cast<double>(whole)) < kHalfSeventhDigit[binade]) {
+      places_[-2 - kLowestPlace] += whole;
+      return;
+    }
   }
   const SignificantDigits d = significantDigits(amount);
   places_[d.exponent - kLowestPlace] += d.digits;
