@@ -65,15 +65,16 @@ void appendStoredName(std::string& out, std::string_view name) {
 }
 
 void writeBillLine(std::string& out, const Bill& bill) {
+  const DateNumbers date = bill.dateNumbers();
   appendStoredName(out, bill.name);
   out += ',';
   writeNumberItem(out, bill.amount);
   out += ',';
-  writeNumberItem(out, bill.month);
+  writeNumberItem(out, date.month);
   out += ',';
-  writeNumberItem(out, bill.day);
+  writeNumberItem(out, date.day);
   out += ',';
-  writeNumberItem(out, bill.year);
+  writeNumberItem(out, date.year);
   endLine(out);
 }
 
@@ -143,7 +144,7 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
         const float* const n = record.numbers;
         const std::uint32_t* const whole = record.wholeDate;
         table.rows.emplace_back(
-            record.name, n[0], n[1], n[2], n[3],
+            record.name, n[0], DateNumbers{n[1], n[2], n[3]},
             Bill::KnownDueDay{whole[0] != 0 ? daySlotOfWhole(whole[0], whole[1], whole[2])
                                             : daySlotOf(n[1], n[2], n[3])});
       }
