@@ -72,9 +72,9 @@ static int month_length(int month, int year) {
 }
 
 static int slot_of(int month, int day, int year) {
-  int days = (year - kFirstYear) * 365 + (year - kFirstYear + 3) / 4;
-  for (int m = 1; m < month; ++m) days += month_length(m, year);
-  return days + day - 1;
+  static const int before[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const int days = (year - kFirstYear) * 365 + (year - kFirstYear + 3) / 4;
+  return days + before[month] + (month > 2 && is_leap(year)) + day - 1;
 }
 
 struct Date {
@@ -172,30 +172,25 @@ static void put_total(uint64_t cents) {
 
 /* ---- the data file ---- */
 
-static const char *skip_spaces(const char *at, const char *end) {
-  while (at < end && *at == ' ') ++at;
-  return at;
-}
-
 /* A plain number: digits with at most one point, as a whole number of its
- * `places`-th decimal place (a whole number of cents for 2). */
-static const char *read_number(const char *at, const char *end, int places, uint32_t *value) {
+ * `places`-th decimal place (a whole number of cents for 2), and the comma
+ * after it. The line ends with a line feed, so no scan needs the end. */
+static const char *read_number(const char *at, int places, uint32_t *value) {
+  static const uint32_t scale[] = {1, 10, 100};
+  while (*at == ' ') ++at;
   uint32_t whole = 0;
-  int decimals = -1;
-  at = skip_spaces(at, end);
-  for (; at < end && ((*at >= '0' && *at <= '9') || *at == '.'); ++at) {
-    if (*at == '.') {
-      decimals = 0;
-      continue;
-    }
-    whole = whole * 10 + (uint32_t)(*at - '0');
-    if (decimals >= 0) ++decimals;
+  unsigned digit;
+  while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
+  int decimals = 0;
+  if (*at == '.') {
+    const char *point = ++at;
+    while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
+    decimals = (int)(at - point);
   }
-  if (decimals > places || whole > 1 << 24) give_up("a number the floor does not read");
-  for (int i = decimals < 0 ? 0 : decimals; i < places; ++i) whole *= 10;
-  *value = whole;
-  at = skip_spaces(at, end);
-  if (at < end && *at == ',') ++at;
+  if (decimals > places) give_up("a number the floor does not read");
+  *value = whole * scale[places - decimals];
+  while (*at == ' ') ++at;
+  if (*at == ',') ++at;
   return at;
 }
 
@@ -205,17 +200,16 @@ static int read_lines(const char *at, const char *end, struct Row **rows, size_t
                       size_t *room) {
   while (at < end) {
     if (*at == 26) return 0;
-    const char *comma = memchr(at, ',', (size_t)(end - at));
-    if (comma == NULL || comma - at != 3) give_up("a name not of three letters");
+    if (at[3] != ',') give_up("a name not of three letters");
     if (*count == *room) *rows = realloc(*rows, (*room *= 2) * sizeof **rows);
     struct Row *row = &(*rows)[(*count)++];
     memcpy(row->name, at, 3);
     uint32_t month, day, year;
-    at = read_number(comma + 1, end, 2, &row->cents);
-    at = read_number(at, end, 0, &month);
-    at = read_number(at, end, 0, &day);
-    at = read_number(at, end, 0, &year);
-    if (end - at < 2 || at[0] != '\r' || at[1] != '\n') give_up("a line the floor does not read");
+    at = read_number(at + 4, 2, &row->cents);
+    at = read_number(at, 0, &month);
+    at = read_number(at, 0, &day);
+    at = read_number(at, 0, &year);
+    if (at[0] != '\r' || at[1] != '\n') give_up("a line the floor does not read");
     at += 2;
     const int m = (int)month, d = (int)day, y = (int)year;
     if (m < 1 || m > 12 || d < 1 || y < kFirstYear || y > 2079 || d > month_length(m, y) ||
@@ -582,7 +576,9 @@ static int add_bill(struct Row *rows, size_t count, const char *directory, const
   if (strlen(name) != 3) give_up("a name not of three letters");
   struct Row added;
   memcpy(added.name, name, 3);
-  read_number(amount, amount + strlen(amount), 2, &added.cents);
+  char amount_line[64];
+  snprintf(amount_line, sizeof amount_line, "%s\n", amount);
+  read_number(amount_line, 2, &added.cents);
   int y, m, d;
   if (sscanf(date, "%d-%d-%d", &y, &m, &d) != 3) give_up("a date the floor does not read");
   added.slot = (uint16_t)slot_of(m, d, y);

@@ -33,9 +33,15 @@ CalendarDate dateOfSlot(DaySlot slot) {
     year += 1 + days / 365;
     days %= 365;
   }
-  int month = 1;
-  while (month < 12 && days >= monthLength(month, year)) days -= monthLength(month++, year);
-  return CalendarDate{month, days + 1, year};
+  // A month has at most 31 days, so days / 31 names this month or one
+  // before it; a save asks this of every bill.
+  const int leapDay = isLeapYear(year) ? 1 : 0;
+  const auto daysBefore = [leapDay](int month) {
+    return kDaysBeforeMonth[month] + (month > 2 ? leapDay : 0);
+  };
+  int month = days / 31 + 1;
+  while (month < 12 && days >= daysBefore(month + 1)) ++month;
+  return CalendarDate{month, days - daysBefore(month) + 1, year};
 }
 
 DaySlot daySlotOf(float month, float day, float year) {

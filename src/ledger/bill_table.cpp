@@ -67,6 +67,7 @@ double storedDateKey(const Bill& bill) {
 }
 
 bool isBlankRow(const Bill& bill) {
+  if (bill.hasRealDate()) return false;  // month 0 is no real date
   const DateNumbers date = bill.dateNumbers();
   return bill.name.empty() && bill.amount == 0 && date.month == 0 && date.day == 0 &&
          date.year == 0;
