@@ -112,7 +112,9 @@ struct alignas(8) Bill {
     if (!hasRealDate()) this->name.keepDate(date);
   }
 
-  BillName name;  // name code as typed or read
+  // Name code as typed or read. A bill's name and date never change once
+  // it is made, so a stored date kept with the name stays with it.
+  BillName name;
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
   bool paidThisRun : 1 = false;
