@@ -1,5 +1,6 @@
 #include "app/add_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/locked_start.h"
 #include "app/saving.h"
 #include "console/number_format.h"
+#include "console/terminal_text.h"
 #include "dates/date_entry_field.h"
 #include "reports/due_report.h"
 #include "system/file_store.h"
@@ -80,13 +82,17 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
   if (operandCount != 3) return wrong("--add takes three arguments: NAME AMOUNT DATE");
   const std::string_view name = operands[0], amount = operands[1], date = operands[2];
   if (name.empty() || name.size() > kNameLetters || !isLetters(name))
-    return wrong("the name code must be 1 to 3 letters, not '" + std::string(name) + "'");
+    return wrong("the name code must be 1 to 3 letters, not " + quotedText(name));
   if (!isAmountText(amount))
-    return wrong("the amount must be up to six digits and points, not '" + std::string(amount) +
-                 "'");
+    return wrong("the amount must be up to six digits and points, not " + quotedText(amount));
+  // The amount field would stop at the second point (1.2.3 as 1.2); typed
+  // whole here, such a text is no amount.
+  if (std::count(amount.begin(), amount.end(), '.') > 1)
+    return wrong("the amount " + quotedText(amount) + " has more than one point");
   const ParsedDate parsed = parseFieldDate(fieldOrder(date));
-  if (!parsed.ok)
-    return wrong("the date '" + std::string(date) + "' is not a date from 1980 to 2079");
+  if (!parsed.ok && parsed.message == kInvalidYear)
+    return wrong("the date " + quotedText(date) + " is not a date from 1980 to 2079");
+  if (!parsed.ok) return wrong("the date " + quotedText(date) + " is not a date");
   add.name = name;
   add.amount = parseNumber(amount);
   add.date = parsed.date;
@@ -103,11 +109,10 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
     }
   }
   if (!known)
-    return wrong(std::string("--every takes week, fortnight, month, quarter or year, not '") +
-                 every + "'");
+    return wrong("--every takes week, fortnight, month, quarter or year, not " + quotedText(every));
   add.times = billCount(times);
   if (add.times == 0)
-    return wrong(std::string("--times needs a number of bills from 1 to 120, not '") + times + "'");
+    return wrong("--times needs a number of bills from 1 to 120, not " + quotedText(times));
   return {};
 }
 

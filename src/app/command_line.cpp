@@ -2,8 +2,13 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "console/terminal_text.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
@@ -65,8 +70,14 @@ bool parseDays(const char* text, int most, int& days) {
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   bool help = false, version = false, remind = false;
-  // The reports asked for: only one may be.
+  // The reports asked for: only one may be. Each kind once, in the order
+  // typed, for the message that names the first two.
   bool due = false, paid = false, exported = false, publish = false;
+  std::vector<std::string> reports;
+  const auto asked = [&reports](std::string name) {
+    if (std::find(reports.begin(), reports.end(), name) == reports.end())
+      reports.push_back(std::move(name));
+  };
   bool add = false;
   const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
@@ -84,8 +95,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     // a short one's by its letter.
     const auto named = [&] {
       const char* typed = argv[optind - 1];
-      return std::strncmp(typed, "--", 2) == 0 ? typedOption(typed)
-                                               : std::string("-") + static_cast<char>(optopt);
+      return quotedText(std::strncmp(typed, "--", 2) == 0
+                            ? typedOption(typed)
+                            : std::string("-") + static_cast<char>(optopt));
     };
     switch (option) {
       case 'C':
@@ -96,6 +108,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
       case kPaid: {
         const char* name = option == kDue ? "--due" : "--paid";
         (option == kDue ? due : paid) = true;
+        asked(name);
         int& days = option == kDue ? line.dueDays : line.paidDays;
         // An optional argument is only ever attached; a number after a
         // space was still meant as the days.
@@ -103,7 +116,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
           return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
         if (optarg != nullptr && !parseDays(optarg, kMaxDays, days))
           return error(std::string(name) + " needs a number of days from 0 to " +
-                       std::to_string(kMaxDays) + ", not '" + optarg + "'");
+                       std::to_string(kMaxDays) + ", not " + quotedText(optarg));
         break;
       }
       case kExport:
@@ -113,23 +126,33 @@ CommandLine parseCommandLine(int argc, char** argv) {
         } else if (std::strcmp(optarg, "ledger") == 0) {
           line.exportFormat = CommandLine::ExportFormat::Journal;
         } else {
-          return error(std::string("unknown export format '") + optarg +
-                       "' (only 'ics' and 'ledger')");
+          return error("unknown export format " + quotedText(optarg) +
+                       " (only 'ics' and 'ledger')");
         }
+        asked(std::string("--export=") + optarg);
         break;
       case kRemind:
         remind = true;
+        // DAYS are attached with "=", as --due's are: the word after a
+        // space is no value of it.
+        if (optarg == argv[optind - 1]) {
+          if (isDigits(optarg))
+            return error(std::string("--remind takes its DAYS as --remind=") + optarg);
+          return error("option '--remind' needs an argument");
+        }
         if (!parseDays(optarg, kMaxRemindDays, line.remindDays))
           return error("--remind needs a number of days from 0 to " +
-                       std::to_string(kMaxRemindDays) + ", not '" + optarg + "'");
+                       std::to_string(kMaxRemindDays) + ", not " + quotedText(optarg));
         break;
       case kPublish:
         publish = true;
+        asked("--publish");
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
-        if (line.publishUrl.rfind("http://", 0) != 0 && line.publishUrl.rfind("https://", 0) != 0)
-          return error("--publish needs an http:// or https:// URL, not '" + line.publishUrl + "'");
+        if (!isWebAddress(line.publishUrl))
+          return error("--publish needs an http:// or https:// URL, not " +
+                       quotedText(withoutPassword(line.publishUrl)));
         break;
       case kCacert:
         line.caFile = optarg;
@@ -151,12 +174,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
         version = true;
         break;
       case ':':
-        return error("option '" + named() + "' needs an argument");
+        return error("option " + named() + " needs an argument");
       default:
         // getopt names a known option given a value it does not take.
         if ((optopt == 'h' || optopt == 'V' || optopt == kAdd) &&
             std::strncmp(argv[optind - 1], "--", 2) == 0)
-          return error("option '" + named() + "' takes no argument");
+          return error("option " + named() + " takes no argument");
         if (optopt == 0) {
           const std::string typed = typedOption(argv[optind - 1]);
           // getopt refuses an abbreviation of several options as it refuses
@@ -164,10 +187,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
           const std::string matches =
               typed.rfind("--", 0) == 0 ? optionsBeginningWith(typed.substr(2)) : "";
           if (matches.find(' ') != std::string::npos)
-            return error("option '" + typed + "' is ambiguous; possibilities: " + matches);
-          return error("unknown option '" + typed + "'");
+            return error("option " + quotedText(typed) +
+                         " is ambiguous; possibilities: " + matches);
+          return error("unknown option " + quotedText(typed));
         }
-        return error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        return error("unknown option " + quotedText(std::string("-") + static_cast<char>(optopt)));
     }
   }
   if (add) {
@@ -178,13 +202,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
   } else if (every != nullptr || times != nullptr) {
     return error(std::string(every != nullptr ? "--every" : "--times") + " goes with --add");
   }
-  if (!add && optind < argc)
-    return error(std::string("unexpected argument '") + argv[optind] + "'");
-  if (due + paid + exported + publish > 1) {
-    // The first and the last of those given.
-    const char* first = due ? "--due" : paid ? "--paid" : "--export";
-    const char* second = publish ? "--publish" : exported ? "--export" : "--paid";
-    return error(std::string(first) + " and " + second + " cannot be used together");
+  if (!add && optind < argc) return error("unexpected argument " + quotedText(argv[optind]));
+  if (reports.size() > 1) {
+    // The first two typed; an export's format is named only beside the
+    // other format.
+    std::string first = reports[0], second = reports[1];
+    if (first.rfind("--export", 0) != 0 || second.rfind("--export", 0) != 0) {
+      first = typedOption(first.c_str());
+      second = typedOption(second.c_str());
+    }
+    return error(first + " and " + second + " cannot be used together");
   }
   if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
     return error("--remind is only for --export=ics and --publish");

@@ -24,6 +24,7 @@
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
+#include "console/terminal_text.h"
 #include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
 #include "system/file_store.h"
@@ -67,7 +68,7 @@ constexpr const char* kHelp =
     "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
     "      --add NAME AMOUNT DATE\n"
     "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
-    "                       and points, DATE as YYYY-MM-DD or as the date field\n"
+    "                       and one point, DATE as YYYY-MM-DD or as the date field\n"
     "                       takes it) and print it as --due does; one already there\n"
     "                       unpaid is not added again\n"
     "      --every=RULE --times=N\n"
@@ -139,7 +140,8 @@ int runUnguarded(int argc, char** argv) {
     if (fd < 0 || ::fchdir(fd) != 0) {
       const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return fail(kUsageStatus, "cannot change to the directory '" + directory.path + "'" +
+      return fail(kUsageStatus, "cannot change to the directory " +
+                                    quotedText(directory.path, std::string::npos) +
                                     (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
                                     why);
     }

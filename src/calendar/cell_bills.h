@@ -29,4 +29,10 @@ void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, i
 void listCellBills(TextConsole& console, const BillTable& table, const CalendarDate& cellDate,
                    int labelRow, int labelColumn, const CalendarDate& today);
 
+// The table row of the bill that the cell of `cellDate` shows on its bill
+// row `row` (1 to 3 below the label) once listed, the last written there;
+// -1 for a row the listing leaves as it was.
+int billDrawnOnRow(const BillTable& table, const CalendarDate& cellDate, int row,
+                   const CalendarDate& today);
+
 }  // namespace duemark

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "calendar/cell_bills.h"
+#include "editing/shown_bill.h"
 
 namespace duemark {
 
@@ -20,6 +21,11 @@ void redrawCell(EditSession& s) {
 }
 
 }  // namespace
+
+void nameFoundBill(EditSession& s) {
+  s.enteredName = cellName(foundBill(s));
+  s.enteredAmount = foundBill(s).amount;
+}
 
 void addEnteredBill(EditSession& s) {
   appendBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);

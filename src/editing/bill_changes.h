@@ -8,6 +8,11 @@
 
 namespace duemark {
 
+// The bill at foundIndex into enteredName and enteredAmount, for the
+// confirmation: its name code as its cell shows it and its amount as stored,
+// so the question names the bill that the answer acts on, whatever was read
+// back or typed to find it.
+void nameFoundBill(EditSession& s);
 // A new bill of enteredName and enteredAmount, due on workDate.
 void addEnteredBill(EditSession& s);
 // The bill at foundIndex marked paid.

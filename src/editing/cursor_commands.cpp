@@ -37,10 +37,13 @@ NextScreen cursorMarkPaid(EditSession& s) {
   if (!onBill(s.cursor)) return refuseCursorCommand(s);
   if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
+  // The question names the bill drawn on this line; where none is (today's
+  // label passes the colour test too) it shows what was read, and the answer
+  // then only beeps.
+  s.foundIndex = findBillUnderCursor(s);
+  if (s.foundIndex >= 0) nameFoundBill(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);
   if (s.lastKey != "N") {
-    // The bill pointed at: its cell's date must match too, not only name and amount.
-    s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
     if (s.foundIndex < 0) {
       s.console.beep();
     } else {
@@ -55,11 +58,12 @@ NextScreen cursorChangeAmount(EditSession& s) {
   if (!onBillAmount(s.cursor)) return refuseCursorCommand(s);
   if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
-  s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  s.foundIndex = findBillUnderCursor(s);
   if (s.foundIndex < 0) {
     s.console.beep();
     return finishCursorCommand(s);
   }
+  nameFoundBill(s);
   clearPromptLine(s);
   if (enterNewAmount(s, 1) == FieldResult::Abandon) return afterAbandon(s);
   if (confirmBill(s) == FieldResult::Abandon) return afterAbandon(s);

@@ -233,4 +233,9 @@ void readBillLine(EditSession& s) {
   s.enteredAmount = shown.amount;
 }
 
+int findBillUnderCursor(const EditSession& s) {
+  return findDrawnBill(s.bills, s.workDate, s.cursor.cursorRow - s.labelRow, s.today,
+                       ShownBill{s.enteredName, s.enteredAmount});
+}
+
 }  // namespace duemark

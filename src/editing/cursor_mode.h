@@ -31,5 +31,8 @@ void readUnderCursor(EditSession& s);
 // the label does not read back as a date in 1980-2079.
 bool readCellDate(EditSession& s);
 void readBillLine(EditSession& s);
+// The table row of the bill that the cell draws on the line under the
+// cursor, once readCellDate and readBillLine have read it; -1 when none is.
+int findBillUnderCursor(const EditSession& s);
 
 }  // namespace duemark

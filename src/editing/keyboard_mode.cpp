@@ -53,12 +53,13 @@ bool askForExistingBill(EditSession& s, std::string_view status) {
     if (enterAmount(s) == FieldResult::Abandon) return false;
     // No date to go by: the first bill in the table with this code and
     // amount, or else the first that a cell would show so.
-    s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, std::nullopt);
+    s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount);
     if (s.foundIndex >= 0) break;
     s.console.beep();
     if (s.console.stopped()) return false;
   }
   s.workDate = dueDateOf(s.bills.rows[static_cast<std::size_t>(s.foundIndex)]);
+  nameFoundBill(s);
   return true;
 }
 

@@ -56,6 +56,15 @@ void writeAmountPrompt(EditSession& s) {
   s.entryText.clear();
 }
 
+// The amount as the cell's picture lays it out, and whole: one too wide for
+// it ($1000 or more) drops only the picture's "%", so the question shows
+// $1234.50 where the cell's seven amount columns hold "%$1234.".
+std::string questionAmount(float amount) {
+  std::string text = formatUsing(amount, kCellAmountPicture);
+  if (text.starts_with('%')) text.erase(0, 1);
+  return text;
+}
+
 }  // namespace
 
 void clearPromptLine(EditSession& s) { s.console.blankRow(kPromptRow); }
@@ -136,7 +145,7 @@ void writeQuestionStart(EditSession& s, std::string_view gap) {
   c.write(" IS THIS CORRECT: ");
   c.write(s.enteredName);
   c.write(gap);
-  c.write(formatUsing(s.enteredAmount, kCellAmountPicture));
+  c.write(questionAmount(s.enteredAmount));
   c.write(gap);
 }
 

@@ -4,6 +4,7 @@
 
 #include "calendar/cell_bills.h"
 #include "console/number_format.h"
+#include "editing/bill_changes.h"
 #include "editing/cursor_commands.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_keys.h"
@@ -25,6 +26,7 @@ using edit::writeAt;
 namespace {
 
 constexpr std::size_t kCountDigits = 3;
+constexpr char kEscapeKey = 27;
 
 struct RuleKey {
   char letter;
@@ -62,8 +64,9 @@ FieldResult enterRule(EditSession& s, const RuleKey*& chosen) {
   }
 }
 
-// Digits up to three, Enter to end; a count outside 1-120, Backspace or a
-// cursor key start the field again. Enter with nothing typed abandons.
+// Digits up to three, Enter to end; a count outside 1-120, Backspace,
+// Escape or a cursor key start the field again. Enter with nothing typed
+// abandons.
 FieldResult enterCount(EditSession& s, int& count) {
   const auto start = [&s] {
     writeQuestion(s, " ENTER", " HOW MANY MORE TIMES (1-120): ");
@@ -79,7 +82,7 @@ FieldResult enterCount(EditSession& s, int& count) {
       count = static_cast<int>(parseNumber(s.entryText));
       if (count >= 1 && count <= kMaxRepeats) return FieldResult::Done;
       start();
-    } else if (isKey(key, kBackspaceKey) || isExtendedKey(key)) {
+    } else if (isKey(key, kBackspaceKey) || isKey(key, kEscapeKey) || isExtendedKey(key)) {
       start();
     } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' &&
                s.entryText.size() < kCountDigits) {
@@ -135,6 +138,13 @@ FieldResult repeatFoundBill(EditSession& s) {
   return FieldResult::Done;
 }
 
+// The question is longer than the first-key prompt that follows an abandon:
+// the line is blanked, so that none of it shows past that prompt's end.
+NextScreen abandonRepeat(EditSession& s) {
+  clearPromptLine(s);
+  return afterAbandon(s);
+}
+
 }  // namespace
 
 NextScreen cursorRepeatBill(EditSession& s) {
@@ -142,9 +152,10 @@ NextScreen cursorRepeatBill(EditSession& s) {
   if (!onBill(s.cursor)) return refuseCursorCommand(s);
   if (!readCellDate(s)) return refuseCursorCommand(s);
   readBillLine(s);
-  s.foundIndex = findShownBill(s.bills, s.enteredName, s.enteredAmount, s.workDate);
+  s.foundIndex = findBillUnderCursor(s);
   if (s.foundIndex < 0) return refuseCursorCommand(s);
-  if (repeatFoundBill(s) == FieldResult::Abandon) return afterAbandon(s);
+  nameFoundBill(s);
+  if (repeatFoundBill(s) == FieldResult::Abandon) return abandonRepeat(s);
   return finishCursorCommand(s);
 }
 
@@ -152,7 +163,7 @@ NextScreen keyboardRepeatBill(EditSession& s) {
   if (!askForExistingBill(s, "   KBRD REPEAT MODE   ")) return afterAbandon(s);
   // A bill whose stored date is no real date has no day to repeat from.
   if (s.bills.rows[static_cast<std::size_t>(s.foundIndex)].hasRealDate()) {
-    if (repeatFoundBill(s) == FieldResult::Abandon) return afterAbandon(s);
+    if (repeatFoundBill(s) == FieldResult::Abandon) return abandonRepeat(s);
   } else {
     s.console.beep();
   }

@@ -5,7 +5,6 @@
 // points. So the screen may say other than the table holds, and a bill is
 // also found by what its line shows.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +16,7 @@ namespace duemark {
 struct ShownBill {
   std::string name;
   float amount = 0;
+  friend bool operator==(const ShownBill&, const ShownBill&) = default;
 };
 
 // A bill line read back from its ten columns: the letters among the name
@@ -24,16 +24,24 @@ struct ShownBill {
 // seven make.
 ShownBill readShownBill(std::string_view lineColumns);
 
-// The bill meant by a name code and amount, read back from a cell whose date
-// is `due`, or typed in keyboard mode (no date):
-//   1. the first row, in table order, with exactly this name and amount (and
-//      that due date);
-//   2. failing that, the first unpaid row (due that day) whose line, drawn
-//      as a cell draws it, reads back as this name and amount. Below $1000
-//      that is a bill whose first three characters, less all but the
-//      letters, are this name, and whose amount rounds to these cents.
+// The name code as the bill's cell shows it: its first three characters.
+std::string cellName(const Bill& bill);
+
+// The unpaid bill that the cell of `cellDate` draws on its bill row `row`
+// (1 to 3 below the label), when that line reads back as `shown`; -1 when
+// the row shows no bill of that day or other text. The read-back alone
+// would not do: an amount of $1000 or more keeps only some of its digits in
+// the seven columns, so another bill of the day may read back alike.
+int findDrawnBill(const BillTable& table, const CalendarDate& cellDate, int row,
+                  const CalendarDate& today, const ShownBill& shown);
+
+// The bill meant by a name code and amount typed in keyboard mode:
+//   1. the first row, in table order, with exactly this name and amount;
+//   2. failing that, the first unpaid row whose line, drawn as a cell draws
+//      it, reads back as this name and amount. Below $1000 that is a bill
+//      whose first three characters, less all but the letters, are this
+//      name, and whose amount rounds to these cents.
 // -1 when neither finds one.
-int findShownBill(const BillTable& table, std::string_view name, float amount,
-                  const std::optional<CalendarDate>& due);
+int findShownBill(const BillTable& table, std::string_view name, float amount);
 
 }  // namespace duemark

@@ -79,9 +79,12 @@ std::vector<CalendarResource> splitExport(std::string_view exportText) {
   return resources;
 }
 
-ServerEvent readServerEvent(std::string_view calendarData) {
-  ServerEvent event;
-  std::vector<std::string> components;
+std::optional<SoleComponent> soleComponent(std::string_view calendarData,
+                                           std::string_view component) {
+  SoleComponent found;
+  int components = 0, uids = 0;
+  bool others = false;
+  std::vector<std::string> open;  // the components begun and not yet ended
   for (const std::string& line : unfoldedLines(calendarData)) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -89,15 +92,30 @@ ServerEvent readServerEvent(std::string_view calendarData) {
     std::string_view name = std::string_view(line).substr(0, colon);
     name = name.substr(0, name.find(';'));
     if (sameLetters(name, "BEGIN")) {
-      components.emplace_back(value);
+      if (open.empty()) {
+        others |= !sameLetters(value, "VCALENDAR");
+      } else if (open.size() == 1) {
+        if (sameLetters(value, component)) {
+          ++components;
+        } else {
+          others |= !sameLetters(value, "VTIMEZONE");
+        }
+      }
+      open.emplace_back(value);
     } else if (sameLetters(name, "END")) {
-      if (!components.empty()) components.pop_back();
-    } else if (!components.empty() && sameLetters(components.back(), "VEVENT")) {
-      if (sameLetters(name, "UID")) event.uids.emplace_back(value);
-      if (sameLetters(name, kDigestProperty) && event.digest.empty()) event.digest = value;
+      if (open.empty() || !sameLetters(open.back(), value)) return std::nullopt;
+      open.pop_back();
+    } else if (open.size() == 2 && sameLetters(open.back(), component)) {
+      if (sameLetters(name, "UID")) {
+        ++uids;
+        found.uid = value;
+      } else if (sameLetters(name, kDigestProperty) && found.digest.empty()) {
+        found.digest = value;
+      }
     }
   }
-  return event;
+  if (!open.empty() || others || components != 1 || uids != 1) return std::nullopt;
+  return found;
 }
 
 }  // namespace duemark

@@ -14,7 +14,7 @@ namespace {
 // Element names as expat gives them with namespaces: URI, space, local name.
 constexpr std::string_view kResponse = "DAV: response", kHref = "DAV: href",
                            kPropstat = "DAV: propstat", kStatus = "DAV: status",
-                           kEtag = "DAV: getetag",
+                           kError = "DAV: error", kEtag = "DAV: getetag",
                            kCalendarData = "urn:ietf:params:xml:ns:caldav calendar-data";
 
 enum class Field { None, Href, Status, Etag, CalendarData };
@@ -24,6 +24,7 @@ struct Reader {
   int depth = 0;
   int responseDepth = 0;  // 0: not inside a response
   int propstatDepth = 0;
+  int errorDepth = 0;  // 0: not inside the response's own error
   ListedResource response;
   ListedResource propstat;  // etag and calendar-data of the current propstat
   std::string status;
@@ -61,6 +62,14 @@ void onStart(void* data, const XML_Char* name, const XML_Char**) {
   } else if (element == kStatus && r.propstatDepth != 0 && r.depth == r.propstatDepth + 1) {
     r.field = Field::Status;
     r.text = &r.status;
+  } else if (element == kStatus && r.propstatDepth == 0 && r.depth == r.responseDepth + 1) {
+    r.field = Field::Status;
+    r.text = &r.response.status;
+  } else if (element == kError && r.propstatDepth == 0 && r.depth == r.responseDepth + 1) {
+    r.errorDepth = r.depth;
+  } else if (r.errorDepth != 0 && r.depth == r.errorDepth + 1 && r.response.condition.empty()) {
+    // The condition's local name, after the namespace and the separator.
+    r.response.condition = std::string(element.substr(element.rfind(' ') + 1));
   } else if (element == kEtag && r.propstatDepth != 0) {
     r.field = Field::Etag;
     r.text = &r.propstat.etag;
@@ -86,10 +95,13 @@ void onEnd(void* data, const XML_Char*) {
       if (!r.propstat.calendarData.empty())
         r.response.calendarData = std::move(r.propstat.calendarData);
     }
+  } else if (r.errorDepth != 0 && r.depth == r.errorDepth) {
+    r.errorDepth = 0;
   } else if (r.responseDepth != 0 && r.depth == r.responseDepth) {
     r.responseDepth = 0;
     r.response.href = std::string(trimmed(r.response.href, kXmlSpace));
     r.response.etag = std::string(trimmed(r.response.etag, kXmlSpace));
+    r.response.status = std::string(trimmed(r.response.status, kXmlSpace));
     if (!r.response.href.empty()) r.listing.resources.push_back(std::move(r.response));
   }
   --r.depth;
@@ -119,13 +131,13 @@ DavListing readMultistatus(std::string_view xml) {
   do {
     const std::string_view piece = xml.substr(0, kPiece);
     xml.remove_prefix(piece.size());
-    parsed = XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()),
-                       xml.empty()) == XML_STATUS_OK;
+    parsed = XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()), xml.empty()) ==
+             XML_STATUS_OK;
   } while (parsed && !xml.empty());
   if (!parsed) {
     reader.listing.read =
-        Result::failure(std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) +
-                        " at line " + std::to_string(XML_GetCurrentLineNumber(parser.get())));
+        Result::failure(std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
+                        std::to_string(XML_GetCurrentLineNumber(parser.get())));
     reader.listing.resources.clear();
     return reader.listing;
   }

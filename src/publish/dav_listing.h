@@ -14,6 +14,11 @@ struct ListedResource {
   std::string href;          // as the server wrote it (percent-encoded)
   std::string etag;          // as given, quotes and all
   std::string calendarData;  // the resource's text, when the server sent it
+  // The response's own status line ("HTTP/1.1 412 Precondition Failed"), as
+  // the answer to a PUT or DELETE may hold it, and the precondition or
+  // postcondition its error names ("no-uid-conflict"); "" when none.
+  std::string status;
+  std::string condition;
 };
 
 struct DavListing {
@@ -21,8 +26,8 @@ struct DavListing {
   std::vector<ListedResource> resources;
 };
 
-// The responses whose properties came with a 200 status; a property in a
-// propstat of any other status is not taken.
+// The responses, with the properties that came with a 200 status; a
+// property in a propstat of any other status is not taken.
 DavListing readMultistatus(std::string_view xml);
 
 }  // namespace duemark

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 
 #include "publish/ascii_letters.h"
@@ -17,12 +18,17 @@ namespace {
 // A listing larger than this is refused rather than held.
 constexpr std::size_t kMaxBody = std::size_t{256} << 20;
 constexpr long kConnectSeconds = 10, kRequestSeconds = 30;
-// Fewer than a byte a second for this long: the server has stopped answering.
-constexpr long kStalledSeconds = 15;
+// Not a byte either way for this long: the server has stopped answering.
+// Counted here, since libcurl's low-speed limit averages the speed over the
+// last seconds and so ends a request some seconds later than it says.
+constexpr auto kStalled = std::chrono::seconds(15);
 
 struct Received {
   HttpResponse* response;
   bool tooLarge = false;
+  bool stalled = false;
+  curl_off_t moved = 0;  // bytes sent and received so far
+  std::chrono::steady_clock::time_point lastMoved = std::chrono::steady_clock::now();
 };
 
 std::size_t onBody(char* data, std::size_t, std::size_t size, void* user) {
@@ -52,10 +58,25 @@ std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
     response.etag.clear();
   } else if (sameLetters(line.substr(0, 5), "etag:")) {
     std::string_view value = line.substr(5);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
     response.etag = std::string(value);
   }
   return size;
+}
+
+// libcurl calls it at least about once a second, also while nothing moves.
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+  auto& progress = *static_cast<Received*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  if (received + sent != progress.moved) {
+    progress.moved = received + sent;
+    progress.lastMoved = now;
+  } else if (now - progress.lastMoved >= kStalled) {
+    progress.stalled = true;
+    return 1;  // ends the transfer
+  }
+  return 0;
 }
 
 }  // namespace
@@ -78,7 +99,8 @@ HttpResponse HttpClient::request(const char* method, const std::string& url,
 
   std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, curl_slist_free_all);
   // No "Expect: 100-continue" wait before a large body.
-  for (const std::string& header : headers) list.reset(curl_slist_append(list.release(), header.c_str()));
+  for (const std::string& header : headers)
+    list.reset(curl_slist_append(list.release(), header.c_str()));
   list.reset(curl_slist_append(list.release(), "Expect:"));
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -99,8 +121,9 @@ HttpResponse HttpClient::request(const char* method, const std::string& url,
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kRequestSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &received);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "duemark-publish/" DUEMARK_VERSION);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -112,6 +135,8 @@ HttpResponse HttpClient::request(const char* method, const std::string& url,
   const CURLcode code = curl_easy_perform(curl);
   if (received.tooLarge) {
     response.error = "the answer is larger than 256 MiB";
+  } else if (received.stalled) {
+    response.error = "nothing came for " + std::to_string(kStalled.count()) + " s";
   } else if (code != CURLE_OK) {
     response.error = error[0] != '\0' ? error : curl_easy_strerror(code);
   } else {

@@ -1,25 +1,27 @@
 #include "publish/publish_run.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "console/terminal_text.h"
 #include "publish/calendar_resources.h"
+#include "publish/collection_url.h"
 #include "publish/dav_listing.h"
 #include "publish/http_client.h"
+#include "publish/publish_lock.h"
 #include "publish/publish_plan.h"
+#include "publish/request_rules.h"
 #include "publish/resource_names.h"
-#include "publish/terminal_text.h"
 #include "reports/calendar_export.h"
 #include "reports/ledger_reading.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
 #include "system/system_clock.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
@@ -35,45 +37,6 @@ constexpr const char* kListingQuery =
     "<D:prop><D:getetag/><C:calendar-data/></D:prop>"
     "<C:filter><C:comp-filter name=\"VCALENDAR\"/></C:filter>"
     "</C:calendar-query>\n";
-
-// The calendar's URL with its path ending in "/", and that path.
-struct Collection {
-  std::string url, path, host;
-  Result usable;  // why the URL names no calendar this program can publish to
-};
-
-Collection collectionOf(const std::string& typed) {
-  Collection collection;
-  const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
-  const auto part = [&url](CURLUPart which) {
-    char* text = nullptr;
-    std::string value;
-    if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text != nullptr) value = text;
-    curl_free(text);
-    return value;
-  };
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, typed.c_str(), 0) != CURLUE_OK) {
-    collection.usable = Result::failure("it is not a URL");
-    return collection;
-  }
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") {
-    collection.usable = Result::failure("it is neither http:// nor https://");
-  } else if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty()) {
-    collection.usable = Result::failure("a login belongs in ~/.netrc, never in the URL");
-  } else if (!part(CURLUPART_QUERY).empty() || !part(CURLUPART_FRAGMENT).empty()) {
-    collection.usable = Result::failure("a calendar's URL has no query or fragment");
-  }
-  if (!collection.usable.ok()) return collection;
-  collection.host = part(CURLUPART_HOST);
-  collection.path = part(CURLUPART_PATH);
-  if (collection.path.empty() || collection.path.back() != '/') {
-    collection.path += '/';
-    curl_url_set(url.get(), CURLUPART_PATH, collection.path.c_str(), 0);
-  }
-  collection.url = part(CURLUPART_URL);
-  return collection;
-}
 
 // The progress line, on a terminal, cleared before any other message.
 class Progress {
@@ -103,12 +66,10 @@ std::string statusText(const HttpResponse& response) {
   return std::to_string(response.status) + " " + terminalText(response.reason);
 }
 
-bool succeeded(long status) { return status >= 200 && status < 300; }
-
 }  // namespace
 
 int runPublish(const PublishOptions& options, const char* version) {
-  const std::string shownUrl = terminalText(options.url);
+  const std::string shownUrl = terminalText(withoutPassword(options.url));
   const Collection collection = collectionOf(options.url);
   if (!collection.usable.ok())
     return fail(kNothingDone,
@@ -116,6 +77,8 @@ int runPublish(const PublishOptions& options, const char* version) {
 
   SystemClock clock;
   FileStore store(".");
+  PublishLock lock;
+  lock.take(store.lockDirectory());
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
@@ -146,7 +109,7 @@ int runPublish(const PublishOptions& options, const char* version) {
     return fail(kNothingDone, "cannot read the calendar's listing from " + shownUrl + ": " +
                                   listed.read.message());
 
-  const PublishPlan plan = planPublish(events, listed.resources, collection.path);
+  const PublishPlan plan = planPublish(events, listed.resources, collection);
   int failures = 0, created = 0, replaced = 0, removed = 0;
   Progress progress;
   const auto stepFailed = [&](const std::string& message) {
@@ -154,9 +117,22 @@ int runPublish(const PublishOptions& options, const char* version) {
     say(message);
     ++failures;
   };
-  for (const std::string& uid : plan.taken) {
-    stepFailed(terminalText(collection.url + percentEncoded(uid) + ".ics") +
-               " is not an event this program made: left as it is");
+  for (const LeftAlone& resource : plan.leftAlone) {
+    const std::string shown = terminalText(collection.url + percentEncoded(resource.name));
+    const std::string message =
+        resource.why == LeftAlone::Why::NotOurs
+            ? shown + " is not an event this program made: left as it is"
+        : resource.etag.empty()
+            ? shown + ": the server gave no ETag, so it cannot be changed safely: left as it is"
+            : shown + ": the server's ETag " + terminalText(resource.etag) +
+                  " is no quoted string of printable ASCII, so it cannot be changed safely: left "
+                  "as it is";
+    if (resource.wanted) {
+      stepFailed(message);
+    } else {
+      progress.clear();
+      say(message);
+    }
   }
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     progress.left(plan.steps.size() - i);
@@ -165,11 +141,6 @@ int runPublish(const PublishOptions& options, const char* version) {
     const std::string shown = terminalText(url);
     const bool create = step.kind == PublishStep::Kind::Create;
     const bool remove = step.kind == PublishStep::Kind::Delete;
-    if (!create && step.etag.empty()) {
-      stepFailed(shown +
-                 ": the server gave no ETag, so it cannot be changed safely: left as it is");
-      continue;
-    }
     const std::string condition = create ? "If-None-Match: *" : "If-Match: " + step.etag;
     const char* method = remove ? "DELETE" : "PUT";
     const HttpResponse answer =
@@ -183,15 +154,16 @@ int runPublish(const PublishOptions& options, const char* version) {
                  std::to_string(left) + (left == 1 ? " request" : " requests") + " not made");
       break;
     }
-    if (answer.status == 412) {
+    const RequestOutcome outcome = outcomeOf(answer);
+    if (outcome.status == 412) {
       stepFailed(shown +
                  (create ? " already exists on the server"
                          : " was changed on the server since it was listed") +
-                 " (" + statusText(answer) + "): left as it is");
-    } else if (succeeded(answer.status) || (remove && answer.status == 404)) {
+                 " (" + outcome.text + "): left as it is");
+    } else if (outcome.done || (remove && outcome.status == 404)) {  // 404: gone already
       ++(create ? created : remove ? removed : replaced);
     } else {
-      stepFailed(std::string(method) + " " + shown + ": " + statusText(answer));
+      stepFailed(std::string(method) + " " + shown + ": " + outcome.text);
     }
   }
   progress.clear();

@@ -16,15 +16,6 @@ bool isUnreserved(char ch) {
          ch == '-' || ch == '.' || ch == '_' || ch == '~';
 }
 
-// The path of an href given as a whole URL ("https://host/a/b" -> "/a/b").
-std::string_view pathOf(std::string_view href) {
-  const std::size_t scheme = href.find("://");
-  if (scheme == std::string_view::npos || href.substr(0, scheme).find('/') != std::string_view::npos)
-    return href;
-  const std::size_t path = href.find('/', scheme + 3);
-  return path == std::string_view::npos ? std::string_view("/") : href.substr(path);
-}
-
 }  // namespace
 
 std::string percentEncoded(std::string_view text) {
@@ -55,17 +46,6 @@ std::string percentDecoded(std::string_view text) {
     }
   }
   return decoded;
-}
-
-std::optional<std::string> memberName(std::string_view href, std::string_view collectionPath) {
-  const std::string path = percentDecoded(pathOf(href));
-  std::string collection = percentDecoded(collectionPath);
-  if (collection.empty() || collection.back() != '/') collection += '/';
-  if (path.size() <= collection.size() || path.compare(0, collection.size(), collection) != 0)
-    return std::nullopt;
-  std::string name = path.substr(collection.size());
-  if (name.find('/') != std::string::npos) return std::nullopt;
-  return name;
 }
 
 std::optional<std::string> publishedUid(std::string_view name) {

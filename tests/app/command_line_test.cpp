@@ -54,6 +54,7 @@ TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
   EXPECT_EQ(line.caFile, "ca.pem");
   EXPECT_EQ(line.directory, "d");
   EXPECT_EQ(parse({"--pub", "http://h/c"}).publishUrl, "http://h/c");
+  EXPECT_EQ(parse({"--publish=HTTPS://h/c/"}).action, Action::Publish);
   EXPECT_EQ(parse({"--publish=http://h/c", "-h"}).action, Action::Help);
   EXPECT_EQ(parse({"--publish=http://h/c"}).remindDays, 3);
   EXPECT_EQ(parse({"--remind=0", "--publish=http://h/c"}).remindDays, 0);
@@ -68,7 +69,6 @@ TEST(CommandLine, ReadsTheDaysOfTheExportsReminders) {
       {{"--export=ics"}, 3},
       {{"--export=ics", "--remind=0"}, 0},
       {{"--remind=60", "--export=ics"}, 60},
-      {{"--export=ics", "--remind", "7"}, 7},
       {{"--export=ics", "--rem=007"}, 7},
   };
   for (const Case& c : cases) {
@@ -141,10 +141,19 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--publish=ftp://h/c/"}, "--publish needs an http:// or https:// URL, not 'ftp://h/c/'"},
       {{"--publish="}, "--publish needs an http:// or https:// URL, not ''"},
       {{"--publish=HTTP"}, "--publish needs an http:// or https:// URL, not 'HTTP'"},
+      {{"--publish=ftp://ann:pw@h/c/"},
+       "--publish needs an http:// or https:// URL, not 'ftp://ann:***@h/c/'"},
       {{"--cacert=ca.pem"}, "--cacert is only for --publish"},
       {{"--publish=http://h/c/", "--cacert="}, "the --cacert file name is empty"},
       {{"--due", "--publish=http://h/c/"}, "--due and --publish cannot be used together"},
-      {{"--publish=http://h/c/", "--export=ics"}, "--export and --publish cannot be used together"},
+      {{"--publish=http://h/c/", "--export=ics"}, "--publish and --export cannot be used together"},
+      // The first two typed, each kind once; two formats of the export conflict.
+      {{"--paid", "--export=ics", "--due"}, "--paid and --export cannot be used together"},
+      {{"--due", "--due=3", "--paid"}, "--due and --paid cannot be used together"},
+      {{"--export=ics", "--export=ledger"},
+       "--export=ics and --export=ledger cannot be used together"},
+      {{"--export=ledger", "--export=ledger", "--due"},
+       "--export and --due cannot be used together"},
       {{"--remind=3"}, "--remind is only for --export=ics and --publish"},
       {{"--due", "--remind=3"}, "--remind is only for --export=ics and --publish"},
       {{"--export=ics", "--remind=61"}, "--remind needs a number of days from 0 to 60, not '61'"},
@@ -152,6 +161,18 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--export=ics", "--remind="}, "--remind needs a number of days from 0 to 60, not ''"},
       {{"--export=ics", "--remind=3d"}, "--remind needs a number of days from 0 to 60, not '3d'"},
       {{"--export=ics", "--remind"}, "option '--remind' needs an argument"},
+      // As for --due, the days are attached with "=".
+      {{"--export=ics", "--remind", "7"}, "--remind takes its DAYS as --remind=7"},
+      {{"--remind", "3"}, "--remind takes its DAYS as --remind=3"},
+      {{"stray", "--rem", "3", "--export=ics"}, "--remind takes its DAYS as --remind=3"},
+      {{"--export=ics", "--remind", "x"}, "option '--remind' needs an argument"},
+      // A word repeated in a message shows its control bytes as \xNN.
+      {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1b[2J'"},
+      {{"-\x1b"}, "unknown option '-\\x1b'"},
+      {{"stray\a"}, "unexpected argument 'stray\\x07'"},
+      {{"--export=\r"}, "unknown export format '\\x0d' (only 'ics' and 'ledger')"},
+      {{"--due=\x1b"}, "--due needs a number of days from 0 to 3650, not '\\x1b'"},
+      {{"--publish=\x1b"}, "--publish needs an http:// or https:// URL, not '\\x1b'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
@@ -231,10 +252,22 @@ TEST(CommandLine, RefusesABadBillToAdd) {
       {{"--add", "A", "$5", "1-1-26"}, "the amount must be up to six digits and points, not '$5'"},
       {{"--add", "A", "1234567", "1-1-26"},
        "the amount must be up to six digits and points, not '1234567'"},
-      {{"--add", "A", "1", "2026-13-01"}, "the date '2026-13-01' is not a date from 1980 to 2079"},
-      {{"--add", "A", "1", "2-30-2026"}, "the date '2-30-2026' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1.2.3", "1-1-26"}, "the amount '1.2.3' has more than one point"},
+      {{"--add", "A", "..", "1-1-26"}, "the amount '..' has more than one point"},
+      {{"--add", "A", "1", "2026-13-01"}, "the date '2026-13-01' is not a date"},
+      {{"--add", "A", "1", "2-30-2026"}, "the date '2-30-2026' is not a date"},
+      {{"--add", "A", "1", "2026-02-29"}, "the date '2026-02-29' is not a date"},
       {{"--add", "A", "1", "1-1-2080"}, "the date '1-1-2080' is not a date from 1980 to 2079"},
-      {{"--add", "A", "1", "1|1|26"}, "the date '1|1|26' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "1-1-1979"}, "the date '1-1-1979' is not a date from 1980 to 2079"},
+      {{"--add", "A", "1", "1|1|26"}, "the date '1|1|26' is not a date"},
+      {{"--add", "RNT", "1", "\x1b[2J"}, "the date '\\x1b[2J' is not a date"},
+      {{"--add", "R\x1b", "1", "1-1-26"}, "the name code must be 1 to 3 letters, not 'R\\x1b'"},
+      {{"--add", "A", "1\x1b", "1-1-26"},
+       "the amount must be up to six digits and points, not '1\\x1b'"},
+      {{"--add", "A", "1", "1-1-26", "--every=\x1b", "--times=2"},
+       "--every takes week, fortnight, month, quarter or year, not '\\x1b'"},
+      {{"--add", "A", "1", "1-1-26", "--every=week", "--times=\x1b"},
+       "--times needs a number of bills from 1 to 120, not '\\x1b'"},
       {{"--add", "A", "1", "1-1-26", "--every=month"},
        "--every needs --times=N, the number of bills (1 to 120)"},
       {{"--add", "A", "1", "1-1-26", "--times=3"},

@@ -119,6 +119,10 @@ TEST(CellBills, ListsNothingButBillsDueThatDay) {
   EXPECT_EQ(test::screenText(cell.console()), screen);
   EXPECT_EQ(test::colorMap(cell.console()), colors);
   EXPECT_EQ(cell.console().currentAttribute(), 7 + 16);
+  const BillTable one = tableOf({due("ONE", 5, kDay)});
+  EXPECT_EQ(billDrawnOnRow(one, kDay, 1, kToday), 0);
+  EXPECT_EQ(billDrawnOnRow(one, kDay, 2, kToday), -1);
+  EXPECT_EQ(billDrawnOnRow(one, {3, 13, 1985}, 1, kToday), -1);
 }
 
 struct Line {
@@ -153,6 +157,11 @@ TEST_P(ManyBillsTest, FillsRowsInTableOrderAndMarksOverflow) {
     const Line& expected = c.rows[static_cast<std::size_t>(offset - 1)];
     EXPECT_EQ(cell.row(offset), expected.text) << "row " << offset;
     EXPECT_EQ(cell.colorOf(offset), expected.color) << "row " << offset;
+    // The bill the cell draws there is known without reading the screen.
+    const int drawn = billDrawnOnRow(table, kDay, offset, kToday);
+    ASSERT_GE(drawn, 0) << "row " << offset;
+    EXPECT_EQ(billLineText(table.rows[static_cast<std::size_t>(drawn)]), expected.text)
+        << "row " << offset;
   }
   const int marker = cell.console().charAt(kLabelRow, kLabelColumn - 1);
   if (c.star) {

@@ -73,12 +73,17 @@ done <<'TABLE'
 --add takes three arguments: NAME AMOUNT DATE;--add RNT 450
 the name code must be 1 to 3 letters, not 'RENT';--add RENT 450 2027-01-01
 the amount must be up to six digits and points, not '4,50';--add RNT 4,50 2027-01-01
-the date '2027-02-29' is not a date from 1980 to 2079;--add RNT 450 2027-02-29
+the date '2027-02-29' is not a date;--add RNT 450 2027-02-29
+the date '2080-01-01' is not a date from 1980 to 2079;--add RNT 450 2080-01-01
+the amount '1.2.3' has more than one point;--add RNT 1.2.3 2027-01-01
 --every needs --times=N, the number of bills (1 to 120);--add RNT 450 2027-01-01 --every=month
 --times needs --every=week|fortnight|month|quarter|year;--add RNT 450 2027-01-01 --times=3
 --times needs a number of bills from 1 to 120, not '121';--add RNT 450 2027-01-01 --every=week --times=121
 --every goes with --add;--every=week --times=2
 TABLE
+# An escape sequence among the words reaches standard error as text.
+printf 'duemark: %s\nTry '\''duemark --help'\''.\n' "the date '\\x1b[2J' is not a date" | want_err
+check "refused: an escape sequence" 2 "$bad" $today --add RNT 1 $'\e[2J'
 e2e_expect "no file for the refused ones" "$(ls -A "$bad")" ""
 
 # Beside a running full screen: refused with status 1, the file as it was,

@@ -226,8 +226,6 @@ e2e_expect "--remind=60" "$(alarms --remind=60)" \
 GAS \$13.75|-60 days 0 s
 GAS \$7.00|-60 days 0 s
 Wé; \$0.00|-60 days 0 s"
-e2e_expect "--remind 1 (the days after a space)" "$(alarms --remind 1 | head -n 1)" \
-  "RNT \$450.00|-1 days 0 s"
 e2e_expect "--remind=0: no alarm" "$(alarms --remind=0)" \
 "RNT \$450.00
 GAS \$13.75
@@ -276,13 +274,18 @@ bad_option "unknown option '--bogus'" --due --bogus=3
 bad_option "unknown option '-x'" -x
 bad_option "unexpected argument 'extra'" --due extra
 bad_option "--due takes its DAYS as --due=3" --due 3
+bad_option "--remind takes its DAYS as --remind=3" --remind 3
+bad_option "--remind takes its DAYS as --remind=1" --export=ics --remind 1
 bad_option "option '--d' is ambiguous; possibilities: '--directory' '--due'" --d
 bad_option "unexpected argument 'extra'" extra
 bad_option "option '--version' takes no argument" --version=2
 bad_option "option '-C' needs an argument" -C
 bad_option "unknown export format 'csv' (only 'ics' and 'ledger')" --export=csv
 bad_option "--due needs a number of days from 0 to 3650, not '3651'" --due=3651
-bad_option "--due and --export cannot be used together" --export=ics --due
+bad_option "--export and --due cannot be used together" --export=ics --due
+bad_option "--paid and --export cannot be used together" --paid --export=ics --due
+bad_option "--export=ics and --export=ledger cannot be used together" --export=ics --export=ledger
+bad_option "unexpected argument '\\x1b[2J'" --due $'\e[2J'
 bad_option "--remind needs a number of days from 0 to 60, not '61'" --export=ics --remind=61
 bad_option "--remind needs a number of days from 0 to 60, not '-1'" --export=ics --remind=-1
 bad_option "--remind needs a number of days from 0 to 60, not 'week'" --remind=week --export=ics

@@ -51,7 +51,7 @@ pay_here 3 "ODD    \$12.35    3 / 12 / 2026"
 e2e_keys Right Right
 pay_here 14 "GAS    \$30.00    3 / 13 / 2026"
 e2e_keys Right Right
-pay_here 25 "GS    \$40.00    3 / 14 / 2026"
+pay_here 25 "G4S    \$40.00    3 / 14 / 2026"
 
 # C at the amount's half, a new amount, Y: the cell shows it.
 change_here() {
@@ -77,7 +77,7 @@ change_here 47 "ODC     \$5.00    3 / 16 / 2026" 5 "ODC  \$5.00"
 e2e_keys Right Right
 change_here 58 "GAS     \$6.00    3 / 17 / 2026" 6 "GAS  \$6.00"
 e2e_keys Right Right
-change_here 69 "WT     \$7.00    3 / 18 / 2026" 7 "W4T  \$7.00"
+change_here 69 "W4T     \$7.00    3 / 18 / 2026" 7 "W4T  \$7.00"
 
 # Keyboard mode: the code and the amount as the cells show them.
 e2e_type Q

@@ -30,16 +30,16 @@ e2e_expect "after the 507: status" "$status" 0
 e2e_expect "after the 507" "$(cat "$out")" "published to $PROXY_URL: 1 new, 0 changed, 0 removed, 2 unchanged"
 caldav_stop_all
 
-# A server that stops answering: the run ends with a message (the low-speed
-# limit: nothing for 15 s), the requests not made counted.
+# A server that stops answering: the run ends with a message (nothing for
+# 15 s), the requests not made counted.
 caldav_start
 caldav_proxy --stall-put 1
 write_dta "${bills[@]}" "NEW, 1 , $(due_in 5)" >"$data/DUEMARK.DTA"
 PUBLISH_URL=$PROXY_URL publish "$data"
 e2e_expect "stalled: status" "$status" 1
 e2e_expect "stalled" "$(cat "$out")" "published to $PROXY_URL: 0 new, 0 changed, 0 removed, 3 unchanged"
-[[ $(cat "$err") == "duemark: the server stopped answering ("*"): 1 request not made" ]] ||
-  e2e_fail "stalled: $(cat "$err")"
+e2e_expect "stalled: the message" "$(cat "$err")" \
+  "duemark: the server stopped answering (nothing came for 15 s): 1 request not made"
 caldav_stop_all
 write_dta "${bills[@]}" >"$data/DUEMARK.DTA"
 

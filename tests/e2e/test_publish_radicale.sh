@@ -49,7 +49,9 @@ expect_published() {
 publish "$data" "$cacert"
 e2e_expect "first publish: status" "$status" 0
 e2e_expect "first publish" "$(cat "$out")" "published to $CALDAV_URL: 5 new, 0 changed, 0 removed, 0 unchanged"
-e2e_expect "first publish: stderr" "$(cat "$err")" ""
+# Another client's resource named like ours is said, and left as it is.
+lookalike="duemark: ${CALDAV_URL}19991230-414243-0@duemark.ics is not an event this program made: left as it is"
+e2e_expect "first publish: stderr" "$(cat "$err")" "$lookalike"
 expect_published "first publish"
 # Debian's python3-icalendar drops an escaped backslash (\\), so here the
 # server's own text is read.
@@ -63,7 +65,8 @@ e2e_expect "again" "$(cat "$out")" "published to $CALDAV_URL: 0 new, 0 changed, 
 (cd "$CALDAV_DIR" && HOME=$CALDAV_HOME "$E2E_PROGRAM" -C "$data" --publish="$CALDAV_URL" \
   --cacert=cert.pem </dev/null >"$out" 2>"$err")
 e2e_expect "-C DIR, a relative --cacert" "$(cat "$out" "$err")" \
-  "published to $CALDAV_URL: 0 new, 0 changed, 0 removed, 5 unchanged"
+  "published to $CALDAV_URL: 0 new, 0 changed, 0 removed, 5 unchanged
+$lookalike"
 
 # --remind as --export=ics takes it: no alarms, then the default's again.
 rnt=$(uid_day 1)-524E54-0@duemark.ics

@@ -297,20 +297,21 @@ TEST(CursorCommands, ActOnTheBillUnderTheCursorWhenTwoShareCodeAndAmount) {
 }
 
 // Bills that their cell (12 March, row 20 from column 3) shows other than
-// the table holds them, and what the line reads back as.
+// the table holds them, and how the confirmation names each: the name code
+// as the cell shows it, the amount as stored.
 struct ShownOtherwise {
   Bill bill;
   std::string line;
-  std::string readName, readAmount;  // as the confirmation shows them
+  std::string askedName, askedAmount;
 };
 const ShownOtherwise kShownOtherwise[] = {
     {Bill{"ODD", 12.345f, 3, 12, 1985}, "ODD $12.35", "ODD", " $12.35"},
     {Bill{"ODD", 1.125f, 3, 12, 1985}, "ODD  $1.13", "ODD", "  $1.13"},
     {Bill{"GASX", 30, 3, 12, 1985}, "GAS $30.00", "GAS", " $30.00"},
-    {Bill{"G4S", 40, 3, 12, 1985}, "G4S $40.00", "GS", " $40.00"},
-    {Bill{"g.s", 40, 3, 12, 1985}, "g.s $40.00", "gs", " $40.00"},
+    {Bill{"G4S", 40, 3, 12, 1985}, "G4S $40.00", "G4S", " $40.00"},
+    {Bill{"g.s", 40, 3, 12, 1985}, "g.s $40.00", "g.s", " $40.00"},
     // Wider than its seven columns: they hold "%$1234.", read back as 1234.
-    {Bill{"BIG", 1234.56f, 3, 12, 1985}, "BIG%$1234.", "BIG", "%$1234.00"},
+    {Bill{"BIG", 1234.56f, 3, 12, 1985}, "BIG%$1234.", "BIG", "$1234.56"},
 };
 
 TEST(CursorMarkPaid, PaysABillThatItsCellShowsOtherThanStored) {
@@ -322,7 +323,7 @@ TEST(CursorMarkPaid, PaysABillThatItsCellShowsOtherThanStored) {
     page.startAt(20, leftOf(3)).type("D");
     EXPECT_EQ(page.run(), NextScreen::End) << c.line;
     EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-              confirmation(c.readName, c.readAmount, " 3 / 12 / 1985 "))
+              confirmation(c.askedName, c.askedAmount, " 3 / 12 / 1985 "))
         << c.line;
 
     PageRig whole(table);
@@ -346,7 +347,7 @@ TEST(CursorChange, ChangesABillThatItsCellShowsOtherThanStored) {
     page.startAt(20, rightOf(3)).type("C").type("5\r");
     EXPECT_EQ(page.run(), NextScreen::End) << c.line;
     EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-              confirmation(c.readName, "  $5.00", " 3 / 12 / 1985 "))
+              confirmation(c.askedName, "  $5.00", " 3 / 12 / 1985 "))
         << c.line;
 
     PageRig whole(table);
@@ -360,29 +361,100 @@ TEST(CursorChange, ChangesABillThatItsCellShowsOtherThanStored) {
   }
 }
 
-TEST(CursorCommands, AnExactMatchOnTheDayGoesBeforeOneThatOnlyShowsSo) {
-  // GASY and GAS both show GAS $12.35 on 12 March, GASX too on 13 March.
-  // Pointing at either line pays GAS, stored so, when the day has it;
-  // without it, the first of the day's bills that shows so, GASY.
+// Bills of one day whose lines read back alike (an amount of $1000 or more
+// keeps only "%$1234." in its seven columns; GASY and GAS both show GAS
+// $12.35): each command acts on the bill drawn on the line under the
+// marker, and its question names that bill with its stored amount.
+TEST(CursorCommands, ActOnTheBillDrawnOnTheLineUnderTheMarker) {
+  const Bill rent{"RNT", 1234.5f, 3, 12, 1985}, round{"RNT", 1234, 3, 12, 1985};
+  const Bill loan{"MTG", 123456, 3, 12, 1985}, part{"MTG", 12345, 3, 12, 1985};
   const Bill gasx{"GASX", 12.35f, 3, 13, 1985}, gasy{"GASY", 12.345f, 3, 12, 1985},
       gas{"GAS", 12.35f, 3, 12, 1985};
+  const std::string date = " 3 / 12 / 1985 ";
+  const std::string monthly = " MONTHLY x1 4/12/1985-4/12/1985 (Y/N)? ";
+  const auto padded = [](std::string text) { return text + std::string(79 - text.size(), ' '); };
   struct Case {
+    const char* what;
     std::vector<Bill> rows;
     int row;
-    std::size_t paid;
+    float column;
+    const char* keys;  // up to the question; Y answers it
+    std::string question;
+    std::vector<float> amounts;  // afterwards, a repeat's new bill last
   };
-  const Case cases[] = {{{gasx, gasy, gas}, 20, 2}, {{gasx, gasy, gas}, 21, 2},
-                        {{gasx, gasy}, 20, 1},      {{gasx, gas, gasy}, 21, 1}};
+  const Case cases[] = {
+      {"D, the $1234.50 line",
+       {rent, round},
+       20,
+       leftOf(3),
+       "D",
+       confirmation("RNT", "$1234.50", date),
+       {-1234.5f, 1234}},
+      {"D, the $1234 line",
+       {rent, round},
+       21,
+       leftOf(3),
+       "D",
+       confirmation("RNT", "$1234.00", date),
+       {1234.5f, -1234}},
+      {"C, the $1234.50 line",
+       {rent, round},
+       20,
+       rightOf(3),
+       "C5\r",
+       confirmation("RNT", "  $5.00", date),
+       {5, 1234}},
+      {"R, the $1234.50 line",
+       {rent, round},
+       20,
+       rightOf(3),
+       "RM1\r",
+       padded(" IS THIS CORRECT: RNT $1234.50" + monthly),
+       {1234.5f, 1234, 1234.5f}},
+      {"R, the $123456 line",
+       {loan, part},
+       20,
+       leftOf(3),
+       "RM1\r",
+       padded(" IS THIS CORRECT: MTG $123456.00" + monthly),
+       {123456, 12345, 123456}},
+      {"D, GASY's line",
+       {gasx, gasy, gas},
+       20,
+       leftOf(3),
+       "D",
+       confirmation("GAS", " $12.35", date),
+       {12.35f, -12.345f, 12.35f}},
+      {"D, GAS's line",
+       {gasx, gasy, gas},
+       21,
+       leftOf(3),
+       "D",
+       confirmation("GAS", " $12.35", date),
+       {12.35f, 12.345f, -12.35f}},
+      {"D, GASY's line below GAS",
+       {gasx, gas, gasy},
+       21,
+       leftOf(3),
+       "D",
+       confirmation("GAS", " $12.35", date),
+       {12.35f, 12.35f, -12.345f}},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     BillTable table;
     table.rows = c.rows;
+    PageRig asked(table);
+    asked.startAt(c.row, c.column).type(c.keys);
+    EXPECT_EQ(asked.run(), NextScreen::End);
+    EXPECT_EQ(textAt(asked.console(), 24, 1, 79), c.question);
+
     PageRig page(table);
-    page.startAt(c.row, leftOf(3)).type("DYQ");
-    EXPECT_EQ(page.run(), NextScreen::Title) << c.rows.size() << " " << c.row;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(page.bills.rows[i].amount, i == c.paid ? -c.rows[i].amount : c.rows[i].amount)
-          << c.rows.size() << " " << c.row << " " << i;
-    }
+    page.startAt(c.row, c.column).type(c.keys).type("YQ");
+    EXPECT_EQ(page.run(), NextScreen::Title);
+    std::vector<float> amounts;
+    for (const Bill& bill : page.bills.rows) amounts.push_back(bill.amount);
+    EXPECT_EQ(amounts, c.amounts);
   }
 }
 

@@ -210,6 +210,48 @@ TEST(KeyboardMarkPaid, ShowsTheBillsDueDateAndGoesBackUnlessY) {
   EXPECT_EQ(no.visits(NextScreen::Keyboard), 2);
 }
 
+// A bill found by what its cell shows: the question names it as the cell
+// shows its name code and as its amount is stored, and a repeat copies that.
+TEST(KeyboardMode, NamesTheFoundBillAsStoredInItsQuestion) {
+  struct Case {
+    Bill bill;
+    const char* keys;  // up to the question
+    std::string question;
+    std::vector<float> amounts;  // after Y, a repeat's new bill last
+  };
+  const std::string repeated = " MONTHLY x1 4/12/1985-4/12/1985 (Y/N)? ";
+  const Case cases[] = {
+      {Bill{"RNT", 1234.5f, 3, 12, 1985},
+       "KDRNT1234\r",
+       confirmation("RNT", "$1234.50", " 3 / 12 / 1985 "),
+       {-1234.5f}},
+      {Bill{"RNT", 1234.5f, 3, 12, 1985},
+       "KRRNT1234\rM1\r",
+       " IS THIS CORRECT: RNT $1234.50" + repeated + std::string(79 - 30 - repeated.size(), ' '),
+       {1234.5f, 1234.5f}},
+      {Bill{"G4S", 40, 3, 12, 1985},
+       "KDGS\r40\r",
+       confirmation("G4S", " $40.00", " 3 / 12 / 1985 "),
+       {-40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    BillTable table;
+    table.rows = {c.bill};
+    PageRig asked(table);
+    asked.type(c.keys);
+    EXPECT_EQ(asked.run(), NextScreen::End);
+    EXPECT_EQ(textAt(asked.console(), 24, 1, 79), c.question);
+
+    PageRig page(table);
+    page.type(c.keys).type("YQQ");
+    EXPECT_EQ(page.run(), NextScreen::Title);
+    std::vector<float> amounts;
+    for (const Bill& bill : page.bills.rows) amounts.push_back(bill.amount);
+    EXPECT_EQ(amounts, c.amounts);
+  }
+}
+
 TEST(KeyboardMarkPaid, AnEmptyNameAbandonsTheRepeats) {
   PageRig page;
   page.type("KD").type("XXX1\r").press(keys::Enter).type("Q");

@@ -34,6 +34,8 @@ TEST(RepeatCommand, AsksHowOftenHowManyAndConfirmsInTheFieldsColours) {
        "0x",
        padded(" ENTER HOW MANY MORE TIMES (1-120): 100"), "  CURSOR REPEAT MODE  ", 4},
       {"0 and 121 start the field again", "M0\r121\r", kCountQuestion, "  CURSOR REPEAT MODE  ", 4},
+      {"Escape starts the field again", "M3\x1b" "4",
+       padded(" ENTER HOW MANY MORE TIMES (1-120): 4"), "  CURSOR REPEAT MODE  ", 3},
       {"the confirmation", "Q3\r",
        padded(" IS THIS CORRECT: RNT $450.00 QUARTERLY x3 6/5/1985-12/5/1985 (Y/N)? "),
        "  CURSOR REPEAT MODE  ", 2},
@@ -114,6 +116,15 @@ TEST(RepeatCommand, EnterAtAnyPromptOrNAddsNothing) {
     EXPECT_EQ(page.bills.rows.size(), fixtureBills().rows.size());
     EXPECT_FALSE(page.bills.billsModified);
     EXPECT_EQ(page.visits(c.after), 2);  // the first, and the one after R
+  }
+  // The first-key prompt follows an abandon, with nothing of the longer
+  // question after its end.
+  for (const char* keys : {"R\r", "RM\r", "RM1\r\r"}) {
+    SCOPED_TRACE(keys);
+    PageRig page;
+    page.startAt(20, leftOf(3)).type(keys);
+    EXPECT_EQ(page.run(), NextScreen::End);
+    EXPECT_EQ(promptLine(page.console()), padded(kFirstKeyPrompt));
   }
   PageRig keyboard;
   keyboard.type("KR").press(keys::Enter).type("Q");

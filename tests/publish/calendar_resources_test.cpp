@@ -23,14 +23,16 @@ TEST(CalendarResources, EachEventInACalendarOfItsOwnWithItsDigest) {
   ASSERT_EQ(resources.size(), 2u);
   EXPECT_EQ(resources[0].uid, "20261222-524E54-0@duemark");
   EXPECT_EQ(resources[1].uid, "20261223-474153-0@duemark");
-  EXPECT_EQ(resources[0].text,
-            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//duemark//duemark 1.0.0//EN\r\n"
-            "CALSCALE:GREGORIAN\r\nBEGIN:VEVENT\r\nUID:20261222-524E54-0@duemark\r\n"
-            "DTSTAMP:20261222T120000Z\r\nDTSTART;VALUE=DATE:20261222\r\n"
-            "DTEND;VALUE=DATE:20261223\r\nSUMMARY:RNT $450.00\r\n"
-            "DESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\nTRANSP:TRANSPARENT\r\n"
-            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\n"
-            "TRIGGER:-P3D\r\nEND:VALARM\r\nX-DUEMARK-DIGEST:" + resources[0].digest + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  EXPECT_EQ(
+      resources[0].text,
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//duemark//duemark 1.0.0//EN\r\n"
+      "CALSCALE:GREGORIAN\r\nBEGIN:VEVENT\r\nUID:20261222-524E54-0@duemark\r\n"
+      "DTSTAMP:20261222T120000Z\r\nDTSTART;VALUE=DATE:20261222\r\n"
+      "DTEND;VALUE=DATE:20261223\r\nSUMMARY:RNT $450.00\r\n"
+      "DESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\nTRANSP:TRANSPARENT\r\n"
+      "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Bill RNT\\, $450.00\\, due Tue 2026-12-22\r\n"
+      "TRIGGER:-P3D\r\nEND:VALARM\r\nX-DUEMARK-DIGEST:" +
+          resources[0].digest + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   EXPECT_EQ(resources[0].digest.size(), 16u);
   EXPECT_NE(resources[0].digest, resources[1].digest);
 }
@@ -62,24 +64,57 @@ TEST(CalendarResources, NoEventsNoResources) {
 
 TEST(CalendarResources, TheServersTextReadAsItMayBeReSerialized) {
   // Lower-case names, LF line ends, a folded digest, parameters, an alarm
-  // with a UID of its own, a second event.
-  const ServerEvent event = readServerEvent(
-      "BEGIN:VCALENDAR\nbegin:vevent\nx-duemark-digest;x=1:0123456789\n abcdef\n"
-      "uid:a@duemark\nBEGIN:VALARM\nUID:alarm-1\nEND:VALARM\nEND:VEVENT\n"
-      "BEGIN:VEVENT\r\nUID:b@elsewhere\r\nX-DUEMARK-DIGEST:second\r\nEND:VEVENT\r\n"
-      "UID:outside@events\r\nEND:VCALENDAR\r\n");
-  EXPECT_EQ(event.uids, (std::vector<std::string>{"a@duemark", "b@elsewhere"}));
-  EXPECT_EQ(event.digest, "0123456789abcdef");
-  EXPECT_TRUE(readServerEvent("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t@duemark\r\nEND:VTODO\r\n")
-                  .uids.empty());
+  // with a UID of its own, a time zone beside the event.
+  const std::optional<SoleComponent> event = soleComponent(
+      "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:X\nEND:VTIMEZONE\nbegin:vevent\n"
+      "x-duemark-digest;x=1:0123456789\n abcdef\nuid:a@duemark\nBEGIN:VALARM\nUID:alarm-1\n"
+      "X-DUEMARK-DIGEST:alarm\nEND:VALARM\nEND:vevent\nUID:outside@events\r\nEND:VCALENDAR\r\n",
+      "VEVENT");
+  ASSERT_TRUE(event.has_value());
+  EXPECT_EQ(event->uid, "a@duemark");
+  EXPECT_EQ(event->digest, "0123456789abcdef");
+  const std::optional<SoleComponent> task = soleComponent(
+      "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t@duemark\r\nEND:VTODO\r\nEND:VCALENDAR\r\n", "VTODO");
+  ASSERT_TRUE(task.has_value());
+  EXPECT_EQ(task->uid, "t@duemark");
+  EXPECT_EQ(task->digest, "");
+}
+
+TEST(CalendarResources, NoSoleComponentWhereTheResourceHoldsOtherThanOne) {
+  const auto event = [](const std::string& uid) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nX-DUEMARK-DIGEST:d\r\nEND:VEVENT\r\n";
+  };
+  const std::string open = "BEGIN:VCALENDAR\r\n", close = "END:VCALENDAR\r\n";
+  const std::string cases[] = {
+      "",
+      open + close,
+      // A recurring event: the master and an exception of one UID.
+      open + event("r@duemark") +
+          "BEGIN:VEVENT\r\nUID:r@duemark\r\nRECURRENCE-ID;VALUE=DATE:20270105\r\nEND:VEVENT\r\n" +
+          close,
+      open + event("a@duemark") + event("b@elsewhere") + close,
+      open + event("a@duemark") + close + open + event("a@duemark") + close,
+      open + event("a@duemark") + "BEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\n" + close,
+      open + "BEGIN:VTODO\r\nUID:a@duemark\r\nEND:VTODO\r\n" + close,  // no event
+      event("a@duemark"),                                              // no calendar around it
+      open + event("a@duemark"),                                       // cut short
+      open + "BEGIN:VEVENT\r\nUID:a@duemark\r\nEND:VCALENDAR\r\n",     // ended out of turn
+      open + "BEGIN:VEVENT\r\nUID:a@duemark\r\nUID:b@duemark\r\nEND:VEVENT\r\n" + close,
+      open + "BEGIN:VEVENT\r\nSUMMARY:no UID\r\nEND:VEVENT\r\n" + close,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(soleComponent(text, "VEVENT").has_value());
+  }
 }
 
 TEST(CalendarResources, OurResourceReadsBackAsItsUidAndDigest) {
-  const CalendarResource resource =
-      splitExport(exportOf(tableOf({{"RNT", 450, 12, 22, 2026}})))[0];
-  const ServerEvent event = readServerEvent(resource.text);
-  EXPECT_EQ(event.uids, std::vector<std::string>{resource.uid});
-  EXPECT_EQ(event.digest, resource.digest);
+  const CalendarResource resource = splitExport(exportOf(tableOf({{"RNT", 450, 12, 22, 2026}})))[0];
+  const std::optional<SoleComponent> event = soleComponent(resource.text, "VEVENT");
+  ASSERT_TRUE(event.has_value());
+  EXPECT_EQ(event->uid, resource.uid);
+  EXPECT_EQ(event->digest, resource.digest);
+  EXPECT_FALSE(soleComponent(resource.text, "VTODO").has_value());
 }
 
 }  // namespace

@@ -53,6 +53,26 @@ TEST(DavListing, NamesInOtherNamespacesAndFailedPropertiesAreNotTaken) {
   EXPECT_EQ(listing.resources[0].calendarData, "");
 }
 
+TEST(DavListing, AResponsesOwnStatusAndTheConditionItsErrorNames) {
+  const DavListing listing = readMultistatus(R"(<D:multistatus xmlns:D="DAV:"
+    xmlns:C="urn:ietf:params:xml:ns:caldav">
+  <D:response><D:href>/c/a.ics</D:href><D:status> HTTP/1.1 412 Precondition Failed </D:status>
+    <D:error><C:no-uid-conflict><D:href>/c/b.ics</D:href></C:no-uid-conflict><C:other/></D:error>
+  </D:response>
+  <D:response><D:href>/c/b.ics</D:href>
+    <D:propstat><D:prop><D:getetag>"e"</D:getetag></D:prop>
+      <D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+</D:multistatus>)");
+  ASSERT_TRUE(listing.read.ok()) << listing.read.message();
+  ASSERT_EQ(listing.resources.size(), 2u);
+  EXPECT_EQ(listing.resources[0].href, "/c/a.ics");
+  EXPECT_EQ(listing.resources[0].status, "HTTP/1.1 412 Precondition Failed");
+  EXPECT_EQ(listing.resources[0].condition, "no-uid-conflict");
+  EXPECT_EQ(listing.resources[1].status, "");  // a propstat's status is not the response's
+  EXPECT_EQ(listing.resources[1].condition, "");
+  EXPECT_EQ(listing.resources[1].etag, "\"e\"");
+}
+
 TEST(DavListing, TextThatIsNoXmlIsRefused) {
   for (const char* text : {"", "<multistatus xmlns=\"DAV:\">", "HTTP/1.1 500 oops",
                            "<a:b xmlns:a=\"DAV:\"></a:c>", "<x:y>undeclared prefix</x:y>"}) {

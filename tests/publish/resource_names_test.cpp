@@ -8,29 +8,6 @@
 namespace duemark {
 namespace {
 
-TEST(ResourceNames, MembersOfTheCollectionAlone) {
-  const struct {
-    const char* href;
-    std::optional<std::string> name;
-  } cases[] = {
-      {"/alice/bills/a@duemark.ics", "a@duemark.ics"},
-      {"/alice/bills/a%40duemark.ics", "a@duemark.ics"},
-      {"https://dav.example.net/alice/bills/x%2Cy.ics", "x,y.ics"},
-      {"/alice/b%69lls/z.ics", "z.ics"},     // encoded where ours is not
-      {"/alice/bills/", std::nullopt},       // the collection itself
-      {"/alice/bills", std::nullopt},
-      {"/alice/bills/sub/z.ics", std::nullopt},
-      {"/alice/bills2/z.ics", std::nullopt},  // a longer name, not a member
-      {"/bob/bills/z.ics", std::nullopt},
-      {"/alice/bills/a%2Fb.ics", std::nullopt},  // decodes to a deeper path
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.href);
-    EXPECT_EQ(memberName(c.href, "/alice/bills/"), c.name);
-  }
-  EXPECT_EQ(memberName("/cal%20one/e.ics", "/cal one/"), "e.ics");
-}
-
 TEST(ResourceNames, OnlyUidsOfOurOwnNamedAsResources) {
   EXPECT_EQ(publishedUid("20261222-524E54-0@duemark.ics"), "20261222-524E54-0@duemark");
   for (const char* name : {"20261222-524E54-0@duemark", "meeting.ics", "@duemark.ics",

@@ -163,6 +163,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   const std::string file =
       "RNT, 450 , 3 , 5 , 1985 \r\nGAS, 12.5 , 3 , 12 , 1985 \r\nTEL, 30 , 2 , 1 , 1985 \r\n"
       "RNT, 450 , 3 , 19 , 1985 \r\nA, 999.99 , 3 , 5 , 1985 \r\nBIG, 1000 , 3 , 6 , 1985 \r\n"
+      // Read back from its seven columns as the bill before it: the commands
+      // must act on the line's own bill.
+      "BIG, 1000.5 , 3 , 6 , 1985 \r\n"
       "X, 1 , 3 , 5 , 1985 \r\nY, 2 , 3 , 5 , 1985 \r\n";
   NullStore store;
   MemoryPayments payments;

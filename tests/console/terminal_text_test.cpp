@@ -1,4 +1,4 @@
-#include "publish/terminal_text.h"
+#include "console/terminal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "publish/terminal_text.h"
+#include "console/terminal_text.h"
 
 namespace duemark {
 
@@ -20,6 +20,10 @@ std::string terminalText(std::string_view text, std::size_t limit) {
   }
   if (cut) shown += "...";
   return shown;
+}
+
+std::string quotedText(std::string_view text, std::size_t limit) {
+  return "'" + terminalText(text, limit) + "'";
 }
 
 }  // namespace duemark
