@@ -14,7 +14,7 @@ namespace duemark {
 // What such a run holds; the lock lasts as long as it.
 struct LockedRun {
   FileStore store{"."};
-  PaymentFile payments{store.lockDirectory()};  // beside the data file, under its lock
+  PaymentFile payments{store};  // beside the data file, under its lock
   DirectoryLock lock;
   SystemClock clock;
   CalendarDate today;

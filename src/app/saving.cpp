@@ -12,16 +12,30 @@ namespace duemark {
 SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payments,
                        const CalendarDate& today, bool overwriteChanged) {
   if (!bills.billsModified) return {};
+  // A save the data file would refuse writes nothing, the record included.
+  if (SaveResult checked = store.checkUnchanged(overwriteChanged); !checked.result.ok())
+    return checked;
   // The payments reach the disk before the data file leaves their bills
-  // out: a crash between the two records a bill that is still unpaid.
+  // out: a crash between the two records a bill that is still unpaid, and
+  // the record then tells the next save that it holds that payment. Where
+  // the record cannot be read, nothing is left out, and the append says
+  // what is wrong with it.
+  const FileRead record = payments.read();
+  const PaymentRecord held = record.result.ok() ? readPayments(record.bytes) : PaymentRecord{};
   std::vector<std::size_t> paid;
-  const std::string lines = paymentLines(bills, today, paid);
+  const std::string lines = paymentLines(bills, today, held, paid);
   if (!lines.empty()) {
     Result recorded = payments.append(kPaymentHeader, lines);
     if (!recorded.ok()) return {std::move(recorded), false, {}};
-    for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
   }
   SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
+  if (!saved.result.ok() && !lines.empty()) {
+    // The bills stay unpaid in the data file, so their payments leave the
+    // record again. Should that fail, the record keeps them, marked so
+    // that no later save writes them twice.
+    if (payments.takeBack().ok()) return saved;
+  }
+  for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
   if (saved.result.ok()) bills.billsModified = false;
   return saved;
 }

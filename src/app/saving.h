@@ -13,9 +13,12 @@ namespace duemark {
 // file another program changed since the start unless `overwriteChanged`.
 // Once saved, billsModified is clear. Ok (with no note) when nothing
 // changed; otherwise the store's result, every bill still in memory.
-// Before that, the bills marked paid this run that no save recorded yet are
-// added to the record of payments, paid on `today`; when that fails, its
-// result, and the data file is not touched.
+// Before that, the bills marked paid this run that no save recorded yet,
+// and that the record does not hold already, are added to the record of
+// payments, paid on `today`; when that fails, its result, and the data
+// file is not touched. A save the store refuses (another program's change
+// included) adds nothing to the record, or takes back what it added: one
+// payment, one line. Every save of the bills goes through here.
 SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payments,
                        const CalendarDate& today, bool overwriteChanged);
 

@@ -114,6 +114,17 @@ std::optional<Payment> paymentOf(const std::vector<std::string>& fields) {
   return payment;
 }
 
+bool isRecorded(const PaymentRecord& held, const Payment& payment) {
+  if (payment.uid.empty()) return false;
+  const float value = parseNumber(payment.amount);
+  for (const Payment& line : held.payments) {
+    if (line.uid == payment.uid && line.dueOn == payment.dueOn && line.name == payment.name &&
+        line.value == value)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void appendPaymentLine(std::string& out, const Payment& payment) {
@@ -130,7 +141,7 @@ void appendPaymentLine(std::string& out, const Payment& payment) {
 }
 
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
-                         std::vector<std::size_t>& rows) {
+                         const PaymentRecord& held, std::vector<std::size_t>& rows) {
   rows.clear();
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     const Bill& bill = table.rows[row];
@@ -151,7 +162,7 @@ std::string paymentLines(const BillTable& table, const CalendarDate& today,
       appendCompactDate(due, *payment.dueOn);
       appendEventUid(payment.uid, due, bill.name, places[row]);
     }
-    appendPaymentLine(out, payment);
+    if (!isRecorded(held, payment)) appendPaymentLine(out, payment);
   }
   return out;
 }

@@ -28,19 +28,23 @@ struct Payment {
   std::string uid;     // "" for a bill that had no event
 };
 
-// The lines of the bills marked paid this run that no save recorded yet,
-// paid on `today`, in table order; `rows` gets their rows, to be marked
-// recorded once the lines are on disk.
-std::string paymentLines(const BillTable& table, const CalendarDate& today,
-                         std::vector<std::size_t>& rows);
-void appendPaymentLine(std::string& out, const Payment& payment);
-
 struct PaymentRecord {
   std::vector<Payment> payments;  // in the record's order
   // Records that are no payment (a hand edit, a line cut short by a crash),
   // passed over; the header and empty lines are not counted.
   int damaged = 0;
 };
+
+// The lines of the bills marked paid this run that no save recorded yet,
+// paid on `today`, in table order; `rows` gets their rows, to be marked
+// recorded once the save is done. A payment that `held` (the record as it
+// is) holds already is left out: one line of the same UID, due date, name
+// and amount, which a save that ended between the record and the data
+// file left there. Without a UID (no real due date) nothing tells two
+// payments apart, so each is written.
+std::string paymentLines(const BillTable& table, const CalendarDate& today,
+                         const PaymentRecord& held, std::vector<std::size_t>& rows);
+void appendPaymentLine(std::string& out, const Payment& payment);
 // Reads any bytes. LF or CR alone ends a line as CR LF does; a record that
 // does not read as a payment is counted and reading goes on at the next
 // line, so a damaged line costs no other line its payment.

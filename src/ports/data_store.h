@@ -45,8 +45,13 @@ class DataStore {
     file.bytes.clear();
     return file;
   }
+  // The checks replace() makes before it writes anything: that the file
+  // can be replaced, and, unless `overwriteChanged`, that nobody changed
+  // it since read(). Ok, or the failure replace() would give.
+  virtual SaveResult checkUnchanged(bool overwriteChanged = false) = 0;
   // Replaces the file whole (old or new, never a mix). A file that changed
-  // since read() is left alone unless `overwriteChanged`.
+  // since read(), or changes while the new one is written, is left alone
+  // unless `overwriteChanged` (which covers only the change seen before).
   virtual SaveResult replace(std::string_view bytes, bool overwriteChanged = false) = 0;
 };
 

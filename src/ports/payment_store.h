@@ -18,8 +18,13 @@ class PaymentStore {
   virtual FileRead read() = 0;
   // Adds `lines` at the end of the record and flushes them to disk before
   // it returns, `header` first when the record is new or empty. What it
-  // held stays as it was; a failure says why.
+  // held stays as it was; a failure says why, and leaves nothing of the
+  // lines behind.
   virtual Result append(std::string_view header, std::string_view lines) = 0;
+  // Takes back what the last append added, right after it, for a save
+  // that failed after it: the record is again as that append found it, on
+  // disk. Ok when there is nothing (left) to take back.
+  virtual Result takeBack() = 0;
 };
 
 }  // namespace duemark

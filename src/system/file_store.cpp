@@ -24,6 +24,13 @@ namespace {
 
 SaveResult saveError(const char* name, int error) { return {cannotSave(name, error), false, {}}; }
 
+SaveResult changedByAnother() {
+  return {Result::failure(std::string("NOT SAVED: ") + kDataFileName +
+                          " was changed by another program; 0 again overwrites it"),
+          true,
+          {}};
+}
+
 // ".DUEMARK.DTA.<pid>.<count>.tmp": the only names this program writes
 // besides the data file, and the only ones it removes unasked.
 std::string temporaryName(long pid, unsigned count) {
@@ -197,6 +204,10 @@ FileStore::Identity FileStore::Identity::of(const struct stat& info) {
   return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
+FileStore::Identity FileStore::Identity::found(bool exists, const struct stat& info) {
+  return exists ? of(info) : Identity{};
+}
+
 bool FileStore::Identity::operator==(const Identity& other) const {
   auto same = [](const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -275,6 +286,12 @@ std::string FileStore::lockDirectory() const {
   return target.error == 0 ? directoryOf(target.path) : directory_;
 }
 
+std::optional<mode_t> FileStore::permissions() const {
+  const Target target = resolveTarget(directory_);
+  if (target.error != 0 || !target.exists) return std::nullopt;
+  return target.info.st_mode & 07777;
+}
+
 Result FileStore::lockFile() {
   locking_ = true;
   // The lock needs the file open for writing. One that this user may only
@@ -309,19 +326,29 @@ void FileStore::removeStaleTemporaries() const {
   closedir(folder);
 }
 
+SaveResult FileStore::checkTarget(int error, bool exists, const struct stat& info,
+                                  bool overwriteChanged) const {
+  if (error != 0) return saveError(kDataFileName, error);
+  if (exists) {
+    if (const int kind = kindError(info.st_mode); kind != 0) return saveError(kDataFileName, kind);
+  }
+  if (known_ && !overwriteChanged && *known_ != Identity::found(exists, info))
+    return changedByAnother();
+  return {};
+}
+
+SaveResult FileStore::checkUnchanged(bool overwriteChanged) {
+  const Target target = resolveTarget(directory_);
+  return checkTarget(target.error, target.exists, target.info, overwriteChanged);
+}
+
 SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   const Target target = resolveTarget(directory_);
-  if (target.error != 0) return saveError(kDataFileName, target.error);
+  if (SaveResult checked = checkTarget(target.error, target.exists, target.info, overwriteChanged);
+      !checked.result.ok()) {
+    return checked;
+  }
   const struct stat& info = target.info;
-  if (target.exists) {
-    if (const int error = kindError(info.st_mode); error != 0) return saveError(kDataFileName, error);
-  }
-  const Identity found = target.exists ? Identity::of(info) : Identity{};
-  if (known_ && !overwriteChanged && *known_ != found) {
-    return {Result::failure(std::string("NOT SAVED: ") + kDataFileName +
-                            " was changed by another program; 0 again overwrites it"),
-            true, {}};
-  }
   const std::string directory = directoryOf(target.path);
 
   // A name no other writer uses; O_EXCL refuses one that exists already.
@@ -344,9 +371,12 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   // system have none, the directory lock still holds.
   if (locking_) (void)lockOpenFile(file.get());
 
-  auto abandon = [&](int error) {
+  auto discard = [&] {
     file.reset();
     ::unlink(temporary.c_str());
+  };
+  auto abandon = [&](int error) {
+    discard();
     return saveError(kDataFileName, error);
   };
   if (target.exists) {
@@ -369,6 +399,16 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     return abandon(error);
   }
   if (fsync(file.get()) != 0) return abandon(errno);
+  // Writing and flushing take time, in which another program may have
+  // changed the file: it is looked at once more, so that only the rename
+  // itself is left for such a change to be lost in.
+  const Target now = resolveTarget(directory_);
+  if (now.error != 0) return abandon(now.error);
+  if (now.path != target.path ||
+      Identity::found(now.exists, now.info) != Identity::found(target.exists, target.info)) {
+    discard();
+    return changedByAnother();
+  }
   struct stat saved {};
   if (fstat(file.get(), &saved) != 0) return abandon(errno);
   // A second descriptor of the same open file outlives the close, whose

@@ -32,11 +32,15 @@ class FileStore : public DataStore {
   // locked), so that the file is never held whole; its identity is taken
   // from that same descriptor.
   FileRead readWith(const std::function<void(ByteSource&)>& load) override;
+  SaveResult checkUnchanged(bool overwriteChanged = false) override;
   SaveResult replace(std::string_view bytes, bool overwriteChanged = false) override;
 
   // The directory to lock for the run: the one a save writes into, which a
   // link of the data file's name may put elsewhere.
   std::string lockDirectory() const;
+  // The permissions of the file the data file is, at the end of its links;
+  // none while there is none (or its link is not followed).
+  std::optional<mode_t> permissions() const;
   // Locks the data file itself for the run, beside the directory lock, so
   // that a copy started on another hard link of it is refused too; each save
   // moves the lock to the file it puts in place, and the kernel drops it at
@@ -68,8 +72,14 @@ class FileStore : public DataStore {
     timespec modified{};
     timespec changed{};
     static Identity of(const struct stat& info);
+    // No file, or the one of `info`.
+    static Identity found(bool exists, const struct stat& info);
     bool operator==(const Identity& other) const;
   };
+  // checkUnchanged() of the file found at the end of the links: `error` is
+  // why none could be found, `info` its lstat(2) when it `exists`.
+  SaveResult checkTarget(int error, bool exists, const struct stat& info,
+                         bool overwriteChanged) const;
   std::string directory_;
   std::optional<Identity> known_;  // none before read(), or after it failed
   bool locking_ = false;           // lockFile() was asked for

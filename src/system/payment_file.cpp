@@ -29,6 +29,10 @@ int openError(int error) { return error == ELOOP ? kNotRegular : error; }
 
 }  // namespace
 
+PaymentFile::PaymentFile(const FileStore& dataFile) : PaymentFile(dataFile.lockDirectory()) {
+  dataFile_ = &dataFile;
+}
+
 PaymentFile::PaymentFile(std::string directory)
     : directory_(std::move(directory)), path_(joinPath(directory_, kPaymentFileName)) {}
 
@@ -66,11 +70,10 @@ FileRead PaymentFile::read() {
 }
 
 Result PaymentFile::append(std::string_view header, std::string_view lines) {
-  // Made with the data file's permissions, where there is one: the payments
-  // say as much as the bills. The umask applies.
-  struct stat data {};
-  const mode_t mode =
-      stat(joinPath(directory_, kDataFileName).c_str(), &data) == 0 ? data.st_mode & 0666 : 0644;
+  appended_.reset();
+  // Made with the permissions of the file the data file is, where there is
+  // one: the payments say as much as the bills. The umask applies.
+  const mode_t mode = dataFile_ == nullptr ? 0600 : dataFile_->permissions().value_or(0644) & 0666;
   bool created = false;
   // Read and write: its last byte tells whether its last line was ended.
   Descriptor file(::open(path_.c_str(), O_RDWR | O_APPEND | kOpenFlags));
@@ -82,13 +85,14 @@ Result PaymentFile::append(std::string_view header, std::string_view lines) {
   struct stat info {};
   if (const int error = regularFile(file.get(), info); error != 0)
     return cannotSave(kPaymentFileName, error);
+  const Found found{info.st_dev, info.st_ino, info.st_size, created};
 
   std::string text;
   if (info.st_size == 0) {
     text = header;
   } else {
-    // A line cut short (a crash, a hand edit without a last line end) is
-    // closed, so that the first new line starts a line of its own.
+    // A line cut short (a hand edit without a last line end) is closed, so
+    // that the first new line starts a line of its own.
     char last = 0;
     if (::pread(file.get(), &last, 1, info.st_size - 1) != 1)
       return cannotSave(kPaymentFileName, errno == 0 ? EIO : errno);
@@ -98,18 +102,51 @@ Result PaymentFile::append(std::string_view header, std::string_view lines) {
   const auto write = [this](int fd, const char* bytes, std::size_t size) {
     return writeSome(fd, bytes, size);
   };
-  if (const int error = writeFully(file.get(), text, write); error != 0)
+  int error = writeFully(file.get(), text, write);
+  if (error == 0 && fsync(file.get()) != 0) error = errno;
+  if (error != 0) {
+    // Nothing of the lines stays behind: one cut short would read as
+    // another payment, and the next save writes them all again.
+    (void)cutBack(file.get(), found);
     return cannotSave(kPaymentFileName, error);
-  if (fsync(file.get()) != 0) return cannotSave(kPaymentFileName, errno);
-  if (::close(file.release()) != 0) return cannotSave(kPaymentFileName, errno);
-  if (created) {
+  }
+  appended_ = found;
+  if (::close(file.release()) != 0) error = errno;
+  if (error == 0 && created) {
     // The new name reaches the disk with its directory, before the data
     // file leaves the bills out. A file system that cannot sync one
     // (EINVAL) has it already.
     Descriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0 || (fsync(folder.get()) != 0 && errno != EINVAL))
-      return cannotSave(kPaymentFileName, errno);
+    if (folder.get() < 0 || (fsync(folder.get()) != 0 && errno != EINVAL)) error = errno;
   }
+  if (error != 0) {
+    (void)takeBack();
+    return cannotSave(kPaymentFileName, error);
+  }
+  return {};
+}
+
+int PaymentFile::cutBack(int fd, const Found& found) const {
+  if (::ftruncate(fd, found.size) != 0 || fsync(fd) != 0) return errno;
+  if (found.created && ::unlink(path_.c_str()) != 0) return errno;
+  return 0;
+}
+
+Result PaymentFile::takeBack() {
+  if (!appended_) return {};
+  const Found found = *appended_;
+  appended_.reset();
+  Descriptor file(::open(path_.c_str(), O_RDWR | kOpenFlags));
+  if (file.get() < 0 && errno == ENOENT) return {};  // gone, and the lines with it
+  if (file.get() < 0) return cannotSave(kPaymentFileName, openError(errno));
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) return cannotSave(kPaymentFileName, errno);
+  // A record put in its place since, or cut shorter, by another program
+  // does not hold the lines, and is not cut (nor made longer).
+  if (info.st_dev != found.device || info.st_ino != found.inode || info.st_size < found.size)
+    return {};
+  if (const int error = cutBack(file.get(), found); error != 0)
+    return cannotSave(kPaymentFileName, error);
   return {};
 }
 

@@ -4,27 +4,48 @@
 // every paid bill in it or still unpaid in the data file. Only a regular
 // file is read or added to; a symbolic link of that name is refused.
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "ports/payment_store.h"
+#include "system/file_store.h"
 
 namespace duemark {
 
 class PaymentFile : public PaymentStore {
  public:
-  // `directory`: FileStore::lockDirectory(), the one the lock covers.
+  // Beside `dataFile`, in its lockDirectory(), the one the lock covers; a
+  // new record takes the permissions of the file the data file is. The
+  // store must outlive this.
+  explicit PaymentFile(const FileStore& dataFile);
+  // In `directory`, for a reader: a record it makes is this user's alone.
   explicit PaymentFile(std::string directory);
   FileRead read() override;
   Result append(std::string_view header, std::string_view lines) override;
+  Result takeBack() override;
 
  protected:
   // One write(2) of the lines; a test overrides it to fail.
   virtual ssize_t writeSome(int fd, const char* data, std::size_t size);
 
  private:
+  // What an append found, to put the record back as it was.
+  struct Found {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    bool created = false;  // there was no record: it goes again
+  };
+  // Cuts the open record back to what `found` says, on disk; 0 or an errno.
+  int cutBack(int fd, const Found& found) const;
+
+  const FileStore* dataFile_ = nullptr;
   std::string directory_;
   std::string path_;
+  std::optional<Found> appended_;  // what the last append added to
 };
 
 }  // namespace duemark

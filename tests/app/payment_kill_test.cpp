@@ -65,7 +65,7 @@ std::string oldFile() {
   for (Bill& bill : bills.rows)
     if (bill.name.view().starts_with("P")) markPaid(bill);
   bills.billsModified = true;
-  PaymentFile payments(store.lockDirectory());
+  PaymentFile payments(store);
   if (::write(ready, "r", 1) != 1) ::_exit(3);
   const SaveResult saved = saveChanges(bills, store, payments, kToday, false);
   ::_exit(saved.result.ok() ? 0 : 1);

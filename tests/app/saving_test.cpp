@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/saving.h"
+#include "ledger/payment_record.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
 
@@ -147,14 +148,16 @@ TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));
 }
 
-TEST(PaymentSave, APaymentRecordedOnceIsNotRecordedByALaterSaveOfTheRun) {
+TEST(PaymentSave, APaymentIsRecordedOnceHoweverOftenTheRunSaves) {
   struct Case {
     const char* what;
     std::string dataFileFails;
+    int appends;
   };
-  const Case cases[] = {
-      {"after a save", ""},
-      {"after a save whose data file failed", "CANNOT SAVE DUEMARK.DTA: No space left on device"}};
+  const Case cases[] = {{"after a save", "", 1},
+                        // The first line was taken back, the second save writes it again.
+                        {"after a save whose data file failed",
+                         "CANNOT SAVE DUEMARK.DTA: No space left on device", 2}};
   for (const Case& c : cases) {
     AppRig rig("03-06-1985", kFixture);
     payRent(rig);
@@ -164,9 +167,56 @@ TEST(PaymentSave, APaymentRecordedOnceIsNotRecordedByALaterSaveOfTheRun) {
     rig.store.failWith.clear();
     rig.session->bills.billsModified = true;  // another change, then another save
     (void)saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false);
-    EXPECT_EQ(rig.payments.appendCalls, 1) << c.what;
+    EXPECT_EQ(rig.payments.appendCalls, c.appends) << c.what;
+    EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT")) << c.what;
+    EXPECT_NE(rig.payments.bytes.find("RNT"), std::string::npos) << c.what;
     EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos) << c.what;
   }
+}
+
+TEST(PaymentSave, ASaveTheDataFileRefusesLeavesTheRecordAsItWas) {
+  struct Case {
+    const char* what;
+    std::string dataFileFails;
+    bool changedOutside;
+    int appends;  // a change by another program is seen before the record is touched
+  };
+  const Case cases[] = {
+      {"a data file that cannot be written", "CANNOT SAVE DUEMARK.DTA: Permission denied", false,
+       1},
+      {"a data file another program changed", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    for (const bool byMenu : {true, false}) {
+      AppRig rig("03-06-1985", kFixture);
+      payRent(rig);
+      rig.store.failWith = c.dataFileFails;
+      rig.store.changedOutside = c.changedOutside;
+      if (byMenu) rig.port.type("0");
+      rig.run();
+      if (!byMenu) {
+        EXPECT_EQ(finishRun(*rig.session, EndReason::Signal, SIGTERM).status, 1);
+      }
+      EXPECT_EQ(rig.payments.bytes, "") << c.what << byMenu;
+      EXPECT_EQ(rig.payments.appendCalls, c.appends) << c.what << byMenu;
+      EXPECT_EQ(rig.store.bytes, kFixture) << c.what << byMenu;
+      EXPECT_FALSE(rig.session->bills.rows[0].paymentRecorded) << c.what << byMenu;
+    }
+  }
+}
+
+TEST(PaymentSave, APaymentLeftInTheRecordByAnEndBetweenTheTwoFilesIsNotRecordedAgain) {
+  // The record got the line, the data file still has the bill unpaid: the
+  // rent is paid again in the next run.
+  const std::string line = "1985-03-06,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n";
+  AppRig rig("03-07-1985", kFixture);
+  rig.payments.bytes = std::string(kPaymentHeader) + line;
+  payRent(rig);
+  rig.port.type("0");
+  rig.run();
+  EXPECT_EQ(rig.payments.bytes, std::string(kPaymentHeader) + line);
+  EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
+  EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
 }  // namespace

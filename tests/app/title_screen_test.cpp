@@ -185,7 +185,8 @@ TEST(MenuKeys, FileChangedByAnotherProgramIsSavedOnlyAtTheNextZero) {
   rig.run();
   ASSERT_EQ(printer.row24.size(), 1u);
   EXPECT_EQ(printer.row24[0], messageRow(MemoryStore::kChanged));
-  EXPECT_EQ(rig.store.replaceCalls, 3);
+  EXPECT_EQ(rig.store.checkCalls, 3);
+  EXPECT_EQ(rig.store.replaceCalls, 1) << "a refused save writes nothing";
   EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
 }

@@ -9,7 +9,9 @@
 #       --date YYYY-MM-DD         the system date, through libfaketime (12:00:00)
 #       --size WxH                pane size (default 80x25)
 #       --env NAME=VALUE          one more variable for the program (repeatable)
-#       --file-limit KB           the program's file size limit (ulimit -f)
+#       --file-limit KB           the program's file size limit (ulimit -S -f: prlimit
+#                                 lifts it while the program runs)
+#       --user NAME               the program as this user (setpriv; the test is root)
 #   e2e_keys KEY...               tmux key names: Right Down Enter Escape BSpace C-c ...
 #   e2e_type TEXT                 literal characters
 #   e2e_wait_for TEXT [SECONDS]   until the screen shows TEXT
@@ -18,6 +20,8 @@
 #   e2e_row N                     row N (1-25), padded to the pane width
 #   e2e_text_at ROW COL LEN       LEN characters from ROW, COL (1-based)
 #   e2e_cell ROW COL              "ch=X fg=NAME bg=NAME bold=0|1 blink=0|1"
+#   e2e_cursor                    "ROW COL" of the pane's cursor (1-based), or
+#                                 "hidden" while it is not on view
 #   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
 #   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
 #   e2e_signal SIG / e2e_resize W H
@@ -170,7 +174,7 @@ e2e_faketime_library() {
 }
 
 e2e_start() {
-  local term=xterm-256color lang=C.UTF-8 date="" width=80 height=25 limit=""
+  local term=xterm-256color lang=C.UTF-8 date="" width=80 height=25 limit="" user=""
   local -a extra=()
   while [[ $# -gt 0 ]]; do
     case $1 in
@@ -180,6 +184,7 @@ e2e_start() {
       --size) width=${2%x*}; height=${2#*x}; shift 2 ;;
       --env) extra+=("$2"); shift 2 ;;
       --file-limit) limit=$2; shift 2 ;;
+      --user) user=$2; shift 2 ;;
       *) echo "e2e_start: unknown option $1" >&2; exit 2 ;;
     esac
   done
@@ -210,8 +215,11 @@ e2e_start() {
     for setting in "${extra[@]}"; do printf 'export %q\n' "$setting"; done
     printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.before"
     if [[ -n $date ]]; then
-      printf 'export LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' \
-        "$preload" "@$date 12:00:00"
+      printf 'export FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1\n' "@$date 12:00:00"
+      # With --user only the program is preloaded (below): libfaketime shares
+      # memory with the processes a preloaded one starts, which another user
+      # may not open.
+      [[ -z $user ]] && printf 'export LD_PRELOAD=%q\n' "$preload"
     fi
     cat <<'HANGUP'
 on_hangup() {
@@ -226,14 +234,24 @@ on_hangup() {
 trap on_hangup HUP
 HANGUP
     # In the background only to learn its pid; the terminal stays its input.
+    local program
+    program=$(printf '%q' "$E2E_PROGRAM")
+    if [[ -n $user ]]; then
+      local as="setpriv --reuid=$(printf '%q' "$user") --regid=$(id -g "$user") --clear-groups"
+      [[ -n $preload ]] && as+=" env LD_PRELOAD=$(printf '%q' "$preload")"
+      program="$as $program"
+    fi
     if [[ -n $limit ]]; then
-      printf '(ulimit -f %q && exec %q) </dev/tty &\n' "$limit" "$E2E_PROGRAM"
+      printf '(ulimit -S -f %q && exec %s) </dev/tty &\n' "$limit" "$program"
     else
-      printf '%q </dev/tty &\n' "$E2E_PROGRAM"
+      printf '%s </dev/tty &\n' "$program"
     fi
     echo 'program=$!'
     printf 'echo $program >%q\n' "$E2E_META/pid"
     echo 'while :; do wait $program; status=$?; kill -0 $program 2>/dev/null || break; done'
+    # A wait that the hangup's trap broke off gives 129, and the program may
+    # have ended meanwhile: bash keeps its status for the wait after that.
+    echo 'wait $program; status=$?'
     echo 'unset LD_PRELOAD FAKETIME'
     printf 'stty -a </dev/tty >%q 2>&1\n' "$E2E_META/stty.after"
     printf 'echo $status >%q.tmp && mv %q.tmp %q\n' "$E2E_META/status" "$E2E_META/status" \
@@ -284,6 +302,13 @@ e2e_row() {
 e2e_text_at() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" text "$1" "$2" "$3"; }
 
 e2e_cell() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" at "$1" "$2"; }
+
+e2e_cursor() {
+  local x y shown
+  IFS=, read -r x y shown < <(e2e_tmux display -p -t "$E2E_TARGET" \
+    '#{cursor_x},#{cursor_y},#{cursor_flag}')
+  if [[ $shown == 1 ]]; then echo "$((y + 1)) $((x + 1))"; else echo hidden; fi
+}
 
 # Polls the screen: returns as soon as the text shows, never a fixed wait.
 e2e_wait_for() {

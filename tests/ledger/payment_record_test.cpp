@@ -15,7 +15,7 @@ using test::tableOf;
 const CalendarDate kToday{12, 24, 2026};
 
 std::string linesOf(BillTable& table, std::vector<std::size_t>& rows) {
-  return paymentLines(table, kToday, rows);
+  return paymentLines(table, kToday, {}, rows);
 }
 
 TEST(PaymentRecord, APaidBillIsALineWithItsDueDateAmountAndEventUid) {
@@ -46,6 +46,44 @@ TEST(PaymentRecord, ABillRecordedOnceIsNotRecordedAgain) {
   EXPECT_TRUE(rows.empty());
   markPaid(table.rows[1]);
   EXPECT_EQ(linesOf(table, rows), "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n");
+}
+
+TEST(PaymentRecord, APaymentTheRecordHoldsIsNotWrittenAgain) {
+  const std::string rent = "2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n";
+  struct Case {
+    const char* what;
+    std::string held;  // after the header
+    bool written;
+  };
+  const Case cases[] = {
+      {"the same line, paid on another day", "2026-12-23," + rent, false},
+      {"its amount written otherwise",
+       "2026-12-23,2026-12-22,RNT,450.0,20261222-524E54-0@duemark\r\n", false},
+      {"another UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n", true},
+      {"another due date", "2026-12-23,2026-12-21,RNT,450,20261222-524E54-0@duemark\r\n", true},
+      {"another name", "2026-12-23,2026-12-22,RNX,450,20261222-524E54-0@duemark\r\n", true},
+      {"another amount", "2026-12-23,2026-12-22,RNT,45,20261222-524E54-0@duemark\r\n", true},
+      {"a line cut in its UID", "2026-12-23,2026-12-22,RNT,450,20261222-524E\r\n", true},
+      {"nothing", "", true},
+  };
+  for (const Case& c : cases) {
+    BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"BAD", 7, 2, 30, 2026}});
+    markPaid(table.rows[0]);
+    markPaid(table.rows[1]);
+    const PaymentRecord held = readPayments(std::string(kPaymentHeader) + c.held);
+    std::vector<std::size_t> rows;
+    // Without a UID nothing tells two payments apart: each is written.
+    const std::string undated = "2026-12-24,,BAD,7,\r\n";
+    EXPECT_EQ(paymentLines(table, kToday, held, rows),
+              (c.written ? "2026-12-24," + rent : "") + undated)
+        << c.what;
+    EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1})) << c.what << ": both are recorded";
+  }
+  BillTable table = tableOf({{"BAD", 7, 2, 30, 2026}});
+  markPaid(table.rows[0]);
+  std::vector<std::size_t> rows;
+  EXPECT_EQ(paymentLines(table, kToday, readPayments("2026-12-23,,BAD,7,\r\n"), rows),
+            "2026-12-24,,BAD,7,\r\n");
 }
 
 TEST(PaymentRecord, FieldsWithACommaQuoteOrLineEndAreQuotedAndReadBack) {

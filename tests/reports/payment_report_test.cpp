@@ -87,7 +87,7 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
   const std::string before = exportCalendar(table, "20261224T100000Z", "1").text;
   markPaid(table.rows[1]);
   std::vector<std::size_t> rows;
-  const PaymentRecord record = readPayments(paymentLines(table, kToday, rows));
+  const PaymentRecord record = readPayments(paymentLines(table, kToday, {}, rows));
   ASSERT_EQ(record.payments.size(), 1u);
   // The bills left in the file, as the next export sees them.
   BillTable after = tableOf({table.rows[0], table.rows[2]});

@@ -19,6 +19,11 @@ class MemoryStore : public DataStore {
   static constexpr const char* kChanged =
       "NOT SAVED: DUEMARK.DTA was changed by another program; 0 again overwrites it";
   FileRead read() override { return {{}, false, bytes}; }
+  SaveResult checkUnchanged(bool overwriteChanged = false) override {
+    ++checkCalls;
+    if (changedOutside && !overwriteChanged) return {Result::failure(kChanged), true, {}};
+    return {};
+  }
   SaveResult replace(std::string_view data, bool overwriteChanged = false) override {
     ++replaceCalls;
     if (!failWith.empty()) return {Result::failure(failWith), false, {}};
@@ -31,6 +36,7 @@ class MemoryStore : public DataStore {
   std::string failWith;  // set to make the next saves fail
   bool changedOutside = false;  // another program changed the file since the start
   std::string noteWith;         // the note of a save that went through with a caveat
+  int checkCalls = 0;
   int replaceCalls = 0;
 };
 

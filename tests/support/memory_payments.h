@@ -1,6 +1,7 @@
 #pragma once
 // A record of payments held in memory, that can be made to fail.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,23 @@ class MemoryPayments : public PaymentStore {
   Result append(std::string_view header, std::string_view lines) override {
     ++appendCalls;
     if (!failWith.empty()) return Result::failure(failWith);
+    before = bytes;
     if (bytes.empty()) bytes = header;
     bytes += lines;
     return {};
   }
+  Result takeBack() override {
+    ++takeBackCalls;
+    if (!before) return {};
+    bytes = *before;
+    before.reset();
+    return {};
+  }
   std::string bytes;
-  std::string failWith;  // set to make the next appends fail
+  std::optional<std::string> before;  // what the last append found
+  std::string failWith;               // set to make the next appends fail
   int appendCalls = 0;
+  int takeBackCalls = 0;
 };
 
 }  // namespace duemark::test

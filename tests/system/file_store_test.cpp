@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "system_test_util.h"
 
@@ -273,6 +274,9 @@ const OtherChange kOtherChanges[] = {
     {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, false},
 };
 
+const std::string kChanged =
+    "changed: NOT SAVED: DUEMARK.DTA was changed by another program; 0 again overwrites it";
+
 TEST_F(FileStoreTest, FileChangedByAnotherProgramIsLeftAloneUntilOverwriteIsAsked) {
   for (const OtherChange& change : kOtherChanges) {
     SCOPED_TRACE(change.name);
@@ -295,6 +299,54 @@ TEST_F(FileStoreTest, FileChangedByAnotherProgramIsLeftAloneUntilOverwriteIsAske
     // Its own save is no change by another program.
     EXPECT_EQ(outcome(store.replace(kOld)), "saved");
     EXPECT_EQ(readWhole(data()), kOld);
+    std::filesystem::remove(data());
+  }
+}
+
+TEST_F(FileStoreTest, TheCheckBeforeASaveTellsWhatTheSaveWouldRefuse) {
+  writeWhole(data(), kOld);
+  FileStore store(dir.path());
+  ASSERT_EQ(readStatus(store.read()), "ok");
+  EXPECT_EQ(outcome(store.checkUnchanged()), "saved");
+  writeWhole(data(), kOld + "more");
+  EXPECT_EQ(outcome(store.checkUnchanged()), kChanged);
+  EXPECT_EQ(outcome(store.checkUnchanged(true)), "saved");
+  std::filesystem::remove(data());
+  std::filesystem::create_directory(data());
+  EXPECT_EQ(outcome(store.checkUnchanged(true)), "failed: CANNOT SAVE DUEMARK.DTA: Is a directory");
+}
+
+// Another program's change made once, while the new file is being written.
+class ChangedWhileWritten : public FileStore {
+ public:
+  ChangedWhileWritten(std::string directory, void (*change)(const std::string&))
+      : FileStore(directory), path_(directory + "/" + kDataFileName), change_(change) {}
+
+ protected:
+  ssize_t writeSome(int fd, const char* bytes, std::size_t size) override {
+    if (change_ != nullptr) std::exchange(change_, nullptr)(path_);
+    return FileStore::writeSome(fd, bytes, size);
+  }
+
+ private:
+  std::string path_;
+  void (*change_)(const std::string&);
+};
+
+TEST_F(FileStoreTest, FileChangedWhileTheNewOneIsWrittenIsLeftAloneToo) {
+  for (const OtherChange& change : kOtherChanges) {
+    SCOPED_TRACE(change.name);
+    writeWhole(data(), kOld);
+    ChangedWhileWritten store(dir.path(), change.change);
+    ASSERT_EQ(readStatus(store.read()), "ok");
+    EXPECT_EQ(outcome(store.replace(kNew)), kChanged);
+    EXPECT_EQ(std::filesystem::exists(data()), change.existsAfter);
+    if (change.existsAfter) {
+      EXPECT_NE(readWhole(data()), kNew);
+    }
+    EXPECT_EQ(listing(dir.path()), change.existsAfter ? "DUEMARK.DTA" : "");
+    EXPECT_EQ(outcome(store.replace(kNew, true)), "saved");
+    EXPECT_EQ(readWhole(data()), kNew);
     std::filesystem::remove(data());
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "system_test_util.h"
@@ -11,6 +12,7 @@
 namespace duemark {
 namespace {
 
+using test::listing;
 using test::readWhole;
 using test::TempDir;
 using test::writeWhole;
@@ -69,14 +71,27 @@ TEST(PaymentFile, ALinkOrADirectoryInItsPlaceIsRefusedAndLeftAsItWas) {
             "failed: CANNOT SAVE DUEMARK.PAID: Is a directory");
 }
 
-TEST(PaymentFile, ANewRecordIsAsPrivateAsTheDataFile) {
-  TempDir dir;
-  writeWhole(dir.file("DUEMARK.DTA"), "");
-  ASSERT_EQ(chmod(dir.file("DUEMARK.DTA").c_str(), 0600), 0);
-  ASSERT_EQ(outcome(PaymentFile(dir.path()).append(kHeader, kLine)), "saved");
-  struct stat info {};
-  ASSERT_EQ(stat(dir.file("DUEMARK.PAID").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+TEST(PaymentFile, ANewRecordIsAsPrivateAsTheFileTheDataFileIs) {
+  struct Case {
+    const char* what;
+    bool link;
+  };
+  for (const Case c : {Case{"the data file", false}, Case{"a link to a file elsewhere", true}}) {
+    TempDir dir, elsewhere;
+    const std::string bills = c.link ? elsewhere.file("bills.dta") : dir.file("DUEMARK.DTA");
+    writeWhole(bills, "");
+    ASSERT_EQ(chmod(bills.c_str(), 0600), 0);
+    if (c.link) {
+      ASSERT_EQ(symlink(bills.c_str(), dir.file("DUEMARK.DTA").c_str()), 0);
+    }
+    const FileStore store(dir.path());
+    ASSERT_EQ(outcome(PaymentFile(store).append(kHeader, kLine)), "saved");
+    // Beside the file the data file is, in the directory the lock covers.
+    const std::string record = (c.link ? elsewhere : dir).file("DUEMARK.PAID");
+    struct stat info {};
+    ASSERT_EQ(stat(record.c_str(), &info), 0) << c.what;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what;
+  }
 }
 
 // A disk that fills up after `okBytes`.
@@ -100,13 +115,67 @@ class FullDisk : public PaymentFile {
   std::size_t left_;
 };
 
-TEST(PaymentFile, AFailedWriteSaysSoAndTheNextOneStartsOnALineOfItsOwn) {
+TEST(PaymentFile, AFailedWriteLeavesTheRecordAsItWas) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> held;  // none: no record yet
+    std::size_t okBytes;
+  };
+  const Case cases[] = {
+      {"a new record, cut in its header", std::nullopt, 5},
+      {"a new record, cut in the line", std::nullopt, kHeader.size() + 5},
+      {"a record, cut in the line", std::string(kHeader) + kLine, 5},
+      {"a record whose last line was not ended", std::string(kHeader) + "2026-12", 1},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.held) writeWhole(dir.file("DUEMARK.PAID"), *c.held);
+    EXPECT_EQ(outcome(FullDisk(dir.path(), c.okBytes).append(kHeader, kLine)),
+              "failed: CANNOT SAVE DUEMARK.PAID: No space left on device")
+        << c.what;
+    EXPECT_EQ(listing(dir.path()), c.held ? "DUEMARK.PAID" : "") << c.what;
+    if (c.held) {
+      EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), *c.held) << c.what;
+    }
+  }
+}
+
+TEST(PaymentFile, WhatAnAppendAddedIsTakenBackOnceAndOnlyFromItsOwnFile) {
   TempDir dir;
-  EXPECT_EQ(outcome(FullDisk(dir.path(), kHeader.size() + 5).append(kHeader, kLine)),
-            "failed: CANNOT SAVE DUEMARK.PAID: No space left on device");
-  EXPECT_EQ(outcome(PaymentFile(dir.path()).append(kHeader, kLine)), "saved");
-  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")),
-            std::string(kHeader) + kLine.substr(0, 5) + "\r\n" + kLine);
+  const std::string held = std::string(kHeader) + kLine + "2026-12";  // no last line end
+  writeWhole(dir.file("DUEMARK.PAID"), held);
+  PaymentFile file(dir.path());
+  EXPECT_EQ(outcome(file.takeBack()), "saved") << "nothing appended yet";
+  ASSERT_EQ(outcome(file.append(kHeader, kLine)), "saved");
+  ASSERT_NE(readWhole(dir.file("DUEMARK.PAID")), held);
+  EXPECT_EQ(outcome(file.takeBack()), "saved");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), held);
+  EXPECT_EQ(outcome(file.takeBack()), "saved");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), held) << "taken back once";
+
+  // A new record goes again.
+  TempDir fresh;
+  PaymentFile made(fresh.path());
+  ASSERT_EQ(outcome(made.append(kHeader, kLine)), "saved");
+  EXPECT_EQ(outcome(made.takeBack()), "saved");
+  EXPECT_EQ(listing(fresh.path()), "");
+
+  // One cut shorter since is not made longer, nor one that went away made again.
+  ASSERT_EQ(outcome(file.append(kHeader, kLine)), "saved");
+  ASSERT_EQ(truncate(dir.file("DUEMARK.PAID").c_str(), 3), 0);
+  EXPECT_EQ(outcome(file.takeBack()), "saved");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), held.substr(0, 3));
+  ASSERT_EQ(outcome(made.append(kHeader, kLine)), "saved");
+  ASSERT_EQ(unlink(fresh.file("DUEMARK.PAID").c_str()), 0);
+  EXPECT_EQ(outcome(made.takeBack()), "saved");
+  EXPECT_EQ(listing(fresh.path()), "");
+
+  // One put in its place since is not the file the lines went to.
+  ASSERT_EQ(outcome(file.append(kHeader, kLine)), "saved");
+  writeWhole(dir.file("other"), "theirs");
+  ASSERT_EQ(rename(dir.file("other").c_str(), dir.file("DUEMARK.PAID").c_str()), 0);
+  EXPECT_EQ(outcome(file.takeBack()), "saved");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), "theirs");
 }
 
 }  // namespace
