@@ -43,7 +43,16 @@ void BillName::keepDate(const DateNumbers& date) {
     block->date = date;
     return;
   }
-  spillInto(new Spill{std::string(view()), date});
+  spillInto(new Spill{std::string(view()), date, kNoDaySlot});
+}
+
+void BillName::keepDay(DaySlot day) {
+  if (Spill* block = spill()) {
+    block->day = day;
+    return;
+  }
+  if (day == kNoDaySlot) return;
+  spillInto(new Spill{std::string(view()), {}, day});
 }
 
 DateNumbers Bill::dateNumbers() const {

@@ -26,8 +26,9 @@ struct DateNumbers {
 // bytes). Up to eight bytes are kept in place, and a longer name in a
 // block of its own whose address those bytes then hold: 9 bytes a bill
 // rather than a std::string's 32, for tables that may hold 100,000 rows.
-// The block also holds the numbers of a stored date that forms no real
-// date, which a bill keeps there (a real date is its due day alone).
+// The block also holds what few bills need: the numbers of a stored date
+// that forms no real date (a real date is its due day alone), and the day
+// of a payment made elsewhere.
 // Reads as a std::string_view.
 class BillName {
  public:
@@ -53,6 +54,9 @@ class BillName {
   // The numbers kept with the name, all 0 when none were.
   DateNumbers keptDate() const { return size_ == kSpilled ? spill()->date : DateNumbers{}; }
   void keepDate(const DateNumbers& date);
+  // A day kept with the name, kNoDaySlot when none was.
+  DaySlot keptDay() const { return size_ == kSpilled ? spill()->day : kNoDaySlot; }
+  void keepDay(DaySlot day);
 
   friend bool operator==(const BillName& a, const BillName& b) { return a.view() == b.view(); }
   friend bool operator==(const BillName& a, std::string_view b) { return a.view() == b; }
@@ -70,6 +74,7 @@ class BillName {
   struct Spill {
     std::string text;
     DateNumbers date;
+    DaySlot day = kNoDaySlot;
   };
   static constexpr std::size_t kInline = 8;
   static constexpr unsigned char kSpilled = 0xFF;  // size_ of a name kept in a Spill
@@ -126,6 +131,12 @@ struct alignas(8) Bill {
   // A bill's date never changes once it is made.
   DaySlot dueDay = kNoDaySlot;
   float amount = 0;  // > 0 outstanding, < 0 paid, 0 neither
+
+  // The day a payment made elsewhere (a task ticked on a phone) was made,
+  // for its record; kNoDaySlot: the day the save records it. Kept with the
+  // name, as few bills have one.
+  DaySlot paidDay() const { return name.keptDay(); }
+  void setPaidDay(DaySlot day) { name.keepDay(day); }
 
   bool hasRealDate() const { return dueDay != kNoDaySlot; }
   // The stored numbers, as read or as the real date gives them.
