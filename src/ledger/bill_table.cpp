@@ -66,10 +66,6 @@ CalendarDate Bill::dueDate() const {
   return dateOfSlot(dueDay);
 }
 
-bool Bill::isDueOn(const CalendarDate& date) const {
-  return hasRealDate() && isRealDate(date) && dueDay == daySlotOf(date);
-}
-
 double storedDateKey(const Bill& bill) {
   const DateNumbers date = bill.dateNumbers();
   return static_cast<double>(date.year) * 400 + static_cast<double>(date.month) * 32 + date.day;
@@ -103,15 +99,6 @@ int findBill(const BillTable& table, std::string_view name, float amount) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Bill& bill = table.rows[i];
     if (bill.name == name && bill.amount == amount) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int findBillOn(const BillTable& table, std::string_view name, float amount,
-               const CalendarDate& due) {
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    const Bill& bill = table.rows[i];
-    if (bill.name == name && bill.amount == amount && bill.isDueOn(due)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -145,8 +145,6 @@ struct alignas(8) Bill {
   float day() const { return dateNumbers().day; }
   float year() const { return dateNumbers().year; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
-  // Due on `date`; never on a date that is no real day.
-  bool isDueOn(const CalendarDate& date) const;
 };
 static_assert(sizeof(Bill) == 16);
 
@@ -189,8 +187,5 @@ void markPaid(Bill& bill);
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due);
 // The first row with exactly this name and amount, or -1.
 int findBill(const BillTable& table, std::string_view name, float amount);
-// The same, with the due date also matching (cursor mode knows the cell).
-int findBillOn(const BillTable& table, std::string_view name, float amount,
-               const CalendarDate& due);
 
 }  // namespace duemark

@@ -87,8 +87,6 @@ TEST(Bill, TheDueDayComesWithTheStoredNumbers) {
     EXPECT_EQ(c.bill.hasRealDate(), c.due.month != 0);
     EXPECT_EQ(c.bill.dueDate(), c.due);
     EXPECT_EQ(c.bill.dueDay, c.due.month != 0 ? daySlotOf(c.due) : kNoDaySlot);
-    const CalendarDate firstOfMarch{3, 1, 1985};
-    EXPECT_EQ(c.bill.isDueOn(firstOfMarch), c.due == firstOfMarch);
   }
   BillTable table;
   appendBill(table, "NEW", 5, {3, 5, 1985});
@@ -115,14 +113,6 @@ TEST(FindBill, APaidBillIsPassedOverForTheNextOne) {
   EXPECT_EQ(findBill(table, "RNT", 450), 3);
   table.rows[3].amount = -450;
   EXPECT_EQ(findBill(table, "RNT", 450), -1);
-}
-
-TEST(FindBillOn, TheDueDateMustMatchToo) {
-  const BillTable table = sample();
-  EXPECT_EQ(findBillOn(table, "RNT", 450, {4, 1, 1985}), 3);
-  EXPECT_EQ(findBillOn(table, "RNT", 450, {3, 1, 1985}), 1);
-  EXPECT_EQ(findBillOn(table, "RNT", 450, {3, 2, 1985}), -1);
-  EXPECT_EQ(findBillOn(table, "BAD", 12.5f, {1, 1, 1986}), -1) << "month 13 is no date at all";
 }
 
 TEST(AppendBill, AddsTheNewLastRowAndMarksTheTableChanged) {
