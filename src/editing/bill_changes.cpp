@@ -9,7 +9,7 @@ namespace duemark {
 
 namespace {
 
-Bill& foundBill(EditSession& s) { return s.bills.rows[static_cast<std::size_t>(s.foundIndex)]; }
+std::size_t foundRow(const EditSession& s) { return static_cast<std::size_t>(s.foundIndex); }
 
 void redrawCell(EditSession& s) {
   if (s.labelColumn == 0) {
@@ -17,14 +17,14 @@ void redrawCell(EditSession& s) {
   } else {
     listCellBills(s.console, s.bills, s.workDate, s.labelRow, s.labelColumn, s.today);
   }
-  s.bills.billsModified = true;
 }
 
 }  // namespace
 
 void nameFoundBill(EditSession& s) {
-  s.enteredName = cellName(foundBill(s));
-  s.enteredAmount = foundBill(s).amount;
+  const Bill& found = s.bills.rows[foundRow(s)];
+  s.enteredName = cellName(found);
+  s.enteredAmount = found.amount;
 }
 
 void addEnteredBill(EditSession& s) {
@@ -33,12 +33,12 @@ void addEnteredBill(EditSession& s) {
 }
 
 void markFoundBillPaid(EditSession& s) {
-  markPaid(foundBill(s));
+  markPaid(s.bills, foundRow(s));
   redrawCell(s);
 }
 
 void changeFoundBillAmount(EditSession& s) {
-  foundBill(s).amount = s.enteredAmount;
+  changeAmount(s.bills, foundRow(s), s.enteredAmount);
   redrawCell(s);
 }
 

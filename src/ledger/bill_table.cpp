@@ -89,6 +89,16 @@ void markPaid(Bill& bill) {
   bill.paidThisRun = true;
 }
 
+void markPaid(BillTable& table, std::size_t row) {
+  markPaid(table.rows[row]);
+  table.billsModified = true;
+}
+
+void changeAmount(BillTable& table, std::size_t row, float amount) {
+  table.rows[row].amount = amount;
+  table.billsModified = true;
+}
+
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due) {
   table.rows.emplace_back(BillName(name), amount, static_cast<float>(due.month),
                           static_cast<float>(due.day), static_cast<float>(due.year));

@@ -3,6 +3,7 @@
 // Rows are never removed or reordered; a negative amount shows a bill paid.
 // The table grows as needed, so no bill is ever lost to its size.
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -181,9 +182,13 @@ class PastDueTest {
   bool todayIsReal_;
 };
 
-// Negates a positive amount and leaves the bill out of the save; a bill of
-// amount 0 stays as it is.
+// Negates the positive amount of the bill in `row` and leaves it out of the
+// save; a bill of amount 0 stays as it is. The table counts as changed.
+void markPaid(BillTable& table, std::size_t row);
+// The same for a bill alone, whose table the caller marks changed.
 void markPaid(Bill& bill);
+// Gives the bill in `row` a new amount; the table counts as changed.
+void changeAmount(BillTable& table, std::size_t row, float amount);
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due);
 // The first row with exactly this name and amount, or -1.
 int findBill(const BillTable& table, std::string_view name, float amount);

@@ -139,9 +139,8 @@ TicksTaken takeTicks(BillTable& bills, const std::vector<std::string>& uids,
           tick.completedOn->year <= kLastYear) {
         paidDay = std::min(daySlotOf(*tick.completedOn), todaySlot);
       }
-      markPaid(bill);
+      markPaid(bills, found->second);
       bill.setPaidDay(paidDay);
-      bills.billsModified = true;
       ++taken.paid;
     }
   }

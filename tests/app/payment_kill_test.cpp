@@ -62,9 +62,8 @@ std::string oldFile() {
   if (!lock.take(store.lockDirectory()).ok() || !store.lockFile().ok()) ::_exit(4);
   BillTable bills;
   store.readWith([&bills](ByteSource& bytes) { bills = loadBills(bytes); });
-  for (Bill& bill : bills.rows)
-    if (bill.name.view().starts_with("P")) markPaid(bill);
-  bills.billsModified = true;
+  for (std::size_t row = 0; row < bills.rows.size(); ++row)
+    if (bills.rows[row].name.view().starts_with("P")) markPaid(bills, row);
   PaymentFile payments(store);
   if (::write(ready, "r", 1) != 1) ::_exit(3);
   const SaveResult saved = saveChanges(bills, store, payments, kToday, false);

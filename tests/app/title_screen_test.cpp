@@ -29,9 +29,9 @@ TEST(TitleScreen, TodaysBoxShowsWeekdayAndDate) {
     const char* weekday;
     const char* label;
   };
-  for (const Case& c : {Case{"03-05-1985", " Tuesday ", " 5 MAR'85"},
-                        Case{"12-22-2026", " Tuesday ", " 22 DEC'26"},
-                        Case{"01-01-2000", "Saturday ", " 1 JAN'00"}}) {
+  for (const Case& c :
+       {Case{"03-05-1985", " Tuesday ", " 5 MAR'85"}, Case{"12-22-2026", " Tuesday ", " 22 DEC'26"},
+        Case{"01-01-2000", "Saturday ", " 1 JAN'00"}}) {
     AppRig rig(c.date);
     rig.run();
     EXPECT_EQ(textAt(rig.console(), 12, 36, 44), c.weekday) << c.date;
@@ -105,8 +105,7 @@ TEST(MenuKeys, QuitWithoutChangeLeavesTheFileAlone) {
 
 TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   AppRig rig("03-05-1985", kFixture);
-  markPaid(rig.session->bills.rows[1]);
-  rig.session->bills.billsModified = true;
+  markPaid(rig.session->bills, 1);
   rig.store.failWith = "CANNOT SAVE DUEMARK.DTA: Read-only file system";
   rig.port.type("0");
   rig.run();
@@ -218,8 +217,9 @@ TEST(MenuKeys, SaveWithACaveatEndsAndLeavesTheNoteOnView) {
 TEST(MenuKeys, ALongCaveatStaysOnItsOwnRowUpToColumn79) {
   AppRig rig("03-05-1985", kFixture);
   rig.session->bills.billsModified = true;
-  rig.store.noteWith = "DUEMARK.DTA saved, but its directory could not be flushed: " +
-                       std::string(30, 'e') + "|tail";
+  rig.store.noteWith =
+      "DUEMARK.DTA saved, but its directory could not be flushed: " + std::string(30, 'e') +
+      "|tail";
   rig.port.type("0");
   rig.run();
   EXPECT_EQ(rowText(rig.console(), 2), rig.store.noteWith.substr(0, 79) + " ");

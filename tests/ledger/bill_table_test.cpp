@@ -101,7 +101,7 @@ TEST(FindBill, ExactNameAndAmountFirstRowWins) {
     int row;
   };
   const Case cases[] = {
-      {"RNT", 450, 1}, {"ELE", 12.5f, 2}, {"rnt", 450, -1},   {"RN", 450, -1},
+      {"RNT", 450, 1},   {"ELE", 12.5f, 2},    {"rnt", 450, -1},           {"RN", 450, -1},
       {"RNT ", 450, -1}, {"RNT", 450.01f, -1}, {"ELE", 12.5f + 1e-6f, -1}, {"BAD", 12.5f, 4},
   };
   for (const Case& c : cases) EXPECT_EQ(findBill(table, c.name, c.amount), c.row) << c.name;
@@ -129,6 +129,29 @@ TEST(AppendBill, AddsTheNewLastRowAndMarksTheTableChanged) {
   EXPECT_TRUE(last.hasRealDate());
   EXPECT_EQ(table.rows[0].name, "") << "row 0 of the empty table stays";
   EXPECT_EQ(table.rows[150].year(), 2079.0f);
+}
+
+// Each change the table makes marks it changed, even one that leaves the
+// amount as it was, so the save never misses one.
+TEST(TableChanges, MarkingPaidAndChangingAnAmountMarkTheTableChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(BillTable&);
+    float amount;  // of row 2 afterwards
+  };
+  const Case cases[] = {
+      {"paid", [](BillTable& t) { markPaid(t, 2); }, -12.5f},
+      {"paid again", [](BillTable& t) { t.rows[2].amount = -12.5f, markPaid(t, 2); }, -12.5f},
+      {"amount", [](BillTable& t) { changeAmount(t, 2, 99.5f); }, 99.5f},
+      {"same amount", [](BillTable& t) { changeAmount(t, 2, 12.5f); }, 12.5f},
+  };
+  for (const Case& c : cases) {
+    BillTable table = sample();
+    c.change(table);
+    EXPECT_TRUE(table.billsModified) << c.what;
+    EXPECT_EQ(table.rows[2].amount, c.amount) << c.what;
+    EXPECT_EQ(table.rows[2].paidThisRun, std::string_view(c.what) == "paid") << c.what;
+  }
 }
 
 }  // namespace

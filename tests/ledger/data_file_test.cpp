@@ -82,10 +82,12 @@ TEST(DataFile, TheEndOfFileMarkIsOptional) {
 TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
   const std::string rnt = "RNT, 450 , 3 , 1 , 1985 \r\n", ele = "ELE, 12.5 , 3 , 15 , 1985 \r\n";
   // What an earlier, longer save left in the block after the Ctrl-Z.
-  const std::string old = "AS, 12.5 , 3 , 12 , 1985 \r\nTEL, 30 , 2 , 1 , 1985 \r\nRNT, 450 , 3 , 19 ";
+  const std::string old =
+      "AS, 12.5 , 3 , 12 , 1985 \r\nTEL, 30 , 2 , 1 , 1985 \r\nRNT, 450 , 3 , 19 ";
   const std::string block = (rnt + "\x1a" + old + std::string(128, 'X')).substr(0, 128);
   const std::vector<Bill> rntEle = {kThreeBills[0], kThreeBills[1]}, rntOnly = {kThreeBills[0]};
-  const std::string padded = (rnt + std::string(128, ' ')).substr(0, 125);  // a line of blanks after RNT
+  const std::string padded =
+      (rnt + std::string(128, ' ')).substr(0, 125);  // a line of blanks after RNT
   struct Case {
     std::string bytes;
     std::vector<Bill> rows;
@@ -94,12 +96,14 @@ TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
       {asDataFile(rnt) + asDataFile(ele), rntEle},  // two files joined with cat
       {block, rntOnly},
       {block + asDataFile(ele), rntEle},
-      {block + ele, rntEle},  // a line added after the last block
+      {block + ele, rntEle},                   // a line added after the last block
       {rnt + "\x1a" + ele + "\x1a", rntOnly},  // ELE lies in the filler of the Ctrl-Z
-      {rnt + "\0\x1a"s + ele, rntOnly},         // a zero byte is no more than absent
+      {rnt + "\0\x1a"s + ele, rntOnly},        // a zero byte is no more than absent
       {"\x1a" + ele, {Bill{}}},
       // inside items, where no save puts one
-      {"RNT, 4\x1a" "50 , 3 , 1 , 1985 \r\nE\x1aLE, 12.5 , 3 , 15 , 1985 \r\n", rntEle},
+      {"RNT, 4\x1a"
+       "50 , 3 , 1 , 1985 \r\nE\x1aLE, 12.5 , 3 , 15 , 1985 \r\n",
+       rntEle},
       {"RNT, 450 , 3 , 1 , 1985 \x1a\r\n" + ele + "\x1a", rntEle},
       {rnt + ele + "\x1a\r\n \t\0\x1a\n"s, rntEle},  // filler after the end: no third row
       // the Ctrl-Z at the last byte of a block, and at the first of the next
@@ -116,9 +120,9 @@ TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
 TEST(DataFile, ANameOf255BytesOrMoreKeepsTheFieldsAfterItInPlace) {
   const std::string a255(255, 'A');
   const std::string quoted = std::string(100, 'Q') + ", " + std::string(198, 'Q');  // 300 bytes
-  const std::string bytes = asDataFile(a255 + ", 12.5 , 3 , 12 , 1985 \r\n" +
-                                       std::string(300, 'B') + ", 7 , 3 , 13 , 1985 \r\n" +
-                                       "\"" + quoted + "\", 9 , 3 , 14 , 1985 \r\n");
+  const std::string bytes =
+      asDataFile(a255 + ", 12.5 , 3 , 12 , 1985 \r\n" + std::string(300, 'B') +
+                 ", 7 , 3 , 13 , 1985 \r\n" + "\"" + quoted + "\", 9 , 3 , 14 , 1985 \r\n");
   const std::vector<Bill> rows = {{a255, 12.5f, 3, 12, 1985},
                                   {std::string(255, 'B'), 7, 3, 13, 1985},
                                   {quoted.substr(0, 255), 9, 3, 14, 1985}};
@@ -182,9 +186,9 @@ TEST(DataFile, AddedBillsFollowTheLoadedOnesAndOnlyBillsPaidThisRunAreLeftOut) {
   EXPECT_EQ(table.rows[3].amount, -25.0f);
   appendBill(table, "CAR", 200, {4, 1, 1985});
   appendBill(table, "GAS", 35.75f, {4, 2, 2026});
-  markPaid(table.rows[1]);  // ELE
+  markPaid(table, 1);  // ELE
   table.rows[2].amount = 0;
-  markPaid(table.rows[2]);  // an amount of 0 stays unpaid
+  markPaid(table, 2);  // an amount of 0 stays unpaid
   const std::string kept =
       "RNT, 450 , 3 , 1 , 1985 \r\n"
       "PHN, 0 , 2 , 28 , 1985 \r\n"
@@ -192,10 +196,11 @@ TEST(DataFile, AddedBillsFollowTheLoadedOnesAndOnlyBillsPaidThisRunAreLeftOut) {
       "CAR, 200 , 4 , 1 , 1985 \r\n"
       "GAS, 35.75 , 4 , 2 , 2026 \r\n";
   EXPECT_EQ(saveBills(table), asDataFile(kept));
-  EXPECT_EQ(billLines(table), "RNT, 450 , 3 , 1 , 1985 \r\n"
-                              "PHN, 0 , 2 , 28 , 1985 \r\n"
-                              "CAR, 200 , 4 , 1 , 1985 \r\n"
-                              "GAS, 35.75 , 4 , 2 , 2026 \r\n")
+  EXPECT_EQ(billLines(table),
+            "RNT, 450 , 3 , 1 , 1985 \r\n"
+            "PHN, 0 , 2 , 28 , 1985 \r\n"
+            "CAR, 200 , 4 , 1 , 1985 \r\n"
+            "GAS, 35.75 , 4 , 2 , 2026 \r\n")
       << "the printer gets no bill shown as paid";
 }
 
@@ -228,8 +233,8 @@ TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
        {{"AB", 5, 0, 0, 0}, {"CD", 0, 0, 0, 0}, {"EF", 1, 2, 3, 1985}}},
       {"AB, 5 , 3\nCD, 7\n", {{"AB", 5, 3, 0, 0}, {"CD", 7, 0, 0, 0}}},
       // lines of nothing but blanks hold no bill; a line with a comma does
-      {"AB, 5 , 3 , 1 , 1985 \r\n\r\nCD, 7 , 3 , 1 , 1985", {{"AB", 5, 3, 1, 1985},
-                                                          {"CD", 7, 3, 1, 1985}}},
+      {"AB, 5 , 3 , 1 , 1985 \r\n\r\nCD, 7 , 3 , 1 , 1985",
+       {{"AB", 5, 3, 1, 1985}, {"CD", 7, 3, 1, 1985}}},
       {" \t \r\n\n \rAB, 5 , 3 , 1 , 1985 \n \t\r\n  \r\nCD, 7\r\n \t ",
        {{"AB", 5, 3, 1, 1985}, {"CD", 7, 0, 0, 0}}},
       {"\r\n , 0 , 0 , 0 , 0 \r\n\r\nAB, 5\r\n", {{"", 0, 0, 0, 0}, {"AB", 5, 0, 0, 0}}},
@@ -255,7 +260,8 @@ TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
       // a name between quotes
       {"\"A, B\", 5 , 3 , 1 , 1985 \r\n", {{"A, B", 5, 3, 1, 1985}}},
       // a figure beyond the number type's range
-      {"AB, 1" + std::string(50, '0') + " , 3 , 1 , 1985 \r\n", {{"AB", 3.4028235e38f, 3, 1, 1985}}},
+      {"AB, 1" + std::string(50, '0') + " , 3 , 1 , 1985 \r\n",
+       {{"AB", 3.4028235e38f, 3, 1, 1985}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -342,8 +348,15 @@ TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
 TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
   // The first name would start the file with a byte-order mark; it has
   // 255 bytes, as many as a name keeps.
-  const std::string names[] = {std::string(kByteOrderMark) + std::string(252, 'M'), "A, B", " LEAD", "TRAIL ",
-                               "TWO\r\nLINES", "\"Q", "A\"B", "\tT", "\r\n" + std::string(253, 'L')};
+  const std::string names[] = {std::string(kByteOrderMark) + std::string(252, 'M'),
+                               "A, B",
+                               " LEAD",
+                               "TRAIL ",
+                               "TWO\r\nLINES",
+                               "\"Q",
+                               "A\"B",
+                               "\tT",
+                               "\r\n" + std::string(253, 'L')};
   BillTable table;
   table.rows.clear();
   for (const std::string& name : names) table.rows.push_back(Bill{name, 5, 3, 1, 1985});
@@ -368,8 +381,10 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
     ASSERT_EQ(again.rows.size(), table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const Bill &a = again.rows[i], &b = table.rows[i];
-      EXPECT_EQ(numberText(a.amount) + numberText(a.month()) + numberText(a.day()) + numberText(a.year()),
-                numberText(b.amount) + numberText(b.month()) + numberText(b.day()) + numberText(b.year()));
+      EXPECT_EQ(
+          numberText(a.amount) + numberText(a.month()) + numberText(a.day()) + numberText(a.year()),
+          numberText(b.amount) + numberText(b.month()) + numberText(b.day()) +
+              numberText(b.year()));
       EXPECT_EQ(a.name, b.name);
     }
     EXPECT_EQ(saveBills(again), saved);
@@ -415,7 +430,8 @@ TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
       "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n\x1a",
       "RNT, 450 , 3 , 1 , 1985 \rELE, 12.5 , 3 , 15 , 1985 \nPHN, 1 , 2 , 3 , 1985",
       asDataFile("A, 1 , 2 , 3 , 1985 \r\n") + asDataFile("B, 4 , 5 , 6 , 1986 \r\n"),
-      "R\0N\x1aT, 4\x1a" "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n"s,
+      "R\0N\x1aT, 4\x1a"
+      "5 , 3\0 , 1 , 1985 \r\x1a\n\x1a\r\n \t\0\x1a\n"s,
       "A, 1 \r\n\x1a \r\n\r\nB, 2 \r\n\x1a\r\n\r\n",
       "\"TWO\r\nLINES\", 5 , 3 , 1 , 1985 \r\n\" A , B \" , 6 \r\n",
       "X, 1 \r\n\"" + a300 + "\r\n" + a300,  // an unclosed quote ends with its line
@@ -424,17 +440,35 @@ TEST(DataFile, ReadABlockAtATimeTheFileGivesTheSameTableAsWhole) {
       "\"A\r\n" + std::string(253, 'B') + "\", 5 \r\nC, 6\r\n",
       "\"A\r\n" + std::string(252, 'B') + "\"   ",
       "\"GAS, 12.5 , 12 , 28 , 2026\r\nELE, 1 , 2 , 3 , 1985 \r\n\"Q\", 5 \r\nB\", 6\r\n",
-      "\"A\r\nB\"", "\"A\r\nB\" ", "\"A\r\nB\" ,", "\"A\r\nBB", "\"A\r", "\"A\n\"",
+      "\"A\r\nB\"",
+      "\"A\r\nB\" ",
+      "\"A\r\nB\" ,",
+      "\"A\r\nBB",
+      "\"A\r",
+      "\"A\n\"",
       // Ctrl-Zs that close their blocks, old bills in the filler
-      asDataFile("A, 1 , 2 , 3 , 1985 \r\n\x1a" "OLD, 5 , 6 , 7 , 1985 \r\nOLD, 8") + "B, 4 \r\n",
-      std::string(125, ' ') + "\r\n\x1a" "B, 4 \r\n\x1a" + std::string(200, 'C') + "\r\nD, 5",
-      std::string(126, ' ') + "\r\n\x1a" "B, 4 \r\n" + std::string(200, 'C') + "\r\nD, 5",
-      "A, 1\x1a , 2\r\n\x1a\x1a\0B" + std::string(130, '\0') + "\x1a" "C\r\n"s,
+      asDataFile("A, 1 , 2 , 3 , 1985 \r\n\x1a"
+                 "OLD, 5 , 6 , 7 , 1985 \r\nOLD, 8") +
+          "B, 4 \r\n",
+      std::string(125, ' ') +
+          "\r\n\x1a"
+          "B, 4 \r\n\x1a" +
+          std::string(200, 'C') + "\r\nD, 5",
+      std::string(126, ' ') +
+          "\r\n\x1a"
+          "B, 4 \r\n" +
+          std::string(200, 'C') + "\r\nD, 5",
+      "A, 1\x1a , 2\r\n\x1a\x1a\0B" + std::string(130, '\0') +
+          "\x1a"
+          "C\r\n"s,
       // byte-order marks and lines of blanks
       std::string(kByteOrderMark) + "A, 1\r\n",
       std::string(kByteOrderMark) + "\x1a" + std::string(124, 'X') + "B, 2",
       std::string(kByteOrderMark) + std::string(kByteOrderMark) + " \t\r\n",
-      "A, 1\r\n   ", "A, 1\r\n \t \r", " \r\n\t\n\r\r\n \t", "  \t\0\x1a\r\nA, 1"s,
+      "A, 1\r\n   ",
+      "A, 1\r\n \t \r",
+      " \r\n\t\n\r\r\n \t",
+      "  \t\0\x1a\r\nA, 1"s,
       a300 + ", 7 , 3 , 13 , 1985 \r\n\"" + a300 + "\", 9 \r\n",
       "AB, 5 , 3 , 1 , 1985 , 9 , 9\r\n\r\nCD,,,,\n   \n, ten , x , 2 ,",
       "F, 1E+28 , 1E-38 , 16777217 , 9.999999E+27 \r\n",

@@ -25,9 +25,9 @@ TEST(PaymentRecord, APaidBillIsALineWithItsDueDateAmountAndEventUid) {
       {"GAS", 12.5, 12, 23, 2026},
       {"BAD", 7, 2, 30, 2026},  // no real date: no due date, no event
   });
-  markPaid(table.rows[1]);
-  markPaid(table.rows[2]);
-  markPaid(table.rows[3]);
+  markPaid(table, 1);
+  markPaid(table, 2);
+  markPaid(table, 3);
   std::vector<std::size_t> rows;
   EXPECT_EQ(linesOf(table, rows),
             "2026-12-24,2026-12-22,RNT,450,20261222-524E54-1@duemark\r\n"
@@ -38,13 +38,13 @@ TEST(PaymentRecord, APaidBillIsALineWithItsDueDateAmountAndEventUid) {
 
 TEST(PaymentRecord, ABillRecordedOnceIsNotRecordedAgain) {
   BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"GAS", 12.5, 12, 23, 2026}});
-  markPaid(table.rows[0]);
+  markPaid(table, 0);
   std::vector<std::size_t> rows;
   EXPECT_NE(linesOf(table, rows), "");
   table.rows[0].paymentRecorded = true;
   EXPECT_EQ(linesOf(table, rows), "");
   EXPECT_TRUE(rows.empty());
-  markPaid(table.rows[1]);
+  markPaid(table, 1);
   EXPECT_EQ(linesOf(table, rows), "2026-12-24,2026-12-23,GAS,12.5,20261223-474153-0@duemark\r\n");
 }
 
@@ -72,8 +72,8 @@ TEST(PaymentRecord, APaidBillTakesNoUidTheRecordHolds) {
   };
   for (const Case& c : cases) {
     BillTable table = tableOf({{"RNT", 450, 12, 22, 2026}, {"BAD", 7, 2, 30, 2026}});
-    markPaid(table.rows[0]);
-    markPaid(table.rows[1]);
+    markPaid(table, 0);
+    markPaid(table, 1);
     const PaymentRecord held = readPayments(std::string(kPaymentHeader) + c.held);
     std::vector<std::size_t> rows;
     // Without a UID nothing tells two payments apart: each is written.
@@ -83,7 +83,7 @@ TEST(PaymentRecord, APaidBillTakesNoUidTheRecordHolds) {
     EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1})) << c.what << ": both are recorded";
   }
   BillTable table = tableOf({{"BAD", 7, 2, 30, 2026}});
-  markPaid(table.rows[0]);
+  markPaid(table, 0);
   std::vector<std::size_t> rows;
   EXPECT_EQ(paymentLines(table, kToday, readPayments("2026-12-23,,BAD,7,\r\n"), rows),
             "2026-12-24,,BAD,7,\r\n");

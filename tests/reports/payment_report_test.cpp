@@ -99,7 +99,7 @@ TEST(CalendarExport, APaidBillKeepsTheUidItsEventHadWhileDue) {
   BillTable table =
       tableOf({{"RNT", 450, 12, 22, 2026}, {"GAS", 12.5, 12, 23, 2026}, {"TEL", 30, 12, 23, 2026}});
   const std::string before = exportCalendar(table, "20261224T100000Z", "1").text;
-  markPaid(table.rows[1]);
+  markPaid(table, 1);
   std::vector<std::size_t> rows;
   const PaymentRecord record = readPayments(paymentLines(table, kToday, {}, rows));
   ASSERT_EQ(record.payments.size(), 1u);
@@ -133,7 +133,7 @@ TEST(CalendarExport, ABillKeepsItsUidWhenItsTwinIsPaidFirstAndRecordsIt) {
   ASSERT_EQ(before.size(), 2u);
   EXPECT_NE(before[1].find(second), std::string::npos);
 
-  markPaid(table.rows[0]);
+  markPaid(table, 0);
   std::vector<std::size_t> rows;
   const std::string paidFirst = paymentLines(table, kToday, {}, rows);
   const PaymentRecord once = readPayments(paidFirst);
@@ -150,12 +150,12 @@ TEST(CalendarExport, ABillKeepsItsUidWhenItsTwinIsPaidFirstAndRecordsIt) {
 
   // Paid the next day, from the file or later in the same run: its own UID.
   BillTable next = left;
-  markPaid(next.rows[0]);
+  markPaid(next, 0);
   const CalendarDate tomorrow{12, 25, 2026};
   EXPECT_EQ(paymentLines(next, tomorrow, once, rows),
             "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
   table.rows[0].paymentRecorded = true;
-  markPaid(table.rows[1]);
+  markPaid(table, 1);
   EXPECT_EQ(paymentLines(table, tomorrow, once, rows),
             "2026-12-25,2027-01-15,WAT,30,20270115-574154-1@duemark\r\n");
 }

@@ -124,7 +124,8 @@ TEST(TaskTicks, ATickThatNoLongerMatchesPaysNothingAndIsSaid) {
 
 TEST(TaskTicks, ATickOfNoOutstandingBillIsTheServersToPutRight) {
   Bills made = bills();
-  markPaid(made.table.rows[1]);
+  markPaid(made.table, 1);
+  made.table.billsModified = false;  // as read from the file
   const TicksTaken taken = takeTicks(
       made.table, made.uids, {rntTick(), {"19991231-414243-0@duemark", "", "x", {}}}, {}, kToday);
   EXPECT_EQ(taken.paid, 0);
