@@ -9,11 +9,11 @@
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
 #include "calendar/page_layout.h"
+#include "calendar/totals_row.h"
 #include "console/cp437.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
 #include "ledger/data_file.h"
-#include "ledger/totals.h"
 
 namespace duemark {
 
@@ -39,16 +39,35 @@ std::string logoRow(std::string_view shape) {
   std::string row;
   for (char ch : shape) {
     switch (ch) {
-      case 'a': row += kDoubleDownRight; break;
-      case 'b': row += kDoubleDownLeft; break;
-      case 'c': row += kDoubleUpRight; break;
-      case 'd': row += kDoubleUpLeft; break;
-      case '-': row += kDoubleHorizontal; break;
-      case 'i': row += kDoubleVertical; break;
-      case 'l': row += kDoubleVerticalRight; break;
-      case 'r': row += kDoubleVerticalLeft; break;
-      case 't': row += kDoubleDownHorizontal; break;
-      default: row += ch;
+      case 'a':
+        row += kDoubleDownRight;
+        break;
+      case 'b':
+        row += kDoubleDownLeft;
+        break;
+      case 'c':
+        row += kDoubleUpRight;
+        break;
+      case 'd':
+        row += kDoubleUpLeft;
+        break;
+      case '-':
+        row += kDoubleHorizontal;
+        break;
+      case 'i':
+        row += kDoubleVertical;
+        break;
+      case 'l':
+        row += kDoubleVerticalRight;
+        break;
+      case 'r':
+        row += kDoubleVerticalLeft;
+        break;
+      case 't':
+        row += kDoubleDownHorizontal;
+        break;
+      default:
+        row += ch;
     }
   }
   return row;
@@ -189,8 +208,7 @@ NextScreen runTitleScreen(Session& s) {
     if (s.displayMode == 9) {
       c.present();  // the choice shows while lp takes the lines, up to its time limit
       // The break key stops it at once; the beep of its message then ends the run.
-      const Result printed =
-          s.printer.print(billLines(s.bills), [&c] { return c.breakPending(); });
+      const Result printed = s.printer.print(billLines(s.bills), [&c] { return c.breakPending(); });
       if (printed.ok()) {
         clearProblem(s);
       } else {

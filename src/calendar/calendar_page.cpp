@@ -7,9 +7,9 @@
 
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
+#include "calendar/totals_row.h"
 #include "console/cp437.h"
 #include "dates/date_rules.h"
-#include "ledger/totals.h"
 
 namespace duemark {
 

@@ -1,11 +1,11 @@
 #include "editing/cursor_commands.h"
 
+#include "calendar/totals_row.h"
 #include "editing/bill_changes.h"
 #include "editing/cursor_read_back.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
 #include "editing/shown_bill.h"
-#include "ledger/totals.h"
 
 namespace duemark {
 

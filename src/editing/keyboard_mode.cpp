@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_page.h"
 #include "calendar/date_label.h"
+#include "calendar/totals_row.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
 #include "editing/bill_changes.h"
@@ -10,7 +11,6 @@
 #include "editing/prompt_fields.h"
 #include "editing/repeat_command.h"
 #include "editing/shown_bill.h"
-#include "ledger/totals.h"
 
 namespace duemark {
 

@@ -1,10 +1,9 @@
 #pragma once
-// The two totals on row 25: everything outstanding, and what is due on or
-// before today.
+// The two totals: everything outstanding, and what is due on or before
+// today.
 
 #include <cstdint>
 
-#include "console/text_console.h"
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 
@@ -42,6 +41,5 @@ struct Totals {
 };
 
 Totals computeTotals(const BillTable& table, const CalendarDate& today);
-void showTotals(TextConsole& console, const BillTable& table, const CalendarDate& today);
 
 }  // namespace duemark

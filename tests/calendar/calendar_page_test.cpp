@@ -8,9 +8,9 @@
 
 #include "calendar/cell_bills.h"
 #include "calendar/date_label.h"
+#include "calendar/totals_row.h"
 #include "dates/date_parser.h"
 #include "dates/date_rules.h"
-#include "ledger/totals.h"
 #include "support/bill_rows.h"
 #include "support/harness.h"
 
@@ -18,8 +18,8 @@ namespace duemark {
 namespace {
 
 using test::foregroundAt;
-using test::tableOf;
 using test::Rig;
+using test::tableOf;
 using test::textAt;
 
 Bill due(std::string name, float amount, const CalendarDate& date) {

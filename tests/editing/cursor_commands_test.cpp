@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/totals.h"
 #include "page_rig.h"
 
 namespace duemark::test {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "calendar/calendar_page.h"
+#include "calendar/totals_row.h"
 #include "editing/cursor_mode.h"
 #include "editing/edit_session.h"
 #include "editing/keyboard_mode.h"
 #include "editing/page_view.h"
 #include "ledger/bill_table.h"
-#include "ledger/totals.h"
 #include "support/harness.h"
 
 namespace duemark::test {
@@ -28,11 +28,11 @@ inline const CalendarDate kFirstDay{2, 19, 1985};
 inline BillTable fixtureBills() {
   BillTable table;
   table.rows = {
-      Bill{"RNT", 450, 3, 5, 1985},   // due today: past due, row 15 column 3
+      Bill{"RNT", 450, 3, 5, 1985},     // due today: past due, row 15 column 3
       Bill{"GAS", 12.5f, 3, 12, 1985},  // outstanding, row 20 column 3
-      Bill{"TEL", -30, 2, 20, 1985},  // paid, row 5 column 14
-      Bill{"WAT", 20, 2, 26, 1985},   // past due, row 10 column 3
-      Bill{"WAT", 20, 3, 13, 1985},   // outstanding, row 20 column 14
+      Bill{"TEL", -30, 2, 20, 1985},    // paid, row 5 column 14
+      Bill{"WAT", 20, 2, 26, 1985},     // past due, row 10 column 3
+      Bill{"WAT", 20, 3, 13, 1985},     // outstanding, row 20 column 14
   };
   return table;
 }
@@ -76,10 +76,17 @@ struct PageRig {
     while (next != NextScreen::Title && next != NextScreen::End) {
       visited.push_back(next);
       switch (next) {
-        case NextScreen::CursorEntry: next = enterCursorMode(session); break;
-        case NextScreen::CursorLoop: next = cursorKeyLoop(session); break;
-        case NextScreen::Keyboard: next = keyboardEditMode(session); break;
-        default: break;
+        case NextScreen::CursorEntry:
+          next = enterCursorMode(session);
+          break;
+        case NextScreen::CursorLoop:
+          next = cursorKeyLoop(session);
+          break;
+        case NextScreen::Keyboard:
+          next = keyboardEditMode(session);
+          break;
+        default:
+          break;
       }
     }
     return next;
@@ -112,7 +119,8 @@ inline std::string withHint(std::string prompt, const std::string& hint) {
 using BillRow = std::tuple<std::string, float, float, float, float>;
 inline std::vector<BillRow> rowsOf(const BillTable& table) {
   std::vector<BillRow> rows;
-  for (const Bill& b : table.rows) rows.emplace_back(b.name, b.amount, b.month(), b.day(), b.year());
+  for (const Bill& b : table.rows)
+    rows.emplace_back(b.name, b.amount, b.month(), b.day(), b.year());
   return rows;
 }
 
