@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/data_items.h"
 #include "console/output_items.h"
+#include "ledger/data_items.h"
 
 namespace duemark {
 

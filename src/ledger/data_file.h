@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/data_items.h"
 #include "ledger/bill_table.h"
+#include "ledger/data_items.h"
 
 namespace duemark {
 

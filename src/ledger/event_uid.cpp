@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdint>
 
-#include "console/data_items.h"
 #include "dates/date_texts.h"
 #include "ledger/bills_by_date.h"
+#include "ledger/data_items.h"
 
 namespace duemark {
 

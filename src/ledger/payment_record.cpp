@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/data_items.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "dates/date_texts.h"
+#include "ledger/data_items.h"
 #include "ledger/event_uid.h"
 
 namespace duemark {

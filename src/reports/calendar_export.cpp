@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/data_items.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "ledger/bills_by_date.h"
+#include "ledger/data_items.h"
 #include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
 #include "reports/ical_text.h"

@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "console/data_items.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "dates/day_slots.h"
+#include "ledger/data_items.h"
 #include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
 #include "reports/ical_text.h"

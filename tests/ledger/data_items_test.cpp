@@ -1,4 +1,4 @@
-#include "console/data_items.h"
+#include "ledger/data_items.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "console/plain_record.h"
+#include "ledger/plain_record.h"
 #include "support/load_checks.h"
 
 namespace duemark {
@@ -50,7 +50,7 @@ TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack)
     std::string bytes;
     std::string written;
   };
-  const Case cases[] = {{"1.0000001E+28", " 9.999999E+27"}, {"1E+28", " 9.999999E+27"},
+  const Case cases[] = {{"1.0000001E+28", " 9.999999E+27"},  {"1E+28", " 9.999999E+27"},
                         {"-1.0000004E+28", "-9.999999E+27"}, {"1.0000001E-38", " 9.999999E-39"},
                         {"1.0000006E+28", " 1.000001E+28"},  {"16777217", " 1.677722E+07"},
                         {"1.401298E-45", " 1.401298E-45"},   {"3.4028235E+38", " 3.402823E+38"}};
@@ -65,7 +65,11 @@ TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack)
 }
 
 TEST(DataItems, ACtrlZInsideALineIsSkippedAndZeroBytesAreAbsent) {
-  DataFileReader reader("R\0N\0T,4\0" "5,\x1a" "6,7,\x1a\0\x1a" "8"s);
+  DataFileReader reader(
+      "R\0N\0T,4\0"
+      "5,\x1a"
+      "6,7,\x1a\0\x1a"
+      "8"s);
   EXPECT_EQ(reader.readTextItem(), "RNT");
   EXPECT_EQ(reader.readNumberItem(), 45.0f);
   EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z inside a line is skipped";
@@ -91,15 +95,24 @@ TEST(DataItems, ACtrlZAtALineStartDropsTheRestOfItsBlock) {
     std::string bytes, kept;
   };
   const Case cases[] = {
-      {0, "A\0B\x1a" "C\r\n\0"s, "ABC\r\n"},
+      {0,
+       "A\0B\x1a"
+       "C\r\n\0"s,
+       "ABC\r\n"},
       {0, block, "RNT, 450 , 3 , 1 , 1985 \r\n"},
       {0, block + block + "B", "RNT, 450 , 3 , 1 , 1985 \r\nRNT, 450 , 3 , 1 , 1985 \r\nB"},
       {0, ("\x1a" + old + old + old).substr(0, 128) + "B", "B"},
       {0, "A\r\n\0\x1a"s + old, "A\r\n"},
       {0, "A\r\x1a" + old, "A\r"},
       {0, "A\x1a\n\x1a" + old, "A\n"},
-      {0, std::string(127, '\n') + "\x1a" "B", std::string(127, '\n') + "B"},
-      {0, std::string(128, '\n') + "\x1a" "B", std::string(128, '\n')},
+      {0,
+       std::string(127, '\n') + "\x1a"
+                                "B",
+       std::string(127, '\n') + "B"},
+      {0,
+       std::string(128, '\n') + "\x1a"
+                                "B",
+       std::string(128, '\n')},
       {3, "\x1a" + std::string(124, 'X') + "B", "B"},
       {130, "\x1a" + std::string(125, 'X') + "B", "B"},
   };
@@ -123,10 +136,18 @@ TEST(DataItems, AtEndOfFile) {
     std::string bytes;
     bool atEnd;
   };
-  const Case cases[] = {{""s, true},          {"\x1a"s, true},  {"\x1a" "A,1\r\n"s, true},
-                        {closeDataFile("") + "A,1\r\n", false},  {"\xEF\xBB\xBF"s, true},
-                        {"\0\0\x1a"s, true},  {" "s, false},    {"\r\n"s, false},
-                        {"A"s, false},        {"\x1a\r\n \t\0\x1a"s, true}};
+  const Case cases[] = {{""s, true},
+                        {"\x1a"s, true},
+                        {"\x1a"
+                         "A,1\r\n"s,
+                         true},
+                        {closeDataFile("") + "A,1\r\n", false},
+                        {"\xEF\xBB\xBF"s, true},
+                        {"\0\0\x1a"s, true},
+                        {" "s, false},
+                        {"\r\n"s, false},
+                        {"A"s, false},
+                        {"\x1a\r\n \t\0\x1a"s, true}};
   for (const Case& c : cases) EXPECT_EQ(DataFileReader(c.bytes).atEndOfFile(), c.atEnd);
 }
 
@@ -228,7 +249,7 @@ TEST(DataItems, TheCommonLineIsReadInOnePassAsItemByItem) {
       {"ABC, 495.95 , 12 , 8 , 2026 \nX", true},
       {"A,.5,1.,0000009,9999999\rX", true},
       {"A, 1 , 2 , 3 , 4 \r", false},  // the LF that may follow is not read yet
-      {"A, 1 , 2 , 3 , 4 ", false},      // nor the line end
+      {"A, 1 , 2 , 3 , 4 ", false},    // nor the line end
       {"A, 1 , 2 , 3 , 4 , 5 \r\nX", false},
       {"A, 1 , 2 , 3 \r\nX", false},
       {"\"A\", 1 , 2 , 3 , 4 \r\nX", false},

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "console/plain_record.h"
 #include "ledger/data_file.h"
+#include "ledger/plain_record.h"
 
 namespace duemark::test {
 

@@ -1,4 +1,4 @@
-#include "console/data_items.h"
+#include "ledger/data_items.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/number_format.h"
-#include "console/plain_record.h"
+#include "ledger/plain_record.h"
 
 namespace duemark {
 

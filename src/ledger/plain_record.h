@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/data_items.h"
+#include "ledger/data_items.h"
 
 namespace duemark {
 
