@@ -25,9 +25,7 @@ std::uint64_t startOfData(ByteSource& file) {
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  DataExtent extent;
-  extent.add({head, got});
-  return extent.begin();
+  return std::string_view(head, got) == kByteOrderMark ? kByteOrderMark.size() : 0;
 }
 
 // A name that needs none of the care below: it starts with no blank,

@@ -17,26 +17,6 @@ bool isLineEndByte(char ch) { return ch == '\r' || ch == '\n'; }
 // The end of the 128-byte block that holds the byte at `offset`.
 std::uint64_t blockEnd(std::uint64_t offset) { return (offset / kFileBlock + 1) * kFileBlock; }
 
-// CR LF, CR and LF each count one (a CR LF split between two calls counts
-// two: the count is a bound, never short).
-std::uint64_t lineEndsIn(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t last = bytes.size() - 1;
-  std::uint64_t count = isLineEndByte(bytes.back());
-  // Without branches and in runs with a narrow counter, so that the
-  // compiler takes many bytes a step: this pass sees the whole file.
-  for (std::size_t from = 0; from < last;) {
-    const std::size_t to = std::min(last, from + 4096);
-    std::uint32_t run = 0;
-    for (std::size_t i = from; i < to; ++i)
-      run += (at[i] == '\n') | ((at[i] == '\r') & (at[i + 1] != '\n'));
-    count += run;
-    from = to;
-  }
-  return count;
-}
-
 // Seven significant digits do not hold every float: the few just above
 // 1E+28 and 1E-38 are written "1E+28" or "1E-38", which reads back as the
 // float just below the power of ten, written "9.999999E+27". Such a value is
@@ -51,17 +31,6 @@ float asReadBack(float value) {
 }
 
 }  // namespace
-
-void DataExtent::add(std::string_view block) {
-  if (head_.size() < kByteOrderMark.size())
-    head_ += block.substr(0, kByteOrderMark.size() - head_.size());
-  lineEnds_ += lineEndsIn(block);
-  seen_ += block.size();
-}
-
-std::uint64_t DataExtent::begin() const {
-  return head_ == kByteOrderMark ? kByteOrderMark.size() : 0;
-}
 
 std::size_t SkippedBytes::drop(char* data, std::size_t size) {
   const std::uint64_t from = at_;
@@ -155,12 +124,6 @@ bool DataFileReader::beginItem() {
   if (!atEnd()) return true;
   lineEnded_ = true;  // the file ended before the item started
   return false;
-}
-
-std::optional<std::string> DataFileReader::readTextItem() {
-  const std::optional<std::string_view> item = readTextView();
-  if (!item) return std::nullopt;
-  return std::string(*item);
 }
 
 std::optional<std::string_view> DataFileReader::readTextView() {

@@ -25,23 +25,6 @@ inline constexpr std::size_t kMaxTextItem = 255;
 // Skipped where a file starts with it, as some editors write it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// What a file's bytes handed over in order a block at a time show of it:
-// its size, where its data begins (past a byte-order mark) and how many
-// line ends it holds, the most rows the data can hold.
-class DataExtent {
- public:
-  void add(std::string_view block);
-  std::uint64_t begin() const;
-  std::uint64_t end() const { return seen_; }
-  // CR LF, CR and LF each count one: no more rows than this and one.
-  std::uint64_t lineEnds() const { return lineEnds_; }
-
- private:
-  std::uint64_t seen_ = 0;
-  std::uint64_t lineEnds_ = 0;
-  std::string head_;  // the first bytes, as many as a byte-order mark has
-};
-
 // Drops the bytes the data skips from a file's bytes handed over in order:
 // zero bytes, a Ctrl-Z inside a line (a hand edit's), and a Ctrl-Z at the
 // start of a line with the rest of its 128-byte block. The writer ends the
@@ -75,11 +58,10 @@ class DataFileReader {
   DataFileReader& operator=(const DataFileReader&) = delete;
   // True when no byte is left to read.
   bool atEndOfFile() const;
-  // nullopt when the file ends before an item starts.
-  std::optional<std::string> readTextItem();
-  // The same item as a view of the reader's bytes (valid while they are),
-  // or, for a quoted name with doubled quotes, of the reader's own copy
-  // (valid until the next read).
+  // The next text item, nullopt when the file ends before an item starts:
+  // a view of the reader's bytes (valid while they are), or, for a quoted
+  // name with doubled quotes, of the reader's own copy (valid until the
+  // next read).
   std::optional<std::string_view> readTextView();
   std::optional<float> readNumberItem();
 

@@ -17,12 +17,12 @@ using namespace std::string_literals;
 TEST(DataItems, ReadsTheRecordOfTheExampleLine) {
   DataFileReader reader("RNT, 450 , 3 , 1 , 1985 \r\nELE"s);
   EXPECT_FALSE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readTextItem(), "RNT");
+  EXPECT_EQ(reader.readTextView(), "RNT");
   EXPECT_FALSE(reader.lineEnded());
   for (float expected : {450.0f, 3.0f, 1.0f, 1985.0f}) EXPECT_EQ(reader.readNumberItem(), expected);
   EXPECT_TRUE(reader.lineEnded());
   EXPECT_FALSE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readTextItem(), "ELE") << "left at the start of the next line";
+  EXPECT_EQ(reader.readTextView(), "ELE") << "left at the start of the next line";
   EXPECT_TRUE(reader.atEndOfFile());
 }
 
@@ -70,7 +70,7 @@ TEST(DataItems, ACtrlZInsideALineIsSkippedAndZeroBytesAreAbsent) {
       "5,\x1a"
       "6,7,\x1a\0\x1a"
       "8"s);
-  EXPECT_EQ(reader.readTextItem(), "RNT");
+  EXPECT_EQ(reader.readTextView(), "RNT");
   EXPECT_EQ(reader.readNumberItem(), 45.0f);
   EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z inside a line is skipped";
   EXPECT_EQ(reader.readNumberItem(), 7.0f);
@@ -79,11 +79,11 @@ TEST(DataItems, ACtrlZInsideALineIsSkippedAndZeroBytesAreAbsent) {
   EXPECT_TRUE(reader.atEndOfFile());
 
   DataFileReader closed("A,1\r\n\x1a\0 \t\r\n\x1a\0"s);
-  EXPECT_EQ(closed.readTextItem(), "A");
+  EXPECT_EQ(closed.readTextView(), "A");
   EXPECT_EQ(closed.readNumberItem(), 1.0f);
   EXPECT_TRUE(closed.atEndOfFile()) << "nothing but filler after the Ctrl-Z";
   EXPECT_EQ(closed.readNumberItem(), std::nullopt);
-  EXPECT_EQ(closed.readTextItem(), std::nullopt);
+  EXPECT_EQ(closed.readTextView(), std::nullopt);
 }
 
 TEST(DataItems, ACtrlZAtALineStartDropsTheRestOfItsBlock) {
@@ -153,12 +153,12 @@ TEST(DataItems, AtEndOfFile) {
 
 TEST(DataItems, TextItemIsTrimmedAndEndsAtCommaOrLineEnd) {
   DataFileReader reader("  \tAB C  ,X\rY\nZ"s);
-  EXPECT_EQ(reader.readTextItem(), "AB C");
-  EXPECT_EQ(reader.readTextItem(), "X");
+  EXPECT_EQ(reader.readTextView(), "AB C");
+  EXPECT_EQ(reader.readTextView(), "X");
   EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextItem(), "Y") << "a line feed alone ends a line too";
+  EXPECT_EQ(reader.readTextView(), "Y") << "a line feed alone ends a line too";
   EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextItem(), "Z");
+  EXPECT_EQ(reader.readTextView(), "Z");
 }
 
 TEST(DataItems, TextItemKeeps255CharactersAndPassesOverTheRest) {
@@ -177,19 +177,19 @@ TEST(DataItems, TextItemKeeps255CharactersAndPassesOverTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 10));
     DataFileReader reader(c.bytes);
-    EXPECT_EQ(reader.readTextItem(), c.name);
+    EXPECT_EQ(reader.readTextView(), c.name);
     EXPECT_EQ(reader.readNumberItem(), 5.0f) << "the next item starts after the separator";
   }
-  EXPECT_EQ(DataFileReader("\"" + a300).readTextItem(), a255) << "an unclosed quote";
+  EXPECT_EQ(DataFileReader("\"" + a300).readTextView(), a255) << "an unclosed quote";
 }
 
 TEST(DataItems, QuotedTextKeepsCommasAndLineEnds) {
   DataFileReader reader("\" A,B\r\nC \"  , 5 \r\n\"open"s);
-  EXPECT_EQ(reader.readTextItem(), " A,B\r\nC ");
+  EXPECT_EQ(reader.readTextView(), " A,B\r\nC ");
   EXPECT_FALSE(reader.lineEnded());
   EXPECT_EQ(reader.readNumberItem(), 5.0f);
   EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextItem(), "open") << "an unclosed quote runs to the end";
+  EXPECT_EQ(reader.readTextView(), "open") << "an unclosed quote runs to the end";
   EXPECT_TRUE(reader.atEndOfFile());
 }
 
@@ -218,9 +218,9 @@ TEST(DataItems, AQuoteNotClosedWhereTheWriterClosesOneEndsWithItsLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     DataFileReader reader(c.bytes);
-    EXPECT_EQ(reader.readTextItem(), c.name);
+    EXPECT_EQ(reader.readTextView(), c.name);
     EXPECT_EQ(reader.lineEnded(), c.next != "1") << "the line ends with the unclosed quote";
-    EXPECT_EQ(reader.readTextItem(), c.next);
+    EXPECT_EQ(reader.readTextView(), c.next);
   }
 }
 

@@ -62,11 +62,14 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
              fieldsOf(whole.rows[row]);
     }
   }
-  DataExtent extent;
-  for (std::size_t at = 0; at < bytes.size(); at += block) extent.add(bytes.substr(at, block));
-  if (whole.rows.size() > extent.lineEnds() + 1) {
+  // CR LF, CR and LF each end one line: no more rows than these and one.
+  std::size_t lineEnds = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    lineEnds +=
+        bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+  if (whole.rows.size() > lineEnds + 1) {
     return where + ": " + std::to_string(whole.rows.size()) + " rows from " +
-           std::to_string(extent.lineEnds()) + " line ends";
+           std::to_string(lineEnds) + " line ends";
   }
   return {};
 }
