@@ -1,10 +1,11 @@
 // The end of a run: which stops save the bills first, what they write, and
 // the exit status.
+#include "app/saving.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-#include "app/saving.h"
 #include "ledger/payment_record.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
@@ -125,6 +126,7 @@ TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
             "paid_on,due_on,name,amount,uid\r\n"
             "1985-03-06,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n");
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
+  EXPECT_EQ(rig.payments.keepCalls, 1) << "the record is told the save went through";
   EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
@@ -140,9 +142,8 @@ TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   EXPECT_EQ(rowText(rig.console(), 24).find(rig.payments.failWith), 0u);
   // Mended, 0 again saves, recording the payment once.
   rig.payments.failWith.clear();
-  EXPECT_TRUE(
-      saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
-          .result.ok());
+  EXPECT_TRUE(saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
+                  .result.ok());
   EXPECT_EQ(rig.payments.appendCalls, 2);
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
   EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));
@@ -201,6 +202,7 @@ TEST(PaymentSave, ASaveTheDataFileRefusesLeavesTheRecordAsItWas) {
       EXPECT_EQ(rig.payments.appendCalls, c.appends) << c.what << byMenu;
       EXPECT_EQ(rig.store.bytes, kFixture) << c.what << byMenu;
       EXPECT_FALSE(rig.session->bills.rows[0].paymentRecorded) << c.what << byMenu;
+      EXPECT_EQ(rig.payments.keepCalls, 0) << c.what << byMenu;
     }
   }
 }
