@@ -188,7 +188,7 @@ class DescriptorBytes : public ByteSource {
       return n;
     }
   }
-  int error = 0;      // errno of the read that failed
+  int error = 0;    // errno of the read that failed
   off_t grownTo = 0;  // the size it reached past the limit
 
  private:
@@ -365,8 +365,8 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   Descriptor file;
   for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
     temporary = joinPath(directory, temporaryName(::getpid(), counter++));
-    Descriptor opened(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    Descriptor opened(::open(temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
     if (opened.get() >= 0) {
       file = std::move(opened);
     } else if (errno != EEXIST) {
@@ -445,10 +445,9 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   // systems cannot sync a directory (EINVAL); the file is in place then.
   Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0 && syncDirectory(folder.get()) != 0 && errno != EINVAL) {
-    return {{},
-            false,
-            std::string(kDataFileName) +
-                " saved, but its directory could not be flushed: " + std::strerror(errno)};
+    return {{}, false,
+            std::string(kDataFileName) + " saved, but its directory could not be flushed: " +
+                std::strerror(errno)};
   }
   return {};
 }
@@ -457,7 +456,8 @@ Result DirectoryLock::take(const std::string& directory) {
   if (fd_ >= 0) return {};
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return Result::failure("cannot open the directory " + directory + ": " + std::strerror(errno));
+    return Result::failure("cannot open the directory " + directory + ": " +
+                           std::strerror(errno));
   }
   // flock belongs to this open file description: it is not passed to `lp`
   // (close-on-exec) and it ends with the process.
@@ -482,3 +482,4 @@ DirectoryLock::~DirectoryLock() {
 }
 
 }  // namespace duemark
+
