@@ -3,7 +3,8 @@
 // data file made here, and this driver plays the user. What the program
 // sends is fed to a terminal emulator (libvterm), so a figure stops the clock
 // on what a terminal would show (the prompt in row 25, the marker in its new
-// cell), not on a guess about the byte stream.
+// cell), not on a guess about the byte stream, and a key's bytes are set
+// beside the shortest update that shows the same.
 //
 //   program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] [--verbose]
 //   program_measure --write-data BILLS FILE   (the data file alone)
@@ -45,6 +46,7 @@
 #include "dates/date_rules.h"
 #include "ledger/bill_table.h"
 #include "ledger/data_file.h"
+#include "shortest_update.h"
 
 namespace duemark {
 namespace {
@@ -59,8 +61,8 @@ double msBetween(TimePoint from, TimePoint to) {
 constexpr int kRows = 25, kColumns = 80;
 
 // The terminal the program draws on: libvterm's 80x25 screen, the model that
-// editors embed, fed every byte the program sends. The figures only read
-// glyphs from it.
+// editors embed, fed every byte the program sends. The figures read its
+// cells and its cursor; the floor of a key compares its pictures.
 class TerminalModel {
  public:
   TerminalModel() : terminal_(vterm_new(kRows, kColumns)) {
@@ -69,6 +71,13 @@ class TerminalModel {
     // Answers to the program's queries have nowhere to go.
     vterm_output_set_callback(terminal_, [](const char*, std::size_t, void*) {}, nullptr);
     screen_ = vterm_obtain_screen(terminal_);
+    // Whether the cursor is on view: the marker may be the terminal's own.
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* model) {
+      if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<TerminalModel*>(model)->cursorVisible_ = value->boolean != 0;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
   }
@@ -96,9 +105,50 @@ class TerminalModel {
     return rowText(row).find(needle) != std::string::npos;
   }
 
+  // What the terminal shows: cells, attributes and its cursor.
+  TerminalPicture picture() const {
+    TerminalPicture shown;
+    auto color = [](const VTermColor& c, bool foreground) {
+      if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+      if (VTERM_COLOR_IS_INDEXED(&c)) return static_cast<int>(c.indexed.idx);
+      return 256 + (c.rgb.red << 16) + (c.rgb.green << 8) + c.rgb.blue;
+    };
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+        PictureCell& to = shown.cells[static_cast<std::size_t>(row * kColumns + column)];
+        to.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        to.foreground = color(cell.fg, true);
+        to.background = color(cell.bg, false);
+        to.bold = cell.attrs.bold != 0;
+        to.blink = cell.attrs.blink != 0;
+        to.reverse = cell.attrs.reverse != 0;
+      }
+    }
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &cursor);
+    shown.cursorRow = cursor.row + 1;
+    shown.cursorColumn = cursor.col + 1;
+    shown.cursorVisible = cursorVisible_;
+    return shown;
+  }
+
+  // The cursor marker shows at row, column: the marker's glyph in the cell,
+  // or the terminal's own cursor on view there.
+  bool markerAt(int row, int column) const {
+    if (at(row, column) == cp437ToUnicode(4)) return true;
+    if (!cursorVisible_) return false;
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &cursor);
+    return cursor.row == row - 1 && cursor.col == column - 1;
+  }
+
  private:
   VTerm* terminal_;
   VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursorVisible_ = true;
 };
 
 CalendarDate systemToday() {
@@ -346,8 +396,6 @@ class Session {
 // turns it on).
 constexpr std::string_view kRight = "\033OC", kLeft = "\033OD", kDown = "\033OB", kUp = "\033OA";
 
-char32_t marker() { return cp437ToUnicode(4); }
-
 bool titleShown(const Session& s) { return s.screen().rowHas(25, "SELECT: 2"); }
 bool pagePromptShown(const Session& s) { return s.screen().rowHas(24, "PRESS 'K' for keyboard"); }
 bool cursorModeShown(const Session& s) { return s.screen().rowHas(25, "CURSOR EDIT MODE"); }
@@ -471,16 +519,19 @@ void syncToBlink(Session& s, int bursts) {
 }
 
 struct MoveFigures {
-  std::vector<double> bytes, writes, firstByteMs, markerMs;
+  std::vector<double> bytes, floorBytes, ratios, writes, firstByteMs, markerMs;
 };
 
 // One move to (toRow, toColumn), timed from the key to the burst that shows
 // the marker in its new cell; bytes from the key until the output is quiet
-// again after that burst. Half the moves are sent while the marker is on,
-// and then the bytes include taking it off its old cell.
+// again after that burst, beside the shortest update from what the
+// terminal showed before the key to what it shows then (the floor). Where
+// the program paces the blink, half the moves are sent while the marker is
+// on, and then the bytes include taking it off its old cell.
 void timeMove(Session& s, std::string_view key, int toRow, int toColumn, MoveFigures& figures,
               int phase, const char* dumpAs = nullptr) {
   syncToBlink(s, 1 + phase);
+  const TerminalPicture shownBefore = s.screen().picture();
   const std::size_t before = s.bytesRead();
   const double writesBefore = writesOf(s.pid());
   TimePoint sent;
@@ -489,13 +540,17 @@ void timeMove(Session& s, std::string_view key, int toRow, int toColumn, MoveFig
   const bool shown = s.waitFor(
       [&] {
         if (firstByte == TimePoint{} && s.bytesRead() > before) firstByte = s.burstStart();
-        return s.screen().at(toRow, toColumn) == marker();
+        return s.screen().markerAt(toRow, toColumn);
       },
       2000);
   require(s, shown, "the marker in its new cell");
   const TimePoint markerBurst = s.burstStart();
   s.readUntilQuiet(20, 500);
-  figures.bytes.push_back(static_cast<double>(s.bytesRead() - before));
+  const auto bytes = static_cast<double>(s.bytesRead() - before);
+  const auto floor = static_cast<double>(shortestUpdateBytes(shownBefore, s.screen().picture()));
+  figures.bytes.push_back(bytes);
+  figures.floorBytes.push_back(floor);
+  figures.ratios.push_back(floor > 0 ? bytes / floor : 0);
   figures.writes.push_back(writesOf(s.pid()) - writesBefore);
   if (dumpAs != nullptr) s.dumpOutput(dumpAs, before);
   figures.firstByteMs.push_back(msBetween(sent, firstByte));
@@ -511,31 +566,40 @@ void openCursorMode(Session& s) {
   require(s, s.waitFor([&] { return pagePromptShown(s); }, 10000), "the page");
   s.readUntilQuiet(50, 2000);
   s.send(kRight);
-  require(s, s.waitFor([&] { return cursorModeShown(s) && s.screen().at(4, 4) == marker(); }, 5000),
+  require(s, s.waitFor([&] { return cursorModeShown(s) && s.screen().markerAt(4, 4); }, 5000),
           "cursor mode");
+}
+
+// Nobody types for `seconds`: what the program costs meanwhile, reported
+// as `prefix`_wakeups_per_second and so on.
+void measureIdle(Session& s, int seconds, const std::string& prefix) {
+  s.drainFor(500);
+  const std::size_t bytesBefore = s.bytesRead();
+  const double cpuBefore = cpuSecondsOf(s.pid()), ticksBefore = cpuSecondsFromStat(s.pid());
+  const double wakeupsBefore = wakeupsOf(s.pid()), writesBefore = writesOf(s.pid());
+  const TimePoint start = SteadyClock::now();
+  s.drainFor(seconds * 1000);
+  const double wall = msBetween(start, SteadyClock::now()) / 1000.0;
+  const double cpuUsed = cpuSecondsOf(s.pid()) - cpuBefore;
+  const double ticksUsed = cpuSecondsFromStat(s.pid()) - ticksBefore;
+  report(prefix + "_wakeups_per_second", (wakeupsOf(s.pid()) - wakeupsBefore) / wall, "/s");
+  report(prefix + "_writes", writesOf(s.pid()) - writesBefore, "writes");
+  report(prefix + "_cpu_percent", 100.0 * cpuUsed / wall, "% of one core");
+  report(prefix + "_cpu_percent_stat", 100.0 * ticksUsed / wall, "% of one core");
+  report(prefix + "_seconds", wall, "s");
+  report(prefix + "_bytes_per_second", static_cast<double>(s.bytesRead() - bytesBefore) / wall,
+         "bytes/s");
 }
 
 void measureCursorMode(const Options& options, const std::string& dataFile) {
   TempDirectory directory(dataFile);
   Session s(options.program, directory.path());
+  require(s, s.waitFor([&] { return titleShown(s); }, 10000), "the title screen");
+  s.readUntilQuiet(50, 2000);
+  measureIdle(s, std::max(1, options.idleSeconds / 2), "title_idle");
   openCursorMode(s);
-
-  // Idle: the marker blinks by itself; nothing is sent.
-  s.drainFor(500);
-  const std::size_t idleBytesBefore = s.bytesRead();
-  const double cpuBefore = cpuSecondsOf(s.pid()), ticksBefore = cpuSecondsFromStat(s.pid());
-  const double wakeupsBefore = wakeupsOf(s.pid());
-  const TimePoint idleStart = SteadyClock::now();
-  s.drainFor(options.idleSeconds * 1000);
-  const double idleWall = msBetween(idleStart, SteadyClock::now()) / 1000.0;
-  const double cpuUsed = cpuSecondsOf(s.pid()) - cpuBefore;
-  const double ticksUsed = cpuSecondsFromStat(s.pid()) - ticksBefore;
-  report("idle_wakeups_per_second", (wakeupsOf(s.pid()) - wakeupsBefore) / idleWall, "/s");
-  report("idle_cpu_percent", 100.0 * cpuUsed / idleWall, "% of one core");
-  report("idle_cpu_percent_stat", 100.0 * ticksUsed / idleWall, "% of one core");
-  report("idle_seconds", idleWall, "s");
-  report("idle_bytes_per_second", static_cast<double>(s.bytesRead() - idleBytesBefore) / idleWall,
-         "bytes/s");
+  // The marker blinks by the terminal's means; nothing is sent.
+  measureIdle(s, options.idleSeconds, "idle");
 
   // Along the label row of the top-left cell: left and right positions of
   // the same label, so the hint stays and only the marker moves.
@@ -551,6 +615,10 @@ void measureCursorMode(const Options& options, const std::string& dataFile) {
   report("move_bytes_min", quantile(along.bytes, 0.0), "bytes");
   report("move_bytes_median", median(along.bytes), "bytes");
   report("move_bytes_max", quantile(along.bytes, 1.0), "bytes");
+  report("move_floor_bytes_min", quantile(along.floorBytes, 0.0), "bytes");
+  report("move_floor_bytes_max", quantile(along.floorBytes, 1.0), "bytes");
+  report("move_floor_ratio_median", median(along.ratios), "x");
+  report("move_floor_ratio_max", quantile(along.ratios, 1.0), "x");
   report("move_writes_median", median(along.writes), "writes");
   report("move_writes_max", quantile(along.writes, 1.0), "writes");
   report("key_latency_median_ms", median(along.markerMs), "ms");
@@ -571,6 +639,10 @@ void measureCursorMode(const Options& options, const std::string& dataFile) {
   report("move_with_hint_bytes_min", quantile(ontoBill.bytes, 0.0), "bytes");
   report("move_with_hint_bytes_median", median(ontoBill.bytes), "bytes");
   report("move_with_hint_bytes_max", quantile(ontoBill.bytes, 1.0), "bytes");
+  report("move_with_hint_floor_bytes_min", quantile(ontoBill.floorBytes, 0.0), "bytes");
+  report("move_with_hint_floor_bytes_max", quantile(ontoBill.floorBytes, 1.0), "bytes");
+  report("move_with_hint_floor_ratio_median", median(ontoBill.ratios), "x");
+  report("move_with_hint_floor_ratio_max", quantile(ontoBill.ratios, 1.0), "x");
   report("move_with_hint_writes_max", quantile(ontoBill.writes, 1.0), "writes");
 
   s.send("Q");
@@ -599,7 +671,7 @@ void measureTableSize(const Options& options, int bills) {
     s.readUntilQuiet(50, 2000);
     // A few moves and back, so the session is a whole one.
     s.send(kRight);
-    require(s, s.waitFor([&] { return s.screen().at(4, 4) == marker(); }, 5000), "cursor mode");
+    require(s, s.waitFor([&] { return s.screen().markerAt(4, 4); }, 5000), "cursor mode");
     for (int i = 0; i < 4; ++i) {
       s.send(kDown);
       s.drainFor(40);

@@ -3,7 +3,10 @@
 # minbase root (mmdebstrap, this machine's apt sources, git and
 # ca-certificates added, nothing else) gets a clone of the current commit,
 # and there, as root, ./scripts/run.sh runs on a pseudo-terminal, is
-# answered with 0 and must end with ">END DUEMARK" and status 0; then the
+# answered with 0 and must end with ">END DUEMARK" and status 0; then
+# ./scripts/package.sh builds the Debian package there, which apt-get
+# installs on a second fresh root, where `duemark --help`, `duemark --due`
+# and `duemark --publish` to a closed port must end with 0, 0 and 2; then the
 # test command runs. Each step's time is printed, and the first error of a
 # step that fails; the whole output of each step is kept in
 # build/fresh-machine/.
@@ -26,15 +29,21 @@ report() { printf '%-36s %s\n' "$1:" "$2"; }  # STEP WHAT-HAPPENED
 if [[ ${1:-} == --inside ]]; then
   # In the namespaces: the root gets the machine's devices, processes and
   # system folders, then each command runs in it as a newcomer's shell would.
-  root=$2 logs=$3 test_command=$4
-  mount --bind "$root" "$root"  # a root of its own, as a machine's / is
-  mount --rbind /dev "$root/dev"
-  mount -t proc proc "$root/proc"
-  mount --rbind /sys "$root/sys"
-  mount -o remount,bind,ro "$root/sys"
-  newcomer=(chroot "$root" env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
+  root=$2 logs=$3 test_command=$4 second=$5
+  for machine in "$root" "$second"; do
+    mount --bind "$machine" "$machine"  # a root of its own, as a machine's / is
+    mount --rbind /dev "$machine/dev"
+    mount -t proc proc "$machine/proc"
+    mount --rbind /sys "$machine/sys"
+    mount -o remount,bind,ro "$machine/sys"
+  done
+  # A newcomer's shell, the command to follow: in the root with the clone,
+  # and in the second root, which gets only the package.
+  login=(env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color
     ${JOBS:+JOBS=$JOBS} bash -c)
+  newcomer=(chroot "$root" "${login[@]}")
+  user=(chroot "$second" "${login[@]}")
 
   step() {  # NAME LOG COMMAND...: its time, or its first error
     local name=$1 log=$logs/$2 start=$SECONDS code=0
@@ -62,13 +71,33 @@ if [[ ${1:-} == --inside ]]; then
       "${newcomer[@]}" 'cd /root/duemark && ./scripts/run.sh' || return
     grep -qF '>END DUEMARK' "$logs/run.log" || { echo; echo '">END DUEMARK" never showed'; return 1; }
   }
+  # The README's package line, the package carried to the second root.
+  package() {
+    "${newcomer[@]}" 'cd /root/duemark && ./scripts/package.sh' || return
+    cp "$root"/root/duemark/build/package/duemark_*.deb "$second/root/"
+  }
+  # There: installed as the README says, then run where no bills are.
+  installed() {
+    "${user[@]}" '
+      cd /root && apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./duemark_*.deb ||
+        exit
+      cd "$(mktemp -d)"
+      duemark --help >/dev/null; help=$?
+      duemark --due; due=$?
+      duemark --publish=http://127.0.0.1:1/bills/; publish=$?
+      echo "exit statuses: --help $help, --due $due, --publish to a closed port $publish"
+      [[ $help/$due/$publish == 0/0/2 ]] || { echo "FAILED: wanted 0, 0 and 2"; exit 1; }'
+  }
   status=0
   step "./scripts/run.sh, answered 0" run.log run_and_quit || status=1
+  { step "./scripts/package.sh" package.log package &&
+    step "the package on a second fresh root" installed.log installed; } || status=1
   step "$test_command" test.log timeout 3600 "${newcomer[@]}" \
     "cd /root/duemark && $test_command </dev/null" || status=1
   # What the tests left running is ended with the namespace; its mounts
   # go now, whatever still uses them.
   umount --recursive --lazy "$root"
+  umount --recursive --lazy "$second"
   exit "$status"
 fi
 
@@ -137,17 +166,19 @@ remove_work() {
 }
 trap remove_work EXIT
 start=$SECONDS
-root=$work/root
-mkdir "$root"
-tar -xf "$tarball" -C "$root"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+root=$work/root second=$work/second
+for machine in "$root" "$second"; do
+  mkdir "$machine"
+  tar -xf "$tarball" -C "$machine"
+  cp /etc/resolv.conf "$machine/etc/resolv.conf"
+done
 git clone --quiet --no-checkout "$top" "$root/root/duemark"
 git -C "$root/root/duemark" checkout --quiet --detach "$commit"
 report "unpacked, cloned into /root/duemark" "in $(clock $((SECONDS - start))): $(git -C "$top" log -1 --format='%h %s' "$commit")"
 
 # A signal here ends the namespaces first (unshare ignores INT and TERM
 # while its child runs), then the EXIT trap removes the root.
-"${namespaces[@]}" "$BASH" "$0" --inside "$root" "$logs" "$test_command" &
+"${namespaces[@]}" "$BASH" "$0" --inside "$root" "$logs" "$test_command" "$second" &
 inside=$!
 for signal in HUP:129 INT:130 TERM:143; do
   trap "echo 'fresh-machine: stopped by SIG${signal%:*}' >&2; kill -KILL $inside

@@ -32,6 +32,8 @@ declare -A PACKAGE_PROBE=(
   [strace]="command strace"
   [acl]="command setfacl"
   [radicale]="command radicale"
+  [curl]="command curl"
+  [time]="file /usr/bin/time"
   [python3-caldav]="file /usr/lib/python3/dist-packages/caldav/__init__.py"
   [openssl]="command openssl"
   [faketime]="file /usr/lib/*/faketime/libfaketime.so.1"
@@ -45,6 +47,8 @@ declare -A PACKAGE_PROBE=(
   [libclang-rt-dev]="file /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a"
   [valgrind]="command valgrind"
   [dpkg-dev]="command dpkg-shlibdeps"
+  # CPack's Debian generator runs it on each file; only lintian pulls it in.
+  [file]="command file"
   [lintian]="command lintian"
   [mandoc]="command mandoc"
   [hledger]="command hledger"
@@ -58,11 +62,11 @@ declare -A PACKAGE_PROBE=(
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev libcurl4-openssl-dev libexpat1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
   tmux faketime strace python3 python3-icalendar acl radicale python3-caldav openssl)
-TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev lintian mandoc
+TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev file lintian mandoc
   hledger ledger khal)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3 curl time)
 SCREENSHOT_PACKAGES=(tmux faketime python3 python3-pil fonts-dejavu-core)
-PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev)
+PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" dpkg-dev file)
 FRESH_MACHINE_PACKAGES=(git mmdebstrap python3)
 CI_PACKAGES=("${TEST_PACKAGES[@]}" git mmdebstrap)
 

@@ -2,7 +2,10 @@
 """Renders `tmux capture-pane -p -e -N` output (on stdin) as a PNG picture of
 the terminal, cell by cell in the colours the terminal was told to use.
 
-  render_screen.py OUT.png
+  render_screen.py OUT.png [ROW COLUMN]
+With ROW and COLUMN (1-based), the terminal's cursor on view there: a
+magenta block, the cell's character on it in the cell's background colour,
+as xterm draws its cursor in the marker's colour.
 Needs Debian's python3-pil and fonts-dejavu-core.
 """
 import os
@@ -32,13 +35,17 @@ def main():
     # tmux leaves out cells that were only cleared; the program clears in blue.
     image = Image.new("RGB", (80 * width, 25 * height), PALETTE[4])
     draw = ImageDraw.Draw(image)
+    cursor = (int(sys.argv[2]) - 1, int(sys.argv[3]) - 1) if len(sys.argv) > 3 else None
     for r, row in enumerate(rows):
-        for c, (char, fg, bg, bold, _blink) in enumerate(row[:80]):
+        for c, (char, fg, bg, bold, _blink, *_) in enumerate(row[:80]):
             if bold and isinstance(fg, int) and fg < 8:
                 fg += 8
             x, y = c * width, r * height
-            draw.rectangle([x, y, x + width - 1, y + height - 1], fill=colour(bg, PALETTE[0]))
-            draw.text((x, y + 1), char, font=font, fill=colour(fg, PALETTE[7]))
+            fill, ink = colour(bg, PALETTE[0]), colour(fg, PALETTE[7])
+            if (r, c) == cursor:
+                fill, ink = PALETTE[13], fill
+            draw.rectangle([x, y, x + width - 1, y + height - 1], fill=fill)
+            draw.text((x, y + 1), char, font=font, fill=ink)
     image.save(sys.argv[1])
 
 

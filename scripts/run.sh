@@ -12,6 +12,7 @@ if [[ ! -f $top/build/release/build.ninja ]]; then
 fi
 # Ninja's progress shows; it configures again by itself when a CMakeLists.txt
 # has changed. The whole tree, so `cmake --install build/release` works after.
-cmake --build "$top/build/release"
+# JOBS limits the parallel jobs, as for test.sh (default: one per core).
+cmake --build "$top/build/release" -j "${JOBS:-$(nproc)}"
 cd "$here"
 exec "$top/build/release/duemark" "$@"

@@ -28,7 +28,12 @@ tmux -L "$socket" set -g status off
 sleep 1
 tmux -L "$socket" send-keys -t shot 2
 sleep 0.5
-tmux -L "$socket" send-keys -t shot Right Right Down Right Right Right Right Right Right Right Right Right Right Right Right Right Down Down Down Down Down Down
+tmux -L "$socket" send-keys -t shot Right Right Down Right Right Right Right Right Right Right Right Right Right Right Right Right Down Down Down Down Down Down Down Down Left
 sleep 0.5
-tmux -L "$socket" capture-pane -p -e -N -t shot | /usr/bin/python3 "$top/scripts/render_screen.py" "$top/docs/calendar.png"
+# The marker is the terminal's cursor, which the capture leaves out.
+IFS=, read -r x y shown < <(tmux -L "$socket" display -p -t shot '#{cursor_x},#{cursor_y},#{cursor_flag}')
+cursor=()
+[[ $shown == 1 ]] && cursor=($((y + 1)) $((x + 1)))
+tmux -L "$socket" capture-pane -p -e -N -t shot |
+  /usr/bin/python3 "$top/scripts/render_screen.py" "$top/docs/calendar.png" "${cursor[@]}"
 echo "wrote docs/calendar.png"

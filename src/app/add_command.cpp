@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "app/command_reports.h"
-#include "system/failure.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
 #include "console/number_format.h"
 #include "console/terminal_text.h"
 #include "dates/date_entry_field.h"
 #include "reports/due_report.h"
+#include "system/failure.h"
 #include "system/file_store.h"
 #include "system/system_clock.h"
 
@@ -38,13 +38,6 @@ bool isLetters(std::string_view text) {
   for (const char ch : text)
     if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
   return true;
-}
-
-// What the amount field takes: up to six digits and points.
-bool isAmountText(std::string_view text) {
-  for (const char ch : text)
-    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
-  return !text.empty() && text.size() <= kAmountCharacters;
 }
 
 // --times: 1 to 120 in digits, else 0.
@@ -75,6 +68,12 @@ std::string fieldOrder(std::string_view text) {
 constexpr int kRefusedStatus = 1;
 
 }  // namespace
+
+bool isAmountText(std::string_view text) {
+  for (const char ch : text)
+    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
+  return !text.empty() && text.size() <= kAmountCharacters;
+}
 
 Result readAddRequest(char* const* operands, int operandCount, const char* every, const char* times,
                       AddRequest& add) {

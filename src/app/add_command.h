@@ -4,6 +4,7 @@
 // save as menu 0.
 
 #include <string>
+#include <string_view>
 
 #include "dates/calendar_date.h"
 #include "ledger/repeat_dates.h"
@@ -18,6 +19,9 @@ struct AddRequest {
   RepeatRule rule = RepeatRule::Month;
   int times = 1;  // bills in all: DATE and times - 1 repeats of it
 };
+
+// What the amount field takes: up to six digits and points.
+bool isAmountText(std::string_view text);
 
 // The three operands after --add and the texts of --every and --times
 // (null when not given) read into `add`, or why they cannot be.

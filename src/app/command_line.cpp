@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
 #include "console/terminal_text.h"
 #include "system/web_address.h"
 
@@ -14,7 +15,19 @@ namespace duemark {
 
 namespace {
 
-enum LongOnly { kDue = 1000, kExport, kPaid, kRemind, kPublish, kCacert, kAdd, kEvery, kTimes };
+enum LongOnly {
+  kDue = 1000,
+  kExport,
+  kPaid,
+  kRemind,
+  kPublish,
+  kCacert,
+  kAdd,
+  kEvery,
+  kTimes,
+  kFormat,
+  kBalance
+};
 
 constexpr option kOptions[] = {
     {"cacert", required_argument, nullptr, kCacert},
@@ -29,6 +42,8 @@ constexpr option kOptions[] = {
     {"add", no_argument, nullptr, kAdd},
     {"every", required_argument, nullptr, kEvery},
     {"times", required_argument, nullptr, kTimes},
+    {"format", required_argument, nullptr, kFormat},
+    {"balance", required_argument, nullptr, kBalance},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -78,7 +93,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     if (std::find(reports.begin(), reports.end(), name) == reports.end())
       reports.push_back(std::move(name));
   };
-  bool add = false;
+  bool add = false, format = false;
   const char *every = nullptr, *times = nullptr;  // --add's repeats
   auto error = [&line](std::string message) {
     line.action = CommandLine::Action::Error;
@@ -161,6 +176,28 @@ CommandLine parseCommandLine(int argc, char** argv) {
       case kAdd:
         add = true;
         break;
+      case kFormat:
+        format = true;
+        if (std::strcmp(optarg, "json") == 0) {
+          line.reportFormat = CommandLine::ReportFormat::Json;
+        } else if (std::strcmp(optarg, "csv") == 0) {
+          line.reportFormat = CommandLine::ReportFormat::Csv;
+        } else {
+          return error("unknown report format " + quotedText(optarg) +
+                       " (only 'json' and 'csv')");
+        }
+        break;
+      case kBalance: {
+        // As --add takes an amount, or with a minus sign: an overdraft.
+        const bool negative = optarg[0] == '-';
+        if (!isAmountText(optarg + negative))
+          return error(
+              "--balance needs an amount of up to six digits and points, with a '-' before it "
+              "if below zero, not " +
+              quotedText(optarg));
+        line.balance = parseNumber(optarg + negative) * (negative ? -1.0F : 1.0F);
+        break;
+      }
       case kEvery:
         every = optarg;
         break;
@@ -216,6 +253,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
     return error("--remind is only for --export=ics and --publish");
   if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
+  if (format && !due && !paid) return error("--format is only for --due and --paid");
+  if (paid && line.reportFormat == CommandLine::ReportFormat::Csv)
+    return error("--format=csv is only for --due; --paid takes --format=json");
+  if (line.balance && !due) return error("--balance is only for --due");
 
   if (help)
     line.action = CommandLine::Action::Help;

@@ -1,6 +1,7 @@
 #pragma once
 // The options, read once with getopt_long.
 
+#include <optional>
 #include <string>
 
 #include "app/add_command.h"
@@ -18,6 +19,9 @@ struct CommandLine {
   enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Add, Error };
   Action action = Action::Screen;
   enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
+  // --format=json or csv, for --due (and json for --paid): for programs.
+  enum class ReportFormat { Text, Json, Csv } reportFormat = ReportFormat::Text;
+  std::optional<float> balance;  // --balance=AMOUNT, for --due: the money on hand
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
   int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics and --publish

@@ -19,8 +19,10 @@
 #include "calendar/cell_bills.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
+#include "reports/due_formats.h"
 #include "reports/due_report.h"
 #include "reports/ledger_reading.h"
+#include "reports/paid_json.h"
 #include "reports/payment_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"
@@ -70,8 +72,7 @@ namespace {
 // description has colours, and that has not been asked for plain text
 // (https://no-color.org).
 bool wantsColor() {
-  const char* noColor = std::getenv("NO_COLOR");
-  return isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0') &&
+  return isatty(STDOUT_FILENO) == 1 && !colorsRefused(std::getenv("NO_COLOR")) &&
          describedColors(STDOUT_FILENO) >= 8;
 }
 
@@ -92,7 +93,7 @@ ReportStyle reportStyle() {
   return style;
 }
 
-int runDueReport(int days) {
+int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float> balance) {
   SystemClock clock;
   CalendarDate today;
   BillTable bills;
@@ -100,14 +101,21 @@ int runDueReport(int days) {
   if (const Result read = readLedger(clock, store, today, bills); !read.ok())
     return fail(kErrorStatus, read.message());
 
-  const ReportStyle style = reportStyle();
   widenPipe();
   Result written;
-  const bool listedPastDue =
-      dueReport(bills, today, days, style.utf8, style.colors(), [&written](std::string_view piece) {
-        written = writeAll(piece);
-        return written.ok();
-      });
+  const TextSink write = [&written](std::string_view piece) {
+    written = writeAll(piece);
+    return written.ok();
+  };
+  bool listedPastDue = false;
+  if (format == CommandLine::ReportFormat::Json) {
+    listedPastDue = dueJson(bills, today, days, balance, write);
+  } else if (format == CommandLine::ReportFormat::Csv) {
+    listedPastDue = dueCsv(bills, today, days, balance, write);
+  } else {
+    const ReportStyle style = reportStyle();
+    listedPastDue = dueReport(bills, today, days, style.utf8, style.colors(), write, balance);
+  }
   keepUntilExit(std::move(bills));
   if (!written.ok()) return fail(kErrorStatus, written.message());
   return listedPastDue ? 1 : 0;
@@ -125,7 +133,7 @@ Result readRecord(PaymentRecord& record) {
 
 }  // namespace
 
-int runPaidReport(int days) {
+int runPaidReport(int days, CommandLine::ReportFormat format) {
   SystemClock clock;
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
@@ -133,7 +141,9 @@ int runPaidReport(int days) {
   PaymentRecord record;
   if (const Result read = readRecord(record); !read.ok()) return fail(kErrorStatus, read.message());
   widenPipe();
-  const Result written = writeAll(paidReport(record, today, days, isUtf8Locale()));
+  const Result written = writeAll(format == CommandLine::ReportFormat::Json
+                                      ? paidJson(record, today, days)
+                                      : paidReport(record, today, days, isUtf8Locale()));
   return written.ok() ? 0 : fail(kErrorStatus, written.message());
 }
 

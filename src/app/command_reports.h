@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "ports/result.h"
 #include "reports/due_report.h"
 
@@ -24,11 +25,11 @@ ReportStyle reportStyle();
 // All of `text` to standard output, or why not.
 Result writeAll(std::string_view text);
 
-// The exit status: 0; 1 when the due report lists a bill past due; 2 on an
-// error, with a message on stderr.
-int runDueReport(int days);
+// The exit status: 0; 1 when the due report lists a bill past due or its
+// balance goes below zero; 2 on an error, with a message on stderr.
+int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float> balance);
 int runCalendarExport(const char* version, int remindDays);
-int runPaidReport(int days);
+int runPaidReport(int days, CommandLine::ReportFormat format);
 int runLedgerExport();
 
 }  // namespace duemark

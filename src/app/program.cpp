@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,7 @@
 #include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/command_reports.h"
-#include "system/failure.h"
+#include "app/first_run_hint.h"
 #include "app/kept_until_exit.h"
 #include "app/locked_start.h"
 #include "app/publish_launch.h"
@@ -25,8 +26,9 @@
 #include "app/screen_loop.h"
 #include "app/session.h"
 #include "console/terminal_text.h"
-#include "reports/ledger_reading.h"
 #include "ledger/data_file.h"
+#include "reports/ledger_reading.h"
+#include "system/failure.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"
 #include "system/payment_file.h"
@@ -44,6 +46,8 @@ namespace {
 constexpr const char* kHelp =
     "Usage: duemark [-C DIR] [--due[=DAYS] | --paid[=DAYS] | --export=ledger |\n"
     "                         --export=ics [--remind=DAYS]]\n"
+    "       duemark [-C DIR] --due[=DAYS] [--balance=AMOUNT] [--format=json|csv]\n"
+    "       duemark [-C DIR] --paid[=DAYS] --format=json\n"
     "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
@@ -55,6 +59,11 @@ constexpr const char* kHelp =
     "                       days (0 to 3650, default 7), then the totals\n"
     "      --paid[=DAYS]    list the payments of the last DAYS days (0 to 3650,\n"
     "                       default 31), newest first, then their sum\n"
+    "      --format=json    with --due or --paid: the same report as one JSON\n"
+    "                       document, for programs (--format=csv: --due as CSV)\n"
+    "      --balance=AMOUNT with --due: the money left after each bill from AMOUNT\n"
+    "                       (as --add takes it, or below zero with a '-'), and the\n"
+    "                       lowest balance and its day; status 1 below zero\n"
     "      --export=ics     write the outstanding bills to standard output as an\n"
     "                       iCalendar file, an all-day event per bill with an\n"
     "                       alarm three days before it is due; a bill paid in the\n"
@@ -80,8 +89,8 @@ constexpr const char* kHelp =
     "--due, --paid, --export and --publish leave the terminal alone and may run\n"
     "beside the full screen; --add takes the directory's lock, so it is refused\n"
     "(status 1) while the full screen runs there. Exit status: 0; 1 when --due\n"
-    "lists a bill past due (due today or earlier), a --publish request failed or\n"
-    "--add cannot add; 2 on an error.\n"
+    "lists a bill past due (due today or earlier) or its balance goes below zero,\n"
+    "a --publish request failed or --add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -94,6 +103,9 @@ constexpr const char* kHelp =
     "  duemark --export=ics --remind=7 >bills.ics\n"
     "                                      the same, each alarm a week ahead\n"
     "  duemark --paid=365                  what was paid in the last year\n"
+    "  duemark --due=14 --balance=600      will $600 last the next two weeks?\n"
+    "  duemark --due --format=json | jq -r '.totals.total_due_shown'\n"
+    "                                      the total due, for a status bar\n"
     "  duemark --export=ledger >paid.journal && hledger -f paid.journal balance\n"
     "  0 8 * * * duemark -C ~/bills --due  a crontab line: the report by mail at 8\n"
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
@@ -111,6 +123,17 @@ constexpr const char* kHelp =
 constexpr int kUsageStatus = 2;
 constexpr int kRefusedStatus = 1;
 
+bool dataFileHere() {
+  struct stat file {};
+  return ::lstat(kDataFileName, &file) == 0;
+}
+
+// Empty when it cannot be had.
+std::string currentDirectory() {
+  char here[PATH_MAX];
+  return ::getcwd(here, sizeof here) != nullptr ? here : "";
+}
+
 int runUnguarded(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   switch (line.action) {
@@ -127,10 +150,7 @@ int runUnguarded(int argc, char** argv) {
   }
   // A relative --cacert names a file from where the program was started.
   std::string startDirectory;
-  if (line.action == CommandLine::Action::Publish) {
-    char here[PATH_MAX];
-    if (::getcwd(here, sizeof here) != nullptr) startDirectory = here;
-  }
+  if (line.action == CommandLine::Action::Publish) startDirectory = currentDirectory();
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
@@ -147,8 +167,10 @@ int runUnguarded(int argc, char** argv) {
     }
     ::close(fd);
   }
-  if (line.action == CommandLine::Action::Due) return runDueReport(line.dueDays);
-  if (line.action == CommandLine::Action::Paid) return runPaidReport(line.paidDays);
+  if (line.action == CommandLine::Action::Due)
+    return runDueReport(line.dueDays, line.reportFormat, line.balance);
+  if (line.action == CommandLine::Action::Paid)
+    return runPaidReport(line.paidDays, line.reportFormat);
   if (line.action == CommandLine::Action::Export) {
     return line.exportFormat == CommandLine::ExportFormat::Journal
                ? runLedgerExport()
@@ -158,6 +180,8 @@ int runUnguarded(int argc, char** argv) {
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
+  // A run told no directory that finds no bills is likely a first one.
+  const bool firstHere = directory.path.empty() && !dataFileHere();
   installStopSignals();
   LockedRun run;
   if (!startLockedRun(run)) return kRefusedStatus;
@@ -176,7 +200,10 @@ int runUnguarded(int argc, char** argv) {
   terminal.restore();
   const RunEnd end = finishRun(session, session.console.endReason(), stopSignal());
   keepUntilExit(std::move(session.bills));
-  return end.message.empty() ? end.status : fail(end.status, end.message);
+  if (!end.message.empty()) return fail(end.status, end.message);
+  if (const std::string here = currentDirectory(); firstHere && end.status == 0 && !here.empty())
+    say(firstRunHint(here, dataFileHere()));
+  return end.status;
 }
 
 }  // namespace
@@ -188,8 +215,8 @@ int runProgram(int argc, char** argv) {
   try {
     return runUnguarded(argc, argv);
   } catch (const std::bad_alloc&) {
-    return fail(kRefusedStatus, std::string("out of memory; ") + kDataFileName +
-                                    " was left as it was");
+    return fail(kRefusedStatus,
+                std::string("out of memory; ") + kDataFileName + " was left as it was");
   } catch (const std::exception& error) {
     return fail(kRefusedStatus, std::string("internal error: ") + error.what());
   }

@@ -73,10 +73,11 @@ class TextConsole {
   // the console, a print.
   bool breakPending();
 
-  // Whether the terminal blinks a cell by itself (see ConsolePort).
+  // Whether the terminal blinks the marker by itself (see ConsolePort).
   bool terminalBlinks() const { return port_.blinksByItself(); }
-  // From the next present on, the terminal shows `cell` blinking at row,
-  // column in place of the model's cell; row 0: nothing there.
+  // From the next present on, the terminal shows the marker blinking at
+  // row, column (its cursor there, or `cell` in place of the model's cell);
+  // row 0: nothing there.
   void showBlinking(int row, int column, Cell cell);
   void hideBlinking() { showBlinking(0, 0, {}); }
 

@@ -42,8 +42,10 @@ struct Keystroke {
 // sleeps until a key, a change of the window's size or a stop.
 inline constexpr int kWaitForInput = -1;
 
-// A cell the terminal shows in place of the model's, blinking by the
-// terminal's own means: the cursor marker while the program waits.
+// The cursor marker while the program waits, blinking by the terminal's own
+// means: the terminal's cursor on the cell, which shows the model's own
+// character, or where the terminal cannot show its cursor, `cell` in place
+// of the model's.
 struct BlinkingCell {
   int index = -1;  // into ScreenCells; -1: none
   Cell cell{};
@@ -61,11 +63,12 @@ class ConsolePort {
   // pressed.
   virtual bool readInput(int timeoutMs, std::deque<Keystroke>& keys) = 0;
   virtual void ringBell() = 0;
-  // True when the terminal blinks a cell by itself, so that a blinking
-  // marker costs no wakeups; otherwise the caller paces its own blink.
+  // True when the terminal blinks the marker by itself (its cursor, or its
+  // blink attribute), so that a blinking marker costs no wakeups; otherwise
+  // the caller paces its own blink.
   virtual bool blinksByItself() const { return false; }
-  // Where it does: from the next present on, `blinking` is on view in place
-  // of the model's cell (the model keeps what it holds).
+  // Where it does: from the next present on, the marker is on view at
+  // `blinking` (the model keeps what it holds).
   virtual void setBlinkingCell(const BlinkingCell& blinking) { (void)blinking; }
   // True once the run must end from outside: a signal, or a script run dry.
   virtual bool stopRequested() const = 0;

@@ -1,14 +1,17 @@
 #include "reports/due_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "console/number_format.h"
+#include "console/trimmed.h"
 #include "dates/date_rules.h"
+#include "ledger/bills_by_date.h"
 #include "ledger/totals.h"
 #include "reports/bill_texts.h"
-#include "ledger/bills_by_date.h"
+#include "reports/running_balance.h"
 
 namespace duemark {
 
@@ -56,7 +59,40 @@ void appendDatedLine(std::string& out, std::string_view color, std::string_view 
   out += when;
 }
 
+// How far off, padded so that the balances after it line up: the widest,
+// " 3650 days ago", takes 14.
+constexpr std::size_t kWhenWidth = 14;
+// The balance right-aligned after it: "-$999999.99" takes 11.
+constexpr std::size_t kBalanceWidth = 11;
+
+// `when` padded, then the money left once the bill is paid from `left`,
+// and the mark when that took it below zero.
+std::string balanceAfter(std::string_view when, RunningBalance& left, float amount, DaySlot day) {
+  const bool wentBelow = left.pay(amount, day);
+  const std::string figure = balanceText(left.left());
+  std::string text(when);
+  text.resize(
+      std::max(text.size(), kWhenWidth + kBalanceWidth - std::min(figure.size(), kBalanceWidth)),
+      ' ');
+  text += figure;
+  if (wentBelow) text += kBelowZeroMark;
+  return text;
+}
+
 }  // namespace
+
+std::string balanceText(double value) {
+  std::string text(trimmed(formatUsing(value, kTotalPicture)));
+  if (!text.empty() && text.front() == '%') text.erase(0, 1);
+  return text;
+}
+
+std::string lowestBalanceLine(double lowest, const CalendarDate& day) {
+  std::string line = "LOWEST BALANCE: " + balanceText(lowest) + " on ";
+  line += dateText(day);
+  line.back() = '\n';
+  return line;
+}
 
 std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
                     const ReportColors& colors) {
@@ -72,7 +108,7 @@ std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
 }
 
 bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-               const ReportColors& colors, const TextSink& write) {
+               const ReportColors& colors, const TextSink& write, std::optional<float> balance) {
   // The horizon may lie past 2079; it still orders after every bill.
   std::vector<std::uint32_t> undated;
   const std::vector<Listed> dated = billsByDate<Listed>(
@@ -95,6 +131,8 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
   const std::string pastDueWhen = " past due" + lineEnd;
   DaySlot shown = 0;
   std::string shownDate, when, line;
+  std::optional<RunningBalance> left;
+  if (balance) left.emplace(*balance, today);
   for (const Listed& item : dated) {
     if (shownDate.empty() || item.slot != shown) {
       shown = item.slot;
@@ -106,9 +144,16 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
     // with an amount, else brown, so a $0.00 bill of last week is not past due.
     pastDue = pastDue || item.pastDue;
     line.clear();
+    std::string_view whenHere = item.pastDue && daysAhead < 0 ? pastDueWhen : when;
+    std::string withBalance;
+    if (left) {
+      withBalance = balanceAfter(whenHere.substr(0, whenHere.size() - lineEnd.size()), *left,
+                                 item.amount, item.slot);
+      withBalance += lineEnd;
+      whenHere = withBalance;
+    }
     appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
-                    item.shownName(), item.amount,
-                    item.pastDue && daysAhead < 0 ? pastDueWhen : when, utf8);
+                    item.shownName(), item.amount, whenHere, utf8);
     out << line;
     if (!out.makeRoom()) return pastDue;
   }
@@ -126,17 +171,24 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
   const Totals totals = computeTotals(table, today);
   out << "TOTAL DUE: " << formatUsing(totals.totalDue, kTotalPicture)
       << "  PAST DUE: " << formatUsing(totals.pastDue, kTotalPicture) << '\n';
+  if (left) {
+    out << lowestBalanceLine(left->lowest(), dateOfSlot(left->lowestDay()));
+    pastDue = pastDue || left->belowZero();
+  }
   out.flush();
   return pastDue;
 }
 
 DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-                    const ReportColors& colors) {
+                    const ReportColors& colors, std::optional<float> balance) {
   DueReport report;
-  report.pastDue = dueReport(table, today, days, utf8, colors, [&report](std::string_view piece) {
-    report.text.append(piece);
-    return true;
-  });
+  report.pastDue = dueReport(
+      table, today, days, utf8, colors,
+      [&report](std::string_view piece) {
+        report.text.append(piece);
+        return true;
+      },
+      balance);
   return report;
 }
 

@@ -1,11 +1,13 @@
 #include "terminal/curses_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "terminal/terminal_mapping.h"
 #include "terminal/terminal_size.h"
+#include "terminal/terminfo.h"
 #include "terminal/too_small_message.h"
 
 #include <curses.h>
@@ -15,8 +17,9 @@ namespace duemark {
 // Rows are compared as bytes.
 static_assert(sizeof(Cell) == 2);
 
-void CursesScreen::start(bool utf8) {
+void CursesScreen::start(bool utf8, std::FILE* output) {
   utf8_ = utf8;
+  output_ = output;
   // Until it has once left and resumed the screen, curses flushes its
   // output at every cursor motion (it cannot tell a full-screen program from
   // one that moves the cursor through terminfo alone), so an update went out
@@ -25,7 +28,7 @@ void CursesScreen::start(bool utf8) {
   // resume would reset the terminal's palette).
   endwin();
   refresh();
-  if (has_colors()) {
+  if (has_colors() && !colorsRefused(std::getenv("NO_COLOR"))) {
     start_color();
     // With the terminal's default colours known to curses, endwin leaves
     // the bottom row alone instead of clearing it in them.
@@ -34,6 +37,10 @@ void CursesScreen::start(bool utf8) {
     pairLimit_ = COLOR_PAIRS;
   }
   blinks_ = (termattrs() & A_BLINK) != 0;
+  normalCursor_ = !capability("cnorm").empty();
+  veryVisible_ = !capability("cvvis").empty();
+  ownCursor_ = normalCursor_ || veryVisible_;
+  if (ownCursor_) look_ = markerCursorLook();
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     glyphs_[byte] = glyphFor(byte, utf8_);
@@ -88,7 +95,8 @@ void CursesScreen::drawAll() {
 
 void CursesScreen::present(const ScreenCells& model) {
   ScreenCells cells = model;
-  if (blinking_.index >= 0 && static_cast<std::size_t>(blinking_.index) < cells.size()) {
+  if (!ownCursor_ && blinking_.index >= 0 &&
+      static_cast<std::size_t>(blinking_.index) < cells.size()) {
     cells[static_cast<std::size_t>(blinking_.index)] = blinking_.cell;
   }
   if (tooSmall_) {
@@ -99,8 +107,9 @@ void CursesScreen::present(const ScreenCells& model) {
     shown_ = cells;
     drawAll();
   } else {
-    // Row by row: a blink changes one cell of the 2000, and nothing at all
-    // goes to curses (or the terminal) when no cell changed.
+    // Row by row: a key in cursor mode changes a cell or two of the 2000,
+    // and nothing at all goes to curses (or the terminal) when no cell
+    // changed and the cursor stays.
     bool changed = false;
     for (std::size_t first = 0; first < cells.size(); first += kScreenColumns) {
       if (std::memcmp(&cells[first], &shown_[first], kScreenColumns * sizeof(Cell)) == 0) continue;
@@ -112,9 +121,41 @@ void CursesScreen::present(const ScreenCells& model) {
         }
       }
     }
-    if (!changed) return;
+    if (!changed && cursorTarget() == cursorAt_) return;
+  }
+  update();
+}
+
+int CursesScreen::cursorTarget() const {
+  const int cellCount = kScreenRows * kScreenColumns;
+  if (!ownCursor_ || tooSmall_ || blinking_.index < 0 || blinking_.index >= cellCount) return -1;
+  const int row = blinking_.index / kScreenColumns - hiddenRows_;
+  return row < 0 ? -1 : row * kScreenColumns + blinking_.index % kScreenColumns;
+}
+
+void CursesScreen::update() {
+  const int target = cursorTarget();
+  // Hidden before the update and shown after it, the cursor is never seen
+  // on its way.
+  if (target < 0 && cursorAt_ >= 0) curs_set(0);
+  if (target >= 0) {
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, target / kScreenColumns, target % kScreenColumns);
+  } else {
+    leaveok(stdscr, TRUE);
   }
   refresh();
+  if (target >= 0 && cursorAt_ < 0) {
+    // A very visible cursor blinks on the Linux console, screen and tmux;
+    // where the shape's sequence blinks it, the normal one.
+    if (normalCursor_) curs_set(1);
+    if (veryVisible_ && (!look_.shaped || !normalCursor_)) curs_set(2);
+    if (!lookSent_ && !look_.set.empty()) {
+      sendSequence(output_, look_.set);  // after curses' own output, which curs_set flushed
+      lookSent_ = true;
+    }
+  }
+  cursorAt_ = target;
 }
 
 void CursesScreen::checkSize() {
@@ -132,7 +173,7 @@ void CursesScreen::checkSize() {
   clearok(curscr, TRUE);
   erase();
   drawAll();
-  refresh();
+  update();
 }
 
 void CursesScreen::showTooSmall() {
@@ -145,7 +186,7 @@ void CursesScreen::showTooSmall() {
     mvaddstr(tooSmallRows_++, 0, line.c_str());
   }
   shownOnTerminal_ = false;
-  refresh();
+  update();  // without the cursor
 }
 
 int CursesScreen::rowAfterExit(bool redraw) {

@@ -82,12 +82,14 @@ struct CursesTerminal::Impl {
   CursesScreen cells;
   CursesKeys keys;
 
-  // Curses' own restore, then `tail`. After a stop both went nowhere: the
-  // modes and the reset then go back without waiting for the terminal.
+  // Curses' own restore, the cursor's shape and colour where the marker
+  // changed them, then `tail`. After a stop all went nowhere: the modes and
+  // the reset then go back without waiting for the terminal.
   void leaveCurses(const std::string& tail) {
     endwin();
-    sendSequence(output, tail);
-    if (outputDiscarded()) restoreWithoutWaiting(haveModes ? &modes : nullptr, reset + tail);
+    const std::string rest = cells.cursorLookToReset() + tail;
+    sendSequence(output, rest);
+    if (outputDiscarded()) restoreWithoutWaiting(haveModes ? &modes : nullptr, reset + rest);
   }
 
   // For std::exit and std::terminate, once.
@@ -124,11 +126,14 @@ Result CursesTerminal::open() {
                            "\"");
   }
   t.active = true;
-  t.cells.start(utf8);
+  t.cells.start(utf8, t.output);
   t.keys.start();
   t.reset = faultResetSequence();
   armExitRestore(Impl::leave, impl_.get());
-  if (t.haveModes) armFaultRestore(STDIN_FILENO, STDOUT_FILENO, t.modes, t.reset);
+  // A fault may come while the marker's cursor shows.
+  if (t.haveModes) {
+    armFaultRestore(STDIN_FILENO, STDOUT_FILENO, t.modes, t.reset + t.cells.cursorLookReset());
+  }
   t.cells.checkSize();
   return {};
 }

@@ -13,6 +13,9 @@
 //   one shows a message instead, refuses keys with the bell, and the whole
 //   last screen comes back once the window is large enough.
 // - Without colours the colours' roles are shown with attributes.
+// - The cursor marker is the terminal's own cursor where the terminal can
+//   show one (see curses_screen.h); its shape and colour go back on every
+//   way out, with the modes.
 // - A stop (see system/stop_signals.h) ends the drawing at once, also a write that
 //   a terminal which has stopped reading holds, and the restore after it
 //   never waits for the terminal.

@@ -21,6 +21,8 @@ int terminalColorOf(int pcColor) {
   return kByName[pcColor & 7];
 }
 
+bool colorsRefused(const char* noColor) { return noColor != nullptr && *noColor != '\0'; }
+
 CellStyle styleOf(std::uint8_t attribute, int colors) {
   const int foreground = attribute & 0x0F;
   CellStyle style;

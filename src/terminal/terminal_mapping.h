@@ -28,6 +28,11 @@ struct CellStyle {
 // the rest plain; the terminal's own colours are used.
 CellStyle styleOf(std::uint8_t attribute, int colors);
 
+// Whether NO_COLOR's value (https://no-color.org; null when unset) asks for
+// no colours: set and not empty. The full screen then shows the states by
+// attributes, as on a terminal without colours, and the reports plain text.
+bool colorsRefused(const char* noColor);
+
 // The character a terminal shows for code page 437 glyph `code`: the glyph
 // itself in a UTF-8 locale where it takes one column (only that keeps the
 // grid straight), else its ASCII stand-in.

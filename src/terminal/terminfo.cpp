@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "ports/console_port.h"
 #include "terminal/terminal_size.h"
@@ -95,6 +96,32 @@ std::string mouseOffSequence() {
     return off != nullptr ? off : "";
   }
   return capability("kmous").empty() ? "" : "\033[?1000l";
+}
+
+CursorLook markerCursorLook() {
+  const char* type = std::getenv("TERM");
+  const bool xterm = type != nullptr && std::string_view(type).starts_with("xterm");
+  CursorLook look;
+  auto add = [&look](const char* set, const std::string& reset) {
+    if (set == nullptr) return;
+    look.set += set;
+    look.reset += reset;
+  };
+  if (const std::string shape = capability("Ss"); !shape.empty()) {
+    const std::string normal = capability("Se");
+    add(tiparm(shape.c_str(), 1), normal.empty() ? std::string("\033[0 q") : normal);
+    look.shaped = true;
+  } else if (xterm) {
+    add("\033[1 q", "\033[0 q");
+    look.shaped = true;
+  }
+  if (const std::string color = capability("Cs"); !color.empty()) {
+    const std::string normal = capability("Cr");
+    add(tiparm(color.c_str(), "magenta"), normal.empty() ? std::string("\033]112\007") : normal);
+  } else if (xterm) {
+    add("\033]12;magenta\007", "\033]112\007");
+  }
+  return look;
 }
 
 void keepNormalScreen(std::FILE* terminal) {

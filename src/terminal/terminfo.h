@@ -32,6 +32,19 @@ std::string capability(const char* name);
 // What turns mouse reporting off again; "" when the terminal has none.
 std::string mouseOffSequence();
 
+// The look the terminal's own cursor takes as the cursor marker, and what
+// puts it back: a blinking block (DECSCUSR 1; back with Se) and the
+// marker's magenta (the cursor-colour sequence; back with Cr), each where
+// the loaded description has it (Ss, Cs) or TERM names an xterm, which has
+// both. `shaped`: the blink comes from the shape's sequence, so the cursor
+// must not be made very visible as well (xterm takes the two blinks
+// together as none). Empty strings where the terminal has neither.
+struct CursorLook {
+  std::string set, reset;
+  bool shaped = false;
+};
+CursorLook markerCursorLook();
+
 // ncurses has no switch to keep off the alternate screen, and newterm has
 // already queued the switch to it. Empties the two strings in the loaded
 // entry (so endwin and the resume after Ctrl-Z send nothing for them), lets

@@ -20,6 +20,8 @@
 #   e2e_row N                     row N (1-25), padded to the pane width
 #   e2e_text_at ROW COL LEN       LEN characters from ROW, COL (1-based)
 #   e2e_cell ROW COL              "ch=X fg=NAME bg=NAME bold=0|1 blink=0|1"
+#   e2e_cursor                    "ROW COL" of the pane's cursor (1-based), or
+#                                 "hidden" while it is not on view
 #   e2e_bells / e2e_wait_bells N  bells rung so far / wait until N were
 #   e2e_wait_exit [SECONDS]       wait for the end; E2E_STATUS is its exit status
 #   e2e_signal SIG / e2e_resize W H
@@ -300,6 +302,13 @@ e2e_row() {
 e2e_text_at() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" text "$1" "$2" "$3"; }
 
 e2e_cell() { e2e_screen_sgr | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" at "$1" "$2"; }
+
+e2e_cursor() {
+  local x y shown
+  IFS=, read -r x y shown < <(e2e_tmux display -p -t "$E2E_TARGET" \
+    '#{cursor_x},#{cursor_y},#{cursor_flag}')
+  if [[ $shown == 1 ]]; then echo "$((y + 1)) $((x + 1))"; else echo hidden; fi
+}
 
 # Polls the screen: returns as soon as the text shows, never a fixed wait.
 e2e_wait_for() {

@@ -5,9 +5,11 @@
 #   e2e_expect_data FILE LINE...  the data file holds these bills (as write_dta)
 #   snap; snap_cell ROW COL; snap_text ROW COL LEN   one capture, read many times
 #   snap_between_blinks ROW COL   a capture without the paced marker there
-#   check_marker ROW COL          the marker stays there, blinking by the terminal
+#   check_marker ROW COL [OWN]    the marker stays there as the terminal's cursor, the
+#                                 cell showing its own character (OWN, where given)
+#   check_drawn_marker ROW COL    the marker stays there, drawn, blinking by the terminal
 #   check_paced_blink ROW COL OWN the paced marker and OWN alternate there
-#   wait_marker ROW COL [CELL]    until the marker (or CELL) shows there
+#   wait_marker ROW COL [CELL]    until the marker (the cursor, or CELL) shows there
 #   add_new5_today                from the menu: a bill NEW of $5 on today
 #   write_dta LINE...             a data file of these bills, as the program writes it
 #   cli_run DATE ARGS...          the program's options in $E2E_WORK on DATE, outside
@@ -42,14 +44,17 @@ snap_text() {
     END { for (i = c; i < c + n; i++) printf "%s", (i in t) ? t[i] : " "; print "" }' "$E2E_META/snap"
 }
 
-# The cursor marker on a terminal with a blink attribute (the default
-# xterm-256color, tmux, screen): blinking by the terminal's own means, the
-# same in every capture. Where the terminal has none, the program blinks it
-# by its own pace: the paced marker and the cell's own character take turns.
+# The cursor marker. Where the terminal can show its own cursor (the
+# default xterm-256color, tmux, screen), the marker is that cursor, on view
+# on the marker's cell, and the cell shows its own character and colour.
+# Where it has no cursor to show but a blink attribute, the marker is drawn
+# over the cell, blinking by the terminal's own means, the same in every
+# capture. Where it has neither, the program blinks it by its own pace: the
+# paced marker and the cell's own character take turns.
 marker="ch=♦ fg=magenta bg=cyan bold=0 blink=1"
 paced_marker="ch=♦ fg=magenta bg=cyan bold=0 blink=0"
-# A capture in which the cell ROW, COL does not show the paced marker (with
-# the terminal's blink, the first one).
+# A capture in which the cell ROW, COL does not show the paced marker
+# (where the terminal shows the marker itself, the first one).
 snap_between_blinks() {
   local i
   for ((i = 0; i < 100; i++)); do
@@ -58,9 +63,28 @@ snap_between_blinks() {
   done
   e2e_fail "cell $1,$2 shows the marker in every capture"
 }
+# For about a second, in every look: the terminal's cursor on view on
+# ROW, COL, and the cell there showing OWN (where given), never a marker
+# drawn over it.
+check_marker() {
+  local row=$1 column=$2 own=${3:-} cell cursor i
+  for ((i = 0; i < 40; i++)); do
+    cursor=$(e2e_cursor)
+    if [[ $cursor != "$row $column" ]]; then
+      e2e_fail "the cursor is at \"$cursor\", not on view at $row $column"
+      return 1
+    fi
+    cell=$(e2e_cell "$row" "$column")
+    if [[ $cell == "ch=♦ "* || (-n $own && $cell != "$own") ]]; then
+      e2e_fail "cell $row,$column under the cursor shows \"$cell\"${own:+, not \"$own\"}"
+      return 1
+    fi
+    sleep 0.02
+  done
+}
 # The cell ROW, COL shows the blinking marker in every capture for about a
 # second: the terminal blinks it, the program does not.
-check_marker() {
+check_drawn_marker() {
   local row=$1 column=$2 cell i
   for ((i = 0; i < 40; i++)); do
     cell=$(e2e_cell "$row" "$column")
@@ -92,11 +116,16 @@ check_paced_blink() {
   ((saw_marker)) || e2e_fail "cell $row,$column never showed the marker"
   ((saw_own)) || e2e_fail "cell $row,$column never showed \"$own\""
 }
-# Until the marker (or CELL) shows at ROW, COL: the cursor has got there.
+# Until the marker shows at ROW, COL: the terminal's cursor on view there,
+# or with CELL (a drawn marker), the cell showing CELL.
 wait_marker() {
-  local i want=${3:-$marker}
+  local i
   for ((i = 0; i < 200; i++)); do
-    [[ $(e2e_cell "$1" "$2") == "$want" ]] && return 0
+    if [[ -n ${3:-} ]]; then
+      [[ $(e2e_cell "$1" "$2") == "$3" ]] && return 0
+    else
+      [[ $(e2e_cursor) == "$1 $2" ]] && return 0
+    fi
     sleep 0.02
   done
   e2e_fail "the marker never showed at $1,$2"

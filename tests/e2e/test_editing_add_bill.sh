@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The typical road, by pointing: menu 2, cursor mode, move to a day, add a
 # bill there, see it in its cell and in the totals, back to the menu, quit
-# with 0, and find the bill in the data file. On the way: the marker blinks.
+# with 0, and find the bill in the data file. On the way: the marker, the
+# terminal's cursor, with the cell under it readable.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -22,9 +23,9 @@ e2e_wait_for "      EDIT MODE       " || e2e_finish
 e2e_keys Right
 e2e_wait_for "PRESS 'A' to add a bill" || e2e_finish
 
-# The marker on the first digit of the top-left label, blinking over it by
-# the terminal's own blink.
-check_marker 4 4
+# The marker, the terminal's own cursor, on the first digit of the
+# top-left label, which shows as it is.
+check_marker 4 4 "ch=1 fg=white bg=blue bold=0 blink=0"
 
 # To 10 March: the third week, sixth column; the blank row under its label.
 e2e_keys Down Down Down Down Down Down Down Down Down
@@ -54,7 +55,7 @@ e2e_type Y
 e2e_wait_for "TOTAL DUE:   \$567.75" || e2e_finish
 e2e_wait_for "   CURSOR EDIT MODE   " || e2e_finish
 snap_between_blinks 15 59
-e2e_expect "the new bill, the marker on its A" "$(snap_text 15 58 10)" "W♦T \$75.25"
+e2e_expect "the new bill, the marker on its A (the cell its own)" "$(snap_text 15 58 10)" "WAT \$75.25"
 e2e_expect "the new bill's colour" "$(snap_cell 15 58)" "ch=W fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the new bill's amount colour" "$(snap_cell 15 67)" "ch=5 fg=yellow bg=blue bold=0 blink=0"
 e2e_expect "the rows below" "$(snap_text 16 58 10)" "          "

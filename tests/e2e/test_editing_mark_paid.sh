@@ -47,7 +47,7 @@ e2e_type Y
 e2e_wait_for "TOTAL DUE:   \$532.50" || e2e_finish
 e2e_wait_for "PRESS 'A' to add a bill" || e2e_finish
 snap_between_blinks 20 59
-e2e_expect "paid bill, the marker on its L" "$(snap_text 20 58 10)" "E♦  \$12.50"
+e2e_expect "paid bill, the marker on its L (the cell its own)" "$(snap_text 20 58 10)" "EL  \$12.50"
 e2e_expect "paid bill colour" "$(snap_cell 20 58)" "ch=E fg=cyan bg=blue bold=0 blink=0"
 e2e_expect "paid amount colour" "$(snap_cell 20 67)" "ch=0 fg=cyan bg=blue bold=0 blink=0"
 e2e_expect "other EL colour" "$(snap_cell 15 58)" "ch=E fg=yellow bg=blue bold=0 blink=0"

@@ -64,11 +64,12 @@ change_here() {
   e2e_keys Enter
   e2e_wait_for "IS THIS CORRECT: $question" || e2e_finish
   e2e_type Y
-  # The blinking marker stands over the line's seventh character.
-  local shown="${line:0:6}♦${line:7}"
-  e2e_wait_for "$shown" || e2e_finish
-  snap_between_blinks 20 $((column + 6))
-  e2e_expect "changed at column $column" "$(snap_text 20 "$column" 10)" "$shown"
+  # The marker, the terminal's cursor, stands on the line's seventh
+  # character, which the cell shows as it is.
+  e2e_wait_for "$line" || e2e_finish
+  check_marker 20 $((column + 6))
+  snap
+  e2e_expect "changed at column $column" "$(snap_text 20 "$column" 10)" "$line"
   e2e_expect "still unpaid at column $column" "$(snap_cell 20 "$column")" \
     "ch=${line:0:1} fg=yellow bg=blue bold=0 blink=0"
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A window made too small during cursor mode shows a clear message; made
-# 80x25 again it shows the same screen as before, the marker blinking where
-# it was, and the keys go on working.
+# A window made too small during cursor mode shows a clear message, the
+# cursor hidden; made 80x25 again it shows the same screen as before, the
+# marker (the terminal's cursor) where it was, and the keys go on working.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 e2e_init "$1"
@@ -12,8 +12,8 @@ cp -p "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/fixture.dta"
 MARKER=♦
 
 # Every row as its cells' characters and colours, taken while no paced
-# marker is on (the default terminal blinks the marker itself: it stays in
-# every capture, and in the rows). Blanks at a row's end and a blank's
+# marker is on (on the default terminal the marker is the terminal's cursor,
+# and the cells never show it). Blanks at a row's end and a blank's
 # foreground are left out: they do not show, and curses may clear a row's
 # end instead of writing its blanks.
 cells_without_paced_marker() {
@@ -38,31 +38,16 @@ for number, row in enumerate(rows, 1):
   return 1
 }
 
-# "ROW COL fg=.. bg=.. bold=.. blink=.." of every marker on the screen, taken
-# while it is on.
-markers() {
-  local i screen
+# Waits until the marker, the terminal's cursor, is on view at the place
+# given, then checks that no marker is drawn on the screen.
+expect_marker() {
+  local what=$1 want=$2 i
   for ((i = 0; i < 100; i++)); do
-    screen=$(e2e_screen_sgr)
-    if [[ $screen == *"$MARKER"* ]]; then
-      printf '%s\n' "$screen" | "$E2E_PYTHON" "$E2E_LIB_DIR/cells.py" dump |
-        sed -nE "s/^([0-9]+ [0-9]+) ch=$MARKER (fg=[^ ]+ bg=[^ ]+ bold=[01] blink=[01]).*/\1 \2/p"
-      return 0
-    fi
+    [[ $(e2e_cursor) == "$want" ]] && break
     sleep 0.03
   done
-  e2e_fail "the marker never showed"
-  return 1
-}
-
-# Waits until the marker blinks at the place given, then checks it is the
-# only one.
-expect_marker() {
-  local what=$1 want="$2 fg=magenta bg=cyan bold=0 blink=1" i
-  for ((i = 0; i < 50; i++)); do
-    [[ $(markers) == "$want" ]] && break
-  done
-  e2e_expect "$what" "$(markers)" "$want"
+  e2e_expect "$what" "$(e2e_cursor)" "$want"
+  [[ $(e2e_screen) != *"$MARKER"* ]] || e2e_fail "$what: a marker is drawn on the screen"
 }
 
 # The screen's text with the rows joined and runs of blanks made one.
@@ -91,6 +76,7 @@ for size in 60x20 79x24 80x23 30x10; do
   [[ $(joined_text) == *"$message"* ]] ||
     e2e_fail "at $size the screen does not read \"$message\": $(joined_text)"
   [[ $(e2e_screen) != *"$MARKER"* ]] || e2e_fail "the marker shows on the $size message"
+  e2e_expect "the cursor on the $size message" "$(e2e_cursor)" hidden
 
   e2e_resize 80 25
   e2e_wait_gone "needs a terminal" || continue

@@ -112,10 +112,11 @@ done
 
 # --- No colours: the states by attributes, the text exactly as in colour,
 # and no padding mark left on the screen after the exit. vt100 as the real
-# one was, 24 rows; vt220 at 25. ---
-for setup in "vt100 80x24 1" "vt220 80x25 0"; do
-  read -r term size up <<<"$setup"
-  fresh_start --term "$term" --size "$size"
+# one was, 24 rows; vt220 at 25; a colour terminal told NO_COLOR. ---
+for setup in "vt100 80x24 1" "vt220 80x25 0" "xterm-256color 80x25 0 NO_COLOR=1"; do
+  read -r term size up setting <<<"$setup"
+  fresh_start --term "$term" --size "$size" ${setting:+--env "$setting"}
+  term+=${setting:+ with $setting}
   e2e_wait_for "SELECT: 2" || continue
   e2e_expect "$term: the weekday in today's box" "$(e2e_cell $((12 - up)) 36)" \
     "ch=W fg=default bg=default bold=1 blink=0"

@@ -13,7 +13,9 @@ for entry in "-rwxr-xr-x ./usr/bin/duemark" \
   "-rw-r--r-- ./usr/share/man/man1/duemark.1.gz" \
   "-rw-r--r-- ./usr/share/doc/duemark/README.md" \
   "-rw-r--r-- ./usr/share/doc/duemark/copyright" \
-  "-rw-r--r-- ./usr/share/doc/duemark/changelog.gz"; do
+  "-rw-r--r-- ./usr/share/doc/duemark/changelog.gz" \
+  "-rw-r--r-- ./usr/share/bash-completion/completions/duemark" \
+  "-rw-r--r-- ./usr/share/zsh/vendor-completions/_duemark"; do
   grep -qxF -- "$entry" <<<"$contents" || fail "no $entry in the package:"$'\n'"$contents"
 done
 owners=$(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u)

@@ -7,7 +7,9 @@ required ones, apt, git, ca-certificates), the command's list, and all they
 depend on (Depends and Pre-Depends, not Recommends). In that root each tree
 the command makes is configured as the command configures it, every file
 the tree compiles is preprocessed, and every program it links has its
-libraries looked up. Whatever else this machine has installed stays out of
+libraries looked up. A tree that is packaged goes through cpack's Debian
+generator, on a stand-in program linked as the real one is, and the tools
+that check the package run on the result. Whatever else this machine has installed stays out of
 sight, so a package missing from a list fails here as on a fresh machine.
 
 The root lives in a private mount namespace (unshare, as root or in a user
@@ -47,7 +49,8 @@ TREES = {
                " cmake -S {src} -B {tree} -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUEMARK_TESTS=OFF"
                " -DDUEMARK_STATIC_RUNTIME=OFF",
 }
-# The commands that build, each with its list and the trees it makes. The
+# The commands that build, each with its list and the trees it makes (the
+# package tree is then packaged; test.sh also checks the package). The
 # others (.ci/run's list holds test.sh's, screenshot.sh builds nothing) run
 # programs only, which scripts/fresh-machine.sh tries on a real fresh root.
 COMMANDS = [
@@ -209,6 +212,11 @@ def make_root(root, paths):
             os.makedirs(root + "/etc", exist_ok=True)
             with open("/etc/" + name) as source, open(root + "/etc/" + name, "w") as copy:
                 copy.write(source.read())
+    # base-files' maintainer script links it; lintian asks it for the vendor.
+    origin = "/etc/dpkg/origins/default"
+    if os.path.islink(origin) and os.path.isdir(root + os.path.dirname(origin)) \
+            and not os.path.lexists(root + origin):
+        os.symlink(os.readlink(origin), root + origin)
     for folder in ("dev", "proc", "tmp"):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     mount("/dev", root + "/dev", flags=MS_BIND | MS_REC)
@@ -294,6 +302,32 @@ def configure(name):
     return [], [lambda e=e: preprocess(e) for e in compiles] + [lambda w=w: link(w) for w in links], summary
 
 
+def package(name, checked):
+    """cpack as scripts/package.sh runs it, in the configured tree, on the
+    program the link check made in the real one's place (so dpkg-shlibdeps,
+    strip and file have an ELF program to look at); with `checked`, the
+    package check's tools on the result. A failure, or None."""
+    tree, stage = f"/tmp/trees/{name}", f"/tmp/stage-{name}"
+    os.makedirs(f"{stage}/bin")
+    os.rename(f"/tmp/link-{name}-duemark", f"{stage}/bin/duemark")
+    done = run(["cpack", "-G", "DEB", "--config", f"{tree}/CPackConfig.cmake", "-B", f"/tmp/deb-{name}",
+                "-D", "CPACK_INSTALL_CMAKE_PROJECTS=", "-D", f"CPACK_INSTALLED_DIRECTORIES={stage};."])
+    debs = [f"/tmp/deb-{name}/{deb}" for deb in os.listdir(f"/tmp/deb-{name}") if deb.endswith(".deb")] \
+        if os.path.isdir(f"/tmp/deb-{name}") else []
+    if done.returncode != 0 or not debs:
+        return f"{name}: cpack -G DEB fails:\n{first_lines(done.stdout)}"
+    if not checked:
+        return None
+    # tests/package/check_deb.sh's tools; lintian's findings on a stand-in
+    # package do not matter here, only that it runs to the end.
+    for command in (["dpkg-deb", "--contents", debs[0]], ["mandoc", "-Tlint", f"{TOP}/docs/duemark.1"],
+                    ["lintian", "--fail-on", "none", debs[0]]):
+        done = run(command, "/tmp")
+        if done.returncode != 0:
+            return f"{name}: {' '.join(command)} fails (status {done.returncode}):\n{first_lines(done.stdout)}"
+    return None
+
+
 def inside(spec_file):
     with open(spec_file) as file:
         spec = json.load(file)
@@ -311,8 +345,12 @@ def inside(spec_file):
     with concurrent.futures.thread.ThreadPoolExecutor(spec["jobs"]) as pool:
         configured = list(pool.map(configure, spec["trees"]))
         checked = [pool.map(lambda check: check(), checks) for _, checks, _ in configured]
-        for (failures, _, summary), results in zip(configured, checked):
+        for tree, (failures, _, summary), results in zip(spec["trees"], configured, checked):
             failures += [result for result in results if result is not True]
+            if tree == "package" and not failures:
+                failure = package(tree, spec["check_package"])
+                failures += [failure] if failure else []
+                summary += "; cpack made its package" + (", checked" if spec["check_package"] else "")
             for failure in failures:
                 print("  FAIL " + failure)
             if not failures:
@@ -355,7 +393,8 @@ def main():
             os.mkdir(root)
             with open(spec, "w") as file:
                 json.dump({"root": root, "paths": package_paths(chosen, packages),
-                           "alternatives": links, "trees": trees, "jobs": jobs}, file)
+                           "alternatives": links, "trees": trees, "jobs": jobs,
+                           "check_package": command == "scripts/test.sh"}, file)
             heading = f"{command}: {list_name} ({len(wanted)} packages) with what they need " \
                       f"and a fresh machine has, {len(chosen)} packages"
             running.append((heading, subprocess.Popen(

@@ -127,6 +127,19 @@ for command in "${!script_packages[@]}"; do
   expect "$command: what to run again" "$(grep ' again:$' "$scratch/stderr")" \
     "Install them with this command, then run ${again% } again:"
 done
+# run.sh builds with JOBS parallel jobs, as test.sh does: a cmake that
+# records its words and fails the build, so nothing is started after it.
+mkdir -p "$scratch/cmake-bin"
+cat >"$scratch/cmake-bin/cmake" <<EOF
+#!$BASH
+echo "cmake \$*" >>"$log"
+[[ \$1 != --build ]]
+EOF
+chmod +x "$scratch/cmake-bin/cmake"
+: >"$log"
+(cd "$scratch" && JOBS=3 FAKE_UID=1000 DUEMARK_PACKAGES_ROOT=$full_root PATH=$scratch/cmake-bin:$bin:$tools \
+  "$BASH" "$top/scripts/run.sh" >/dev/null 2>&1)
+expect "run.sh with JOBS=3: the build" "$(grep -- '--build' "$log")" "cmake --build $top/build/release -j 3"
 expect "the quick tests need the run.sh packages" "${QUICK_TEST_PACKAGES[*]:0:${#RUN_PACKAGES[*]}}" \
   "${RUN_PACKAGES[*]}"
 

@@ -16,6 +16,7 @@
 #include "ledger/payment_record.h"
 #include "reports/bill_texts.h"
 #include "reports/calendar_export.h"
+#include "reports/due_formats.h"
 #include "reports/due_report.h"
 #include "support/harness.h"
 #include "support/fuzz_require.h"
@@ -30,6 +31,54 @@
 namespace duemark::test {
 
 namespace {
+
+// Well-formed UTF-8 (no overlong form, surrogate or code above U+10FFFF),
+// and no control byte but those `lineEnd` is made of.
+bool cleanText(std::string_view text, std::string_view lineEnd) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if ((byte < 0x20 || byte == 0x7F) &&
+          lineEnd.find(static_cast<char>(byte)) == std::string_view::npos)
+        return false;
+      ++i;
+      continue;
+    }
+    const int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC2 ? 1 : -1;
+    if (more < 0 || byte > 0xF4 || i + static_cast<std::size_t>(more) >= text.size()) return false;
+    char32_t code = byte & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return true;
+}
+
+// The fields of each CSV line (quotes taken as RFC 4180 has them): the
+// same count on every line, and every line ended.
+bool evenCsv(std::string_view text) {
+  std::size_t fields = 1, expected = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (ch == ',') ++fields;
+    if (ch == '\r') {
+      if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
+      if (expected == 0) expected = fields;
+      if (fields != expected) return false;
+      fields = 1;
+      ++i;
+    }
+  }
+  return !quoted && fields == 1 && !text.empty() && text.back() == '\n';
+}
 
 class NullStore : public DataStore {
  public:
@@ -111,6 +160,19 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   // event for every bill it does not count as left out, and its lines stay
   // within 75 octets.
   dueReport(table, today, kMaxDueDays, true);
+  // Its forms for programs: clean UTF-8 whatever the names hold, a CSV
+  // line for every bill with the header's fields.
+  std::string json, csv;
+  dueJson(table, today, kMaxDueDays, 100.0F, [&json](std::string_view piece) {
+    json += piece;
+    return true;
+  });
+  require(cleanText(json, "\n"), "the JSON report is clean UTF-8");
+  dueCsv(table, today, kMaxDueDays, {}, [&csv](std::string_view piece) {
+    csv += piece;
+    return true;
+  });
+  require(cleanText(csv, "\r\n") && evenCsv(csv), "the CSV report is clean and even");
   const CalendarExport calendar = exportCalendar(table, "19850305T120000Z", "1");
   std::size_t events = 0, outstanding = 0;
   for (const Bill& bill : table.rows)

@@ -530,6 +530,59 @@ TEST(CursesTerminal, ControlCodesAreDrawnAsGlyphsNeverSentRaw) {
   EXPECT_EQ(child.exitStatus(), 0);
 }
 
+// The cursor marker on a terminal that can show its cursor: the cursor on
+// the marker's cell, a blinking magenta block, the cell drawn as the model
+// has it; hidden again without a marker; its look put back at the end.
+TEST(CursesTerminal, TheMarkerIsTheTerminalsOwnCursorOnItsCell) {
+  const char* const kMarkerGlyph = "\xe2\x99\xa6";
+  PtyChild child([](int report) {
+    CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
+    const ScreenCells cells = modelWith("AB12");
+    std::deque<Keystroke> keys;
+    for (int index : {2, 3, -1}) {  // on "1", then on "2", then none
+      terminal.setBlinkingCell({index, Cell{4, 0xb5}});
+      terminal.present(cells);
+      say(report, "shown\n");
+      keys.clear();
+      while (keys.empty()) terminal.readInput(100, keys);
+    }
+    terminal.restore();
+    return 0;
+  });
+  const std::string look = "\x1b[1 q\x1b]12;magenta\x07";
+  child.waitReport("shown\n");
+  ASSERT_TRUE(child.waitOutput(look));
+  const std::string first = child.output();
+  EXPECT_NE(first.find("AB12"), std::string::npos) << "the cell under the cursor drawn as it is";
+  EXPECT_LT(first.rfind("\x1b[?25h"), first.find(look)) << "the look before the cursor shows";
+  // The move to the next cell: cursor motion alone (and the keypad mode
+  // curses turns on at its first read), no cell drawn again.
+  child.clearOutput();
+  child.type("x");
+  child.waitReport("shown\n");
+  std::string drawn = child.output();  // written before the report came
+  ASSERT_FALSE(drawn.empty()) << "the cursor did not move";
+  for (std::size_t csi; (csi = drawn.find("\x1b[")) != std::string::npos;) {
+    const std::size_t letter = drawn.find_first_not_of("0123456789;?", csi + 2);
+    drawn.erase(csi, letter == std::string::npos ? std::string::npos : letter - csi + 1);
+  }
+  for (std::size_t keypad; (keypad = drawn.find("\x1b=")) != std::string::npos;) {
+    drawn.erase(keypad, 2);
+  }
+  std::erase_if(drawn, [](char c) { return c == '\b' || c == '\r'; });
+  EXPECT_EQ(drawn, "") << "more than a cursor motion: " << child.output();
+  child.type("x");
+  child.waitReport("shown\n");
+  ASSERT_TRUE(child.waitOutput("\x1b[?25l")) << "the cursor not hidden without a marker";
+  child.type("x");
+  EXPECT_EQ(child.exitStatus(), 0);
+  const std::string& all = child.output();
+  EXPECT_EQ(all.find(kMarkerGlyph), std::string::npos) << "a marker drawn over the cell";
+  EXPECT_EQ(all.find(look), std::string::npos) << "the look sent again";
+  EXPECT_NE(all.find("\x1b[2 q\x1b]112\x07"), std::string::npos) << "the look not put back";
+}
+
 TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {
   PtyChild child(
       [](int report) {

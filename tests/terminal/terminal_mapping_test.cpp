@@ -63,6 +63,13 @@ TEST(TerminalColor, AttributeBytes) {
   }
 }
 
+// Any value but an empty one asks for no colours, "0" and "false" too.
+TEST(TerminalColor, NoColorSetAndNotEmpty) {
+  EXPECT_FALSE(colorsRefused(nullptr));
+  EXPECT_FALSE(colorsRefused(""));
+  for (const char* value : {"1", "0", "false", " "}) EXPECT_TRUE(colorsRefused(value)) << value;
+}
+
 struct CharacterCase {
   char32_t typed;
   KeyAction action;
