@@ -16,8 +16,8 @@ std::string id(const FileId& file) {
 template <typename T>
 std::optional<T> number(std::string_view digits) {
   unsigned long long value = 0;
-  const auto [end, error] = std::from_chars(digits.begin(), digits.end(), value);
-  if (error != std::errc() || end != digits.end() ||
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() ||
       value > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
     return std::nullopt;
   }
