@@ -7,7 +7,8 @@
 # over 10,000 payments, start to exit, the bills' cases in turn with the
 # floor program (bench/floor_report.c) once it is shown to write the same
 # bytes; --publish of 1,000 bills to a local radicale, the first time and
-# after one change.
+# after one change; --sync of 1,000 bills with nothing changed and with 10
+# ticks to take back.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -63,6 +64,7 @@ mkdir "$work/cli/payments"
 "$build/bench/cli_measure" "$build/duemark" "$work/cli" --runs "$cli_runs" \
   --floor "$build/bench/floor_report" >>"$work/program.tsv"
 "$top/bench/publish_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
+"$top/bench/sync_measure.sh" "$build/duemark" "$publish_runs" >>"$work/program.tsv"
 "$build/bench/page_bench" --benchmark_filter='BM_LoadAndDraw/.*/1$' \
   --benchmark_min_time="$bench_min_time" --benchmark_format=csv >"$work/page.csv" 2>/dev/null
 

@@ -12,7 +12,7 @@
 #include "app/saving.h"
 #include "console/number_format.h"
 #include "console/terminal_text.h"
-#include "dates/date_entry_field.h"
+#include "dates/date_parser.h"
 #include "reports/due_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"

@@ -26,7 +26,8 @@ enum LongOnly {
   kEvery,
   kTimes,
   kFormat,
-  kBalance
+  kBalance,
+  kSync
 };
 
 constexpr option kOptions[] = {
@@ -38,6 +39,7 @@ constexpr option kOptions[] = {
     {"paid", optional_argument, nullptr, kPaid},
     {"publish", required_argument, nullptr, kPublish},
     {"remind", required_argument, nullptr, kRemind},
+    {"sync", required_argument, nullptr, kSync},
     {"version", no_argument, nullptr, 'V'},
     {"add", no_argument, nullptr, kAdd},
     {"every", required_argument, nullptr, kEvery},
@@ -87,7 +89,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   bool help = false, version = false, remind = false;
   // The reports asked for: only one may be. Each kind once, in the order
   // typed, for the message that names the first two.
-  bool due = false, paid = false, exported = false, publish = false;
+  bool due = false, paid = false, exported = false, publish = false, sync = false;
   std::vector<std::string> reports;
   const auto asked = [&reports](std::string name) {
     if (std::find(reports.begin(), reports.end(), name) == reports.end())
@@ -160,15 +162,18 @@ CommandLine parseCommandLine(int argc, char** argv) {
                        std::to_string(kMaxRemindDays) + ", not " + quotedText(optarg));
         break;
       case kPublish:
-        publish = true;
-        asked("--publish");
+      case kSync: {
+        const char* name = option == kPublish ? "--publish" : "--sync";
+        (option == kPublish ? publish : sync) = true;
+        asked(name);
         line.publishUrl = optarg;
         // The publisher reads the URL whole; the scheme is checked here so
         // that a slip is said the way the other options' are.
         if (!isWebAddress(line.publishUrl))
-          return error("--publish needs an http:// or https:// URL, not " +
+          return error(std::string(name) + " needs an http:// or https:// URL, not " +
                        quotedText(withoutPassword(line.publishUrl)));
         break;
+      }
       case kCacert:
         line.caFile = optarg;
         if (line.caFile.empty()) return error("the --cacert file name is empty");
@@ -183,8 +188,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         } else if (std::strcmp(optarg, "csv") == 0) {
           line.reportFormat = CommandLine::ReportFormat::Csv;
         } else {
-          return error("unknown report format " + quotedText(optarg) +
-                       " (only 'json' and 'csv')");
+          return error("unknown report format " + quotedText(optarg) + " (only 'json' and 'csv')");
         }
         break;
       case kBalance: {
@@ -232,8 +236,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (add) {
-    if (due || paid || exported || publish)
-      return error("--add cannot be used with --due, --paid, --export or --publish");
+    if (due || paid || exported || publish || sync)
+      return error("--add cannot be used with --due, --paid, --export, --publish or --sync");
     const Result read = readAddRequest(argv + optind, argc - optind, every, times, line.add);
     if (!read.ok()) return error(read.message());
   } else if (every != nullptr || times != nullptr) {
@@ -250,9 +254,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     return error(first + " and " + second + " cannot be used together");
   }
-  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) && !publish)
-    return error("--remind is only for --export=ics and --publish");
-  if (!line.caFile.empty() && !publish) return error("--cacert is only for --publish");
+  if (remind && !(exported && line.exportFormat == CommandLine::ExportFormat::Calendar) &&
+      !publish && !sync)
+    return error("--remind is only for --export=ics, --publish and --sync");
+  if (!line.caFile.empty() && !publish && !sync)
+    return error("--cacert is only for --publish and --sync");
   if (format && !due && !paid) return error("--format is only for --due and --paid");
   if (paid && line.reportFormat == CommandLine::ReportFormat::Csv)
     return error("--format=csv is only for --due; --paid takes --format=json");
@@ -270,6 +276,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.action = CommandLine::Action::Export;
   else if (publish)
     line.action = CommandLine::Action::Publish;
+  else if (sync)
+    line.action = CommandLine::Action::Sync;
   else if (add)
     line.action = CommandLine::Action::Add;
   return line;

@@ -16,7 +16,7 @@ namespace duemark {
 inline constexpr int kMaxDays = kMaxDueDays;
 
 struct CommandLine {
-  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Add, Error };
+  enum class Action { Screen, Help, Version, Due, Paid, Export, Publish, Sync, Add, Error };
   Action action = Action::Screen;
   enum class ExportFormat { Calendar, Journal } exportFormat = ExportFormat::Calendar;
   // --format=json or csv, for --due (and json for --paid): for programs.
@@ -24,10 +24,10 @@ struct CommandLine {
   std::optional<float> balance;  // --balance=AMOUNT, for --due: the money on hand
   int dueDays = kDefaultDueDays;
   int paidDays = kDefaultPaidDays;
-  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics and --publish
+  int remindDays = kDefaultRemindDays;  // --remind=DAYS, for --export=ics, --publish, --sync
   std::string directory;                // -C DIR; empty: the current directory
-  std::string publishUrl;               // --publish=URL
-  std::string caFile;                   // --cacert=FILE, for --publish
+  std::string publishUrl;               // --publish=URL or --sync=URL
+  std::string caFile;                   // --cacert=FILE, for --publish and --sync
   Result error;                         // for Error: why the words cannot be run
   AddRequest add;                       // for Add
 };

@@ -25,6 +25,7 @@
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
+#include "app/sync_command.h"
 #include "console/terminal_text.h"
 #include "ledger/data_file.h"
 #include "reports/ledger_reading.h"
@@ -49,6 +50,7 @@ constexpr const char* kHelp =
     "       duemark [-C DIR] --due[=DAYS] [--balance=AMOUNT] [--format=json|csv]\n"
     "       duemark [-C DIR] --paid[=DAYS] --format=json\n"
     "       duemark [-C DIR] --publish=URL [--remind=DAYS] [--cacert=FILE]\n"
+    "       duemark [-C DIR] --sync=URL [--remind=DAYS] [--cacert=FILE]\n"
     "       duemark [-C DIR] --add NAME AMOUNT DATE [--every=RULE --times=N]\n"
     "Keeps a record of unpaid bills in DUEMARK.DTA in the current directory and\n"
     "shows them on a four-week calendar in a full-screen 80x25 colour terminal.\n"
@@ -68,13 +70,18 @@ constexpr const char* kHelp =
     "                       iCalendar file, an all-day event per bill with an\n"
     "                       alarm three days before it is due; a bill paid in the\n"
     "                       last 31 days as its event, cancelled\n"
-    "      --remind=DAYS    with --export=ics or --publish: each alarm DAYS days\n"
-    "                       before the due day (0 to 60; 0: no alarms)\n"
+    "      --remind=DAYS    with --export=ics, --publish or --sync: each alarm DAYS\n"
+    "                       days before the due day (0 to 60; 0: no alarms)\n"
     "      --export=ledger  write the payments as a journal for hledger or ledger\n"
     "      --publish=URL    mirror the --export=ics events into the CalDAV calendar\n"
     "                       at URL, changing and deleting only the events it made;\n"
     "                       the login comes from ~/.netrc (or the file $NETRC names)\n"
-    "      --cacert=FILE    with --publish: trust the authority in FILE (PEM)\n"
+    "      --sync=URL       keep the bills as the CalDAV task list at URL: a task\n"
+    "                       ticked there pays its bill here (recorded and saved\n"
+    "                       first, when it still says what the bill says), then\n"
+    "                       the list is brought up to date\n"
+    "      --cacert=FILE    with --publish or --sync: trust the authority in FILE\n"
+    "                       (PEM)\n"
     "      --add NAME AMOUNT DATE\n"
     "                       add a bill (NAME 1 to 3 letters, AMOUNT up to six digits\n"
     "                       and one point, DATE as YYYY-MM-DD or as the date field\n"
@@ -87,10 +94,11 @@ constexpr const char* kHelp =
     "  -V, --version        show the version and exit\n"
     "\n"
     "--due, --paid, --export and --publish leave the terminal alone and may run\n"
-    "beside the full screen; --add takes the directory's lock, so it is refused\n"
-    "(status 1) while the full screen runs there. Exit status: 0; 1 when --due\n"
-    "lists a bill past due (due today or earlier) or its balance goes below zero,\n"
-    "a --publish request failed or --add cannot add; 2 on an error.\n"
+    "beside the full screen; --add and --sync take the directory's lock, so they\n"
+    "are refused (status 1) while the full screen runs there. Exit status: 0; 1\n"
+    "when --due lists a bill past due (due today or earlier) or its balance goes\n"
+    "below zero, a --publish or --sync request failed, a --sync tick no longer\n"
+    "matches its bill or --add cannot add; 2 on an error.\n"
     "\n"
     "Without -C, a DUEMARK_DIR that is set and not empty names the directory to\n"
     "work in, for the full screen and every option.\n"
@@ -111,6 +119,8 @@ constexpr const char* kHelp =
     "  export DUEMARK_DIR=~/bills          in ~/.profile: those bills from anywhere\n"
     "  duemark --publish=https://dav.example.net/alice/bills/\n"
     "                                      the bills on a CalDAV calendar\n"
+    "  duemark --sync=https://dav.example.net/alice/bill-tasks/\n"
+    "                                      paid from the phone: a task list\n"
     "  duemark --add RNT 450 2027-01-31 --every=month --times=12\n"
     "                                      a year of rent, 31 Jan, 28 Feb, 31 Mar...\n"
     "\n"
@@ -150,7 +160,8 @@ int runUnguarded(int argc, char** argv) {
   }
   // A relative --cacert names a file from where the program was started.
   std::string startDirectory;
-  if (line.action == CommandLine::Action::Publish) startDirectory = currentDirectory();
+  if (line.action == CommandLine::Action::Publish || line.action == CommandLine::Action::Sync)
+    startDirectory = currentDirectory();
   // Before the lock and the read, so that both happen in DIR. Opened first,
   // so a directory that cannot be read is refused here too, not later as a
   // lock on ".".
@@ -178,6 +189,8 @@ int runUnguarded(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::Publish)
     return runPublisher(line.publishUrl, line.caFile, line.remindDays, startDirectory);
+  if (line.action == CommandLine::Action::Sync)
+    return runSyncCommand(line.publishUrl, line.caFile, line.remindDays, startDirectory);
   if (line.action == CommandLine::Action::Add) return runAddCommand(line.add);
 
   // A run told no directory that finds no bills is likely a first one.

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "system/failure.h"
 
@@ -24,29 +23,42 @@ std::string folderOf(const std::string& path) {
 
 // Plain POSIX calls rather than std::filesystem, which would bring a
 // megabyte of the static C++ runtime into the full screen's program.
-int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
-                 const std::string& startDirectory) {
+Result findPublisher(std::string& path) {
   // The program's own file, never a PATH search.
   char self[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) {
-    return fail(2, std::string("cannot find this program's own file: ") + std::strerror(errno));
-  }
+  if (length <= 0)
+    return Result::failure(std::string("cannot find this program's own file: ") +
+                           std::strerror(errno));
   const std::string folder = folderOf(std::string(self, static_cast<std::size_t>(length)));
-  std::string publisher = folder + "/duemark-publish";
-  if (::access(publisher.c_str(), X_OK) != 0)
-    publisher = folderOf(folder) + "/libexec/duemark/duemark-publish";
+  path = folder + "/duemark-publish";
+  if (::access(path.c_str(), X_OK) != 0)
+    path = folderOf(folder) + "/libexec/duemark/duemark-publish";
+  return {};
+}
 
-  std::string cacert;
+std::vector<std::string> publisherArguments(const std::string& url, const std::string& caFile,
+                                            int remindDays, const std::string& startDirectory,
+                                            int syncFd) {
+  std::vector<std::string> arguments{"duemark-publish"};
+  if (syncFd >= 0) arguments.push_back("--sync-fd=" + std::to_string(syncFd));
+  arguments.push_back("--remind=" + std::to_string(remindDays));
   if (!caFile.empty())
-    cacert = "--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile);
-  std::string remind = "--remind=" + std::to_string(remindDays);
-  std::vector<char*> arguments{const_cast<char*>("duemark-publish"), remind.data()};
-  if (!cacert.empty()) arguments.push_back(cacert.data());
-  arguments.push_back(const_cast<char*>(url.c_str()));
-  arguments.push_back(nullptr);
+    arguments.push_back("--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile));
+  arguments.push_back(url);
+  return arguments;
+}
+
+int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
+                 const std::string& startDirectory) {
+  std::string publisher;
+  if (const Result found = findPublisher(publisher); !found.ok()) return fail(2, found.message());
+  std::vector<std::string> arguments = publisherArguments(url, caFile, remindDays, startDirectory);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
   std::fflush(nullptr);
-  ::execv(publisher.c_str(), arguments.data());
+  ::execv(publisher.c_str(), pointers.data());
   return fail(2, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
 }
 

@@ -32,14 +32,15 @@ inline constexpr bool isSeparatorRow(int row) { return (row - 3) % kWeekHeight =
 // (label column + 6). Columns are kept with their halves.
 inline constexpr float kNameHalfOffset = 0.5f;
 inline constexpr float kAmountHalfOffset = 6.0f;
-inline constexpr float kCursorColumnStep = kAmountHalfOffset - kNameHalfOffset;  // left or right
-inline constexpr float kFirstCursorColumn = kLabelColumns[0] + kNameHalfOffset;
-inline constexpr float kLastCursorColumn = kLabelColumns[6] + kAmountHalfOffset;
+// One move left or right.
+inline constexpr float kCursorHalfColumnStep = kAmountHalfOffset - kNameHalfOffset;
+inline constexpr float kFirstCursorHalfColumn = kLabelColumns[0] + kNameHalfOffset;
+inline constexpr float kLastCursorHalfColumn = kLabelColumns[6] + kAmountHalfOffset;
 
 // True on an amount half: a label column plus the offset.
-inline bool isAmountHalf(float cursorColumn) {
+inline bool isAmountHalf(float cursorHalfColumn) {
   const float cells =
-      (cursorColumn - kAmountHalfOffset - kLabelColumns[0]) / static_cast<float>(kCellWidth);
+      (cursorHalfColumn - kAmountHalfOffset - kLabelColumns[0]) / static_cast<float>(kCellWidth);
   return std::floor(cells) == cells;
 }
 
@@ -49,8 +50,8 @@ inline int labelRowOf(int cursorRow) {
       static_cast<float>(cursorRow - kFirstCellRow) / static_cast<float>(kWeekHeight);
   return kFirstCellRow + kWeekHeight * static_cast<int>(std::floor(weeks));
 }
-inline int labelColumnOf(float cursorColumn) {
-  const float cells = (cursorColumn - kLabelColumns[0]) / static_cast<float>(kCellWidth);
+inline int labelColumnOf(float cursorHalfColumn) {
+  const float cells = (cursorHalfColumn - kLabelColumns[0]) / static_cast<float>(kCellWidth);
   return kLabelColumns[0] + kCellWidth * static_cast<int>(std::floor(cells));
 }
 

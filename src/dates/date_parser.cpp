@@ -78,4 +78,12 @@ ParsedDate parseDate(std::string_view entryText, bool dayFirstOrder) {
   return ParsedDate{true, CalendarDate{wholeMonth, static_cast<int>(day), wholeYear}, {}};
 }
 
+ParsedDate parseFieldDate(std::string_view text) {
+  for (const char ch : text)
+    if (compareText(std::string_view(&ch, 1), " ") < 0 ||
+        compareText(std::string_view(&ch, 1), "z") > 0)
+      return refuse(kInvalidDate);
+  return parseDate(text, text.find('.') != std::string_view::npos);
+}
+
 }  // namespace duemark

@@ -23,4 +23,9 @@ struct ParsedDate {
 // dayFirstOrder: a date of three numbers reads as day, month, year.
 ParsedDate parseDate(std::string_view entryText, bool dayFirstOrder);
 
+// A whole text read as the date entry field reads it when it is typed and
+// Enter pressed: any character from the space to "z" (other keys the field
+// refuses, so the text is refused), and a "." anywhere for day first.
+ParsedDate parseFieldDate(std::string_view text);
+
 }  // namespace duemark

@@ -1,7 +1,7 @@
 #include "editing/cursor_commands.h"
 
 #include "editing/bill_changes.h"
-#include "editing/cursor_mode.h"
+#include "editing/cursor_read_back.h"
 #include "editing/edit_keys.h"
 #include "editing/prompt_fields.h"
 #include "editing/shown_bill.h"

@@ -1,16 +1,15 @@
 #include "editing/cursor_mode.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "calendar/page_layout.h"
-#include "console/number_format.h"
-#include "dates/date_parser.h"
 #include "editing/cursor_commands.h"
+#include "editing/cursor_read_back.h"
 #include "editing/edit_keys.h"
 #include "editing/page_view.h"
 #include "editing/repeat_command.h"
-#include "editing/shown_bill.h"
 
 namespace duemark {
 
@@ -23,14 +22,10 @@ namespace {
 
 constexpr std::string_view kFirstKeyPrompt =
     "MOVE CURSOR to due date or bill  OR PRESS 'K' for keyboard   OR 'Q' to quit.";
-// The hint at the end of the prompt's "PRESS '": what the key under the cursor does.
-constexpr int kHintColumn = 44;
 constexpr int kMarkerCode = 4;
 constexpr int kMarkerForeground = 5, kMarkerBackground = 3;
 // The marker with the attribute's blink bit, for a terminal that blinks it.
 constexpr Cell kBlinkingMarker{kMarkerCode, 128 + 16 * kMarkerBackground + kMarkerForeground};
-
-int screenColumn(const CursorState& cursor) { return roundToInteger(cursor.cursorColumn); }
 
 // Where the cursor pass stands once its key (if any) has been read.
 enum class Pass { Idle, Key, Stop };
@@ -41,7 +36,7 @@ enum class Pass { Idle, Key, Stop };
 Pass blinkPass(EditSession& s, MouseEvent& mouse) {
   TextConsole& c = s.console;
   const bool terminalBlinks = c.terminalBlinks();
-  const int row = s.cursor.cursorRow, column = screenColumn(s.cursor);
+  const int row = s.cursor.cursorRow, column = cursorScreenColumn(s.cursor);
   writeAt(s, kModeRow, kModeColumn, kColorPlain, "   CURSOR EDIT MODE   ");
   if (terminalBlinks) c.showBlinking(row, column, kBlinkingMarker);
   s.lastKey = c.pollKey(mouse);  // else the cell's own character is on view meanwhile
@@ -68,7 +63,7 @@ bool placeCursor(EditSession& s, const MouseEvent& mouse) {
   const std::optional<CursorPlace> place = cursorPlaceAt(mouse.row, mouse.column);
   if (!place) return false;
   s.cursor.cursorRow = place->row;
-  s.cursor.cursorColumn = place->column;
+  s.cursor.cursorHalfColumn = place->halfColumn;
   readUnderCursor(s);
   return true;
 }
@@ -111,7 +106,7 @@ NextScreen enterCursorMode(EditSession& s) {
     c.beep();
   }
   s.cursor.cursorRow = kFirstCellRow;
-  s.cursor.cursorColumn = kFirstCursorColumn;
+  s.cursor.cursorHalfColumn = kFirstCursorHalfColumn;
   readUnderCursor(s);
   return c.stopped() ? NextScreen::End : NextScreen::CursorLoop;
 }
@@ -163,8 +158,8 @@ NextScreen cursorKeyLoop(EditSession& s) {
 void moveCursor(EditSession& s, char scanCharacter) {
   CursorState& cur = s.cursor;
   const bool canUp = cur.cursorRow > kFirstCellRow, canDown = cur.cursorRow < kLastCellRow;
-  const bool canLeft = cur.cursorColumn > kFirstCursorColumn,
-             canRight = cur.cursorColumn < kLastCursorColumn;
+  const bool canLeft = cur.cursorHalfColumn > kFirstCursorHalfColumn,
+             canRight = cur.cursorHalfColumn < kLastCursorHalfColumn;
   int rowStep = 0;
   float columnStep = 0;
   auto step = [&](bool allowed, int rows, float columns) {
@@ -174,15 +169,32 @@ void moveCursor(EditSession& s, char scanCharacter) {
     }
   };
   switch (static_cast<std::uint8_t>(scanCharacter)) {
-    case scan::kUp: step(canUp, -1, 0); break;
-    case scan::kDown: step(canDown, +1, 0); break;
-    case scan::kLeft: step(canLeft, 0, -kCursorColumnStep); break;
-    case scan::kRight: step(canRight, 0, +kCursorColumnStep); break;
-    case scan::kHome: step(canUp && canLeft, -1, -kCursorColumnStep); break;
-    case scan::kPgUp: step(canUp && canRight, -1, +kCursorColumnStep); break;
-    case scan::kPgDn: step(canDown && canRight, +1, +kCursorColumnStep); break;
-    case scan::kEnd: step(canDown && canLeft, +1, -kCursorColumnStep); break;
-    default: break;
+    case scan::kUp:
+      step(canUp, -1, 0);
+      break;
+    case scan::kDown:
+      step(canDown, +1, 0);
+      break;
+    case scan::kLeft:
+      step(canLeft, 0, -kCursorHalfColumnStep);
+      break;
+    case scan::kRight:
+      step(canRight, 0, +kCursorHalfColumnStep);
+      break;
+    case scan::kHome:
+      step(canUp && canLeft, -1, -kCursorHalfColumnStep);
+      break;
+    case scan::kPgUp:
+      step(canUp && canRight, -1, +kCursorHalfColumnStep);
+      break;
+    case scan::kPgDn:
+      step(canDown && canRight, +1, +kCursorHalfColumnStep);
+      break;
+    case scan::kEnd:
+      step(canDown && canLeft, +1, -kCursorHalfColumnStep);
+      break;
+    default:
+      break;
   }
   // A separator row is never a cursor row: jump over it into the next week.
   if (rowStep != 0 && isSeparatorRow(cur.cursorRow + rowStep)) rowStep *= 2;
@@ -191,51 +203,8 @@ void moveCursor(EditSession& s, char scanCharacter) {
     return;
   }
   cur.cursorRow += rowStep;
-  cur.cursorColumn += columnStep;
+  cur.cursorHalfColumn += columnStep;
   readUnderCursor(s);
-}
-
-void readUnderCursor(EditSession& s) {
-  CursorState& cur = s.cursor;
-  const int column = screenColumn(cur);
-  cur.cursorChar = s.console.charAt(cur.cursorRow, column);
-  cur.cursorColor = attributeForeground(s.console.attributeAt(cur.cursorRow, column));
-
-  if (canTakeNewBill(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintAdd, "A' to add a bill");
-  } else if (onBillAmount(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintChange, "C' to chg $ amt ");
-  } else if (onBill(cur)) {
-    writeAt(s, kPromptRow, kHintColumn, kHintDelete, "D' to del a bill");
-  }
-}
-
-bool readCellDate(EditSession& s) {
-  const CursorState& cur = s.cursor;
-  s.labelRow = labelRowOf(cur.cursorRow);
-  s.labelColumn = labelColumnOf(cur.cursorColumn);
-  std::string label;
-  for (int i = 0; i < 10; ++i) label += static_cast<char>(s.console.charAt(s.labelRow, s.labelColumn + i));
-  // The parser never writes here: a label that is no date (a year outside
-  // the calendar's too) is only refused.
-  const ParsedDate parsed = parseDate(label, false);
-  if (!parsed.ok) return false;
-  s.workDate = parsed.date;
-  return true;
-}
-
-void readBillLine(EditSession& s) {
-  std::string columns;
-  for (int i = 0; i < kLineNameColumns + kLineAmountColumns; ++i)
-    columns += static_cast<char>(s.console.charAt(s.cursor.cursorRow, s.labelColumn + i));
-  ShownBill shown = readShownBill(columns);
-  s.enteredName = std::move(shown.name);
-  s.enteredAmount = shown.amount;
-}
-
-int findBillUnderCursor(const EditSession& s) {
-  return findDrawnBill(s.bills, s.workDate, s.cursor.cursorRow - s.labelRow, s.today,
-                       ShownBill{s.enteredName, s.enteredAmount});
 }
 
 }  // namespace duemark

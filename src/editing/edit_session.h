@@ -8,7 +8,7 @@
 #include "calendar/page_layout.h"
 #include "console/text_console.h"
 #include "dates/calendar_date.h"
-#include "dates/date_entry_field.h"
+#include "editing/date_entry_field.h"
 #include "ledger/bill_table.h"
 
 namespace duemark {
@@ -22,7 +22,9 @@ enum class FieldResult { Done, Abandon };
 
 struct CursorState {
   int cursorRow = kFirstCellRow;
-  float cursorColumn = kFirstCursorColumn;  // halves; the screen column is roundToInteger of it
+  // A column kept with its half (see kNameHalfOffset); the screen column
+  // is roundToInteger of it.
+  float cursorHalfColumn = kFirstCursorHalfColumn;
   int cursorChar = 32;
   int cursorColor = kColorPlain;
 };

@@ -50,9 +50,9 @@ std::optional<CursorPlace> cursorPlaceAt(int row, int column) {
   const int cell = std::min((column - kFrameLeftColumn) / kCellWidth, 6);
   const int labelColumn = kLabelColumns[cell];
   const bool left = column - labelColumn <= 3;
-  const float cursorColumn =
+  const float cursorHalfColumn =
       static_cast<float>(labelColumn) + (left ? kNameHalfOffset : kAmountHalfOffset);
-  return CursorPlace{cursorRow, cursorColumn};
+  return CursorPlace{cursorRow, cursorHalfColumn};
 }
 
 }  // namespace duemark

@@ -19,7 +19,7 @@ bool turnPage(EditSession& s, int weeks);
 
 struct CursorPlace {
   int row;
-  float column;  // with halves, as CursorState::cursorColumn
+  float halfColumn;  // as CursorState::cursorHalfColumn
 };
 
 // The cursor position nearest a click on screen row and column: the cursor

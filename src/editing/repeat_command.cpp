@@ -6,7 +6,7 @@
 #include "console/number_format.h"
 #include "editing/bill_changes.h"
 #include "editing/cursor_commands.h"
-#include "editing/cursor_mode.h"
+#include "editing/cursor_read_back.h"
 #include "editing/edit_keys.h"
 #include "editing/keyboard_mode.h"
 #include "editing/prompt_fields.h"

@@ -85,6 +85,9 @@ struct alignas(8) Bill {
   // The due date's slot, when the stored numbers form a real date in
   // 1980-2079; else kNoDaySlot.
   DaySlot dueDay = kNoDaySlot;
+  // The day a payment made elsewhere (a task ticked on a phone) was made,
+  // for its record; kNoDaySlot: the day the save records it.
+  DaySlot paidDay = kNoDaySlot;
   float amount = 0;  // > 0 outstanding, < 0 paid, 0 neither
   // As read: a hand-edited file may hold anything here. A bill's date never
   // changes once it is made, so its due day is worked out then.

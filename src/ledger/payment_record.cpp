@@ -153,7 +153,8 @@ std::string paymentLines(const BillTable& table, const CalendarDate& today,
   std::string out;
   for (const std::size_t row : rows) {
     const Bill& bill = table.rows[row];
-    Payment payment{today, std::nullopt, std::string(bill.name), {}, 0, {}};
+    const CalendarDate paidOn = bill.paidDay != kNoDaySlot ? dateOfSlot(bill.paidDay) : today;
+    Payment payment{paidOn, std::nullopt, std::string(bill.name), {}, 0, {}};
     // The amount before it was marked paid, as the data file would write it.
     payment.amount = trimmed(numberText(std::fabs(bill.amount)));
     if (bill.hasRealDate()) {

@@ -6,7 +6,7 @@
 
 namespace duemark {
 
-inline bool sameLetters(std::string_view a, std::string_view b) {
+inline bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
   const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

@@ -91,25 +91,25 @@ std::optional<SoleComponent> soleComponent(std::string_view calendarData,
     const std::string_view value = std::string_view(line).substr(colon + 1);
     std::string_view name = std::string_view(line).substr(0, colon);
     name = name.substr(0, name.find(';'));
-    if (sameLetters(name, "BEGIN")) {
+    if (equalIgnoringAsciiCase(name, "BEGIN")) {
       if (open.empty()) {
-        others |= !sameLetters(value, "VCALENDAR");
+        others |= !equalIgnoringAsciiCase(value, "VCALENDAR");
       } else if (open.size() == 1) {
-        if (sameLetters(value, component)) {
+        if (equalIgnoringAsciiCase(value, component)) {
           ++components;
         } else {
-          others |= !sameLetters(value, "VTIMEZONE");
+          others |= !equalIgnoringAsciiCase(value, "VTIMEZONE");
         }
       }
       open.emplace_back(value);
-    } else if (sameLetters(name, "END")) {
-      if (open.empty() || !sameLetters(open.back(), value)) return std::nullopt;
+    } else if (equalIgnoringAsciiCase(name, "END")) {
+      if (open.empty() || !equalIgnoringAsciiCase(open.back(), value)) return std::nullopt;
       open.pop_back();
-    } else if (open.size() == 2 && sameLetters(open.back(), component)) {
-      if (sameLetters(name, "UID")) {
+    } else if (open.size() == 2 && equalIgnoringAsciiCase(open.back(), component)) {
+      if (equalIgnoringAsciiCase(name, "UID")) {
         ++uids;
         found.uid = value;
-      } else if (sameLetters(name, kDigestProperty) && found.digest.empty()) {
+      } else if (equalIgnoringAsciiCase(name, kDigestProperty) && found.digest.empty()) {
         found.digest = value;
       }
     }

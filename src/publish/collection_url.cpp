@@ -14,8 +14,8 @@ namespace {
 
 // The default port of a scheme this program speaks, 0 for any other.
 int defaultPort(std::string_view scheme) {
-  if (sameLetters(scheme, "http")) return 80;
-  if (sameLetters(scheme, "https")) return 443;
+  if (equalIgnoringAsciiCase(scheme, "http")) return 80;
+  if (equalIgnoringAsciiCase(scheme, "https")) return 443;
   return 0;
 }
 
@@ -51,7 +51,8 @@ std::optional<std::string_view> pathOnServer(std::string_view href, const Collec
     return href;
   }
   const std::size_t scheme = href.find("://");
-  if (scheme == std::string_view::npos || !sameLetters(href.substr(0, scheme), collection.scheme))
+  if (scheme == std::string_view::npos ||
+      !equalIgnoringAsciiCase(href.substr(0, scheme), collection.scheme))
     return std::nullopt;
   std::string_view rest = href.substr(scheme + 3);
   const std::size_t pathAt = rest.find_first_of("/?#");
@@ -68,7 +69,8 @@ std::optional<std::string_view> pathOnServer(std::string_view href, const Collec
   const std::string_view host = authority.substr(0, colon);
   const int port = colon == std::string_view::npos ? defaultPort(collection.scheme)
                                                    : portNumber(authority.substr(colon + 1));
-  if (!sameLetters(host, collection.host) || port != collection.port) return std::nullopt;
+  if (!equalIgnoringAsciiCase(host, collection.host) || port != collection.port)
+    return std::nullopt;
   if (pathAt == std::string_view::npos || rest[pathAt] != '/') return std::nullopt;
   return rest.substr(pathAt);
 }

@@ -56,7 +56,7 @@ std::size_t onHeader(char* data, std::size_t, std::size_t size, void* user) {
     const std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
     response.reason = reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
     response.etag.clear();
-  } else if (sameLetters(line.substr(0, 5), "etag:")) {
+  } else if (equalIgnoringAsciiCase(line.substr(0, 5), "etag:")) {
     std::string_view value = line.substr(5);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
       value.remove_prefix(1);

@@ -1,6 +1,7 @@
-// duemark-publish --remind=DAYS [--cacert=FILE] URL: run by `duemark --publish`, which
-// has checked the options and changed to the data file's directory; a
-// program of its own so that the full screen links no network code.
+// duemark-publish [--sync-fd=N] --remind=DAYS [--cacert=FILE] URL: run by
+// `duemark --publish` (or, with the socket to it, by `duemark --sync`),
+// which has checked the options and changed to the data file's directory;
+// a program of its own so that the full screen links no network code.
 
 #include <curl/curl.h>
 
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "publish/publish_run.h"
+#include "publish/sync_run.h"
 
 #ifndef DUEMARK_VERSION
 #define DUEMARK_VERSION "dev"
@@ -16,15 +18,20 @@
 
 int main(int argc, char** argv) {
   duemark::PublishOptions options;
-  constexpr std::string_view kRemind = "--remind=", kCacert = "--cacert=";
-  int at = 1;
+  constexpr std::string_view kSync = "--sync-fd=", kRemind = "--remind=", kCacert = "--cacert=";
+  int at = 1, channel = -1;
+  if (at < argc && std::string_view(argv[at]).starts_with(kSync))
+    channel = std::atoi(argv[at++] + kSync.size());
   // duemark has checked the days (0 to 60).
   if (at < argc && std::string_view(argv[at]).starts_with(kRemind))
     options.remindDays = std::atoi(argv[at++] + kRemind.size());
   if (at < argc && std::string_view(argv[at]).starts_with(kCacert))
     options.caFile = argv[at++] + kCacert.size();
   if (argc - at != 1) {
-    std::fputs("usage: duemark-publish [--remind=DAYS] [--cacert=FILE] URL (run by duemark --publish)\n", stderr);
+    std::fputs(
+        "usage: duemark-publish [--sync-fd=N] [--remind=DAYS] [--cacert=FILE] URL"
+        " (run by duemark --publish and --sync)\n",
+        stderr);
     return 2;
   }
   options.url = argv[at];
@@ -32,7 +39,10 @@ int main(int argc, char** argv) {
     std::fputs("duemark: cannot start libcurl\n", stderr);
     return 2;
   }
-  const int status = duemark::runPublish(options, DUEMARK_VERSION);
+  const int status =
+      channel >= 0 ? duemark::runSync({options.url, options.caFile, options.remindDays, channel},
+                                      DUEMARK_VERSION)
+                   : duemark::runPublish(options, DUEMARK_VERSION);
   curl_global_cleanup();
   return status;
 }

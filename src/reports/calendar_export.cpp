@@ -9,34 +9,16 @@
 #include "console/data_items.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
+#include "ledger/bills_by_date.h"
 #include "ledger/event_uid.h"
 #include "reports/bill_texts.h"
-#include "ledger/bills_by_date.h"
+#include "reports/ical_text.h"
 
 namespace duemark {
 
 namespace {
 
-constexpr std::size_t kLineOctets = 75;
 constexpr std::size_t kMaxStamp = 32;  // "YYYYMMDDTHHMMSSZ" is 16
-
-// Calls emit() with the pieces of one content line ended by CRLF, folded
-// so that no line is longer than 75 octets and no UTF-8 sequence is split.
-template <class Emit>
-void foldContentLine(std::string_view line, Emit emit) {
-  // The first line holds 75 octets, each continuation a space and 74.
-  std::size_t room = kLineOctets;
-  while (line.size() > room) {
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    emit(line.substr(0, cut));
-    emit("\r\n ");
-    line.remove_prefix(cut);
-    room = kLineOctets - 1;
-  }
-  emit(line);
-  emit("\r\n");
-}
 
 // Every piece of a bill's event is bounded, the longest its UID with a
 // 255-byte name in hex, folded.
@@ -52,57 +34,11 @@ static_assert(ReportText::kBillRoom > 3 * kMaxTextItem + 3 * kMaxStamp + 512);
 // Ends the content line written since `start`: folded if long (a rare
 // name), then CRLF.
 inline void endLine(ReportText& out, const char* start) {
-  if (static_cast<std::size_t>(out.mark() - start) <= kLineOctets) {
+  if (static_cast<std::size_t>(out.mark() - start) <= kContentLineOctets) {
     out << "\r\n";
   } else {
     foldLine(out, start);
   }
-}
-
-bool needsEscape(char ch) { return ch == '\\' || ch == ';' || ch == ',' || ch == '\n'; }
-
-void appendEscaped(std::string& out, std::string_view text) {
-  if (std::none_of(text.begin(), text.end(), needsEscape)) {  // most name codes
-    out += text;
-    return;
-  }
-  for (const char ch : text) {
-    switch (ch) {
-      case '\\':
-      case ';':
-      case ',':
-        out += '\\';
-        out += ch;
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += ch;
-    }
-  }
-}
-
-// The name code as an event shows it: the cell's three characters as
-// UTF-8, without the padding, escaped. Most are three plain letters, which
-// are all of that already; others are made in the two strings given.
-std::string_view eventName(std::string_view code, std::string& glyphs, std::string& name) {
-  const std::string_view field = code.substr(0, 3);
-  if (std::all_of(field.begin(), field.end(),
-                  [](char ch) { return ch > ' ' && ch < 0x7F && !needsEscape(ch); }))
-    return field;
-  glyphs.clear();
-  appendCellName(glyphs, code, true);
-  name.clear();
-  appendEscaped(name, trimmed(glyphs));
-  return name;
-}
-
-// A UID from the record of payments that an event may carry: printable
-// ASCII, as every UID the export makes is (the record may be edited by hand).
-bool isEventUid(std::string_view uid) {
-  return !uid.empty() &&
-         std::all_of(uid.begin(), uid.end(), [](char ch) { return ch > ' ' && ch < 0x7F; });
 }
 
 // The events of bills paid lately, under the UIDs they had while due, as

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/trimmed.h"
@@ -154,13 +155,19 @@ std::string firstLine(std::string_view text) {
   return {};
 }
 
-}  // namespace
+// lp running in a session of its own: the ends of its pipes this side keeps
+// (its standard input and its standard error), and what says it has ended.
+struct LpRun {
+  pid_t child = -1;
+  Descriptor toLp, fromLp;
+  Descriptor exitFd;  // see exitDescriptor()
+};
 
-Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& breakPressed) {
-  if (readable(stopFd_) || (breakPressed && breakPressed())) {
-    return printerError("printing stopped");
-  }
-
+// No shell: the program is found on PATH and run with the lines on its
+// standard input. Its output must not scribble on the screen, and it gets
+// no controlling terminal to prompt on. Its own session is its own process
+// group, which is ended as a whole on a stop or a time-out.
+Result startLp(LpRun& run) {
   int inputPipe[2], errorPipe[2];
   if (pipe2(inputPipe, O_CLOEXEC) != 0) return printerError(std::strerror(errno));
   Descriptor lpInput(inputPipe[0]), toLp(inputPipe[1]);
@@ -170,10 +177,6 @@ Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& bre
   fcntl(toLp.get(), F_SETFL, O_NONBLOCK);
   fcntl(fromLp.get(), F_SETFL, O_NONBLOCK);
 
-  // No shell: the program is found on PATH and run with the lines on its
-  // standard input. Its output must not scribble on the screen, and it gets
-  // no controlling terminal to prompt on. Its own session is its own process
-  // group, which is ended as a whole on a stop or a time-out.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, lpInput.get(), STDIN_FILENO);
@@ -191,74 +194,74 @@ Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& bre
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
-  ScopedDisposition brokenPipe(SIGPIPE, SIG_IGN), childEnded(SIGCHLD, SIG_DFL);
-  PrintProcesses processes;
   char program[] = "lp";
   char* argv[] = {program, nullptr};
-  pid_t child = -1;
-  const int spawnError = posix_spawnp(&child, program, &actions, &attributes, argv, environ);
+  const int spawnError = posix_spawnp(&run.child, program, &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  lpInput.reset();
-  lpErrors.reset();
   if (spawnError != 0) {
     return printerError(spawnError == ENOENT ? "lp not found" : std::strerror(spawnError));
   }
-  processes.started(child);
+  run.toLp = std::move(toLp);
+  run.fromLp = std::move(fromLp);
+  return {};
+}
 
-  Descriptor exitFd(exitDescriptor(child));
-  const auto deadline = Clock::now() + timeLimit_;
-  std::string errorText;
-  std::string failure;  // why the wait was given up
+// What the pump saw while lp ran.
+struct Pumped {
+  std::string failure;    // why the wait was given up, or ""
+  std::string errorText;  // the first bytes of lp's standard error
   std::size_t written = 0;
   int writeError = 0;
-  if (bytes.empty()) toLp.reset();
-  while (!hasExited(child)) {
+};
+
+// Feeds `bytes` to lp and keeps what it says until it ends, the deadline
+// passes, a stop comes or the break key is pressed. lp's standard input is
+// closed when it returns.
+Pumped pump(LpRun& run, std::string_view bytes, std::chrono::milliseconds timeLimit, int stopFd,
+            int keyboardFd, const std::function<bool()>& breakPressed) {
+  Pumped out;
+  const int exitFd = run.exitFd.get();
+  const auto deadline = Clock::now() + timeLimit;
+  if (bytes.empty()) run.toLp.reset();
+  while (!hasExited(run.child)) {
     if (Clock::now() >= deadline) {
-      const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeLimit_).count();
-      failure = "lp did not finish in " + std::to_string(seconds) + " s and was stopped";
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeLimit).count();
+      out.failure = "lp did not finish in " + std::to_string(seconds) + " s and was stopped";
       break;
     }
     // Negative descriptors (closed, or none) are left out by poll.
-    struct pollfd fds[] = {{stopFd_, POLLIN, 0},
-                           {breakPressed ? keyboardFd_ : -1, POLLIN, 0},
-                           {toLp.get(), POLLOUT, 0},
-                           {fromLp.get(), POLLIN, 0},
-                           {exitFd.get(), POLLIN, 0}};
-    const int timeout =
-        exitFd.get() >= 0 ? msUntil(deadline) : std::min(msUntil(deadline), kExitCheckMs);
+    struct pollfd fds[] = {{stopFd, POLLIN, 0},
+                           {breakPressed ? keyboardFd : -1, POLLIN, 0},
+                           {run.toLp.get(), POLLOUT, 0},
+                           {run.fromLp.get(), POLLIN, 0},
+                           {exitFd, POLLIN, 0}};
+    const int timeout = exitFd >= 0 ? msUntil(deadline) : std::min(msUntil(deadline), kExitCheckMs);
     if (poll(fds, 5, timeout) < 0 && errno != EINTR) {
-      failure = std::strerror(errno);
+      out.failure = std::strerror(errno);
       break;
     }
     if (fds[0].revents != 0 || (fds[1].revents != 0 && breakPressed())) {
-      failure = "printing stopped";
+      out.failure = "printing stopped";
       break;
     }
     if (fds[2].revents != 0) {
-      const ssize_t n = ::write(toLp.get(), bytes.data() + written,
-                                std::min(kWriteChunk, bytes.size() - written));
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN && errno != EINTR) writeError = errno;
-      if (writeError != 0 || written == bytes.size()) toLp.reset();
+      const ssize_t n = ::write(run.toLp.get(), bytes.data() + out.written,
+                                std::min(kWriteChunk, bytes.size() - out.written));
+      if (n > 0) out.written += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) out.writeError = errno;
+      if (out.writeError != 0 || out.written == bytes.size()) run.toLp.reset();
     }
-    if (fds[3].revents != 0 && !drain(fromLp.get(), errorText)) fromLp.reset();
+    if (fds[3].revents != 0 && !drain(run.fromLp.get(), out.errorText)) run.fromLp.reset();
   }
-  toLp.reset();
-  if (!failure.empty()) {
-    endGroup(child, exitFd.get());
-    processes.endAll();
-    return printerError(failure);
-  }
-  // What lp wrote just before it ended (a child of its own may hold the
-  // pipe open, so no waiting for the end of the stream).
-  if (fromLp.get() >= 0) drain(fromLp.get(), errorText);
+  run.toLp.reset();
+  return out;
+}
 
-  int status = 0;
-  const Result reaped = processes.reapLp(status);
-  processes.endAll();  // what lp left running
-  if (!reaped.ok()) return printerError(reaped.message());
-  const std::string said = firstLine(errorText);
+// How the print went, from lp's exit status, what it said and how much of
+// `size` bytes it took.
+Result verdict(int status, const Pumped& pumped, std::size_t size) {
+  const std::string said = firstLine(pumped.errorText);
   if (WIFSIGNALED(status)) {
     return printerError(said.empty() ? "lp ended by signal " + std::to_string(WTERMSIG(status))
                                      : said);
@@ -269,11 +272,43 @@ Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& bre
     if (WEXITSTATUS(status) == 127) return printerError("lp not found");
     return printerError("lp exit status " + std::to_string(WEXITSTATUS(status)));
   }
-  if (written < bytes.size()) {
-    if (writeError == 0 || writeError == EPIPE) return printerError("lp stopped reading");
-    return printerError("lp did not take the lines: " + std::string(std::strerror(writeError)));
+  if (pumped.written < size) {
+    const int error = pumped.writeError;
+    if (error == 0 || error == EPIPE) return printerError("lp stopped reading");
+    return printerError("lp did not take the lines: " + std::string(std::strerror(error)));
   }
   return {};
+}
+
+}  // namespace
+
+Result LpPrinter::print(std::string_view bytes, const std::function<bool()>& breakPressed) {
+  if (readable(stopFd_) || (breakPressed && breakPressed())) {
+    return printerError("printing stopped");
+  }
+
+  ScopedDisposition brokenPipe(SIGPIPE, SIG_IGN), childEnded(SIGCHLD, SIG_DFL);
+  PrintProcesses processes;
+  LpRun run;
+  if (Result started = startLp(run); !started.ok()) return started;
+  processes.started(run.child);
+
+  run.exitFd.reset(exitDescriptor(run.child));
+  Pumped pumped = pump(run, bytes, timeLimit_, stopFd_, keyboardFd_, breakPressed);
+  if (!pumped.failure.empty()) {
+    endGroup(run.child, run.exitFd.get());
+    processes.endAll();
+    return printerError(pumped.failure);
+  }
+  // What lp wrote just before it ended (a child of its own may hold the
+  // pipe open, so no waiting for the end of the stream).
+  if (run.fromLp.get() >= 0) drain(run.fromLp.get(), pumped.errorText);
+
+  int status = 0;
+  const Result reaped = processes.reapLp(status);
+  processes.endAll();  // what lp left running
+  if (!reaped.ok()) return printerError(reaped.message());
+  return verdict(status, pumped, bytes.size());
 }
 
 }  // namespace duemark

@@ -60,6 +60,15 @@ TEST(CommandLine, PublishTakesItsUrlAndAnAuthority) {
   EXPECT_EQ(parse({"--remind=0", "--publish=http://h/c"}).remindDays, 0);
 }
 
+TEST(CommandLine, SyncTakesItsUrlAnAuthorityAndTheAlarms) {
+  const CommandLine line =
+      parse({"--remind=7", "--sync", "https://dav.example.net/a/t/", "--cacert=ca.pem"});
+  EXPECT_EQ(line.action, Action::Sync) << line.error.message();
+  EXPECT_EQ(line.publishUrl, "https://dav.example.net/a/t/");
+  EXPECT_EQ(line.caFile, "ca.pem");
+  EXPECT_EQ(line.remindDays, 7);
+}
+
 TEST(CommandLine, ReadsTheDaysOfTheExportsReminders) {
   struct Case {
     std::vector<std::string> words;
@@ -143,7 +152,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--publish=HTTP"}, "--publish needs an http:// or https:// URL, not 'HTTP'"},
       {{"--publish=ftp://ann:pw@h/c/"},
        "--publish needs an http:// or https:// URL, not 'ftp://ann:***@h/c/'"},
-      {{"--cacert=ca.pem"}, "--cacert is only for --publish"},
+      {{"--cacert=ca.pem"}, "--cacert is only for --publish and --sync"},
       {{"--publish=http://h/c/", "--cacert="}, "the --cacert file name is empty"},
       {{"--due", "--publish=http://h/c/"}, "--due and --publish cannot be used together"},
       {{"--publish=http://h/c/", "--export=ics"}, "--publish and --export cannot be used together"},
@@ -154,8 +163,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
        "--export=ics and --export=ledger cannot be used together"},
       {{"--export=ledger", "--export=ledger", "--due"},
        "--export and --due cannot be used together"},
-      {{"--remind=3"}, "--remind is only for --export=ics and --publish"},
-      {{"--due", "--remind=3"}, "--remind is only for --export=ics and --publish"},
+      {{"--sync=ftp://h/t/"}, "--sync needs an http:// or https:// URL, not 'ftp://h/t/'"},
+      {{"--sync=http://h/t/", "--publish=http://h/c/"},
+       "--sync and --publish cannot be used together"},
+      {{"--paid", "--sync=http://h/t/"}, "--paid and --sync cannot be used together"},
+      {{"--remind=3"}, "--remind is only for --export=ics, --publish and --sync"},
+      {{"--due", "--remind=3"}, "--remind is only for --export=ics, --publish and --sync"},
       {{"--export=ics", "--remind=61"}, "--remind needs a number of days from 0 to 60, not '61'"},
       {{"--export=ics", "--remind=-1"}, "--remind needs a number of days from 0 to 60, not '-1'"},
       {{"--export=ics", "--remind="}, "--remind needs a number of days from 0 to 60, not ''"},
@@ -286,9 +299,9 @@ TEST(CommandLine, RefusesABadBillToAdd) {
       {{"--times=2"}, "--times goes with --add"},
       {{"--add=x"}, "option '--add' takes no argument"},
       {{"--add", "A", "1", "1-1-26", "--due"},
-       "--add cannot be used with --due, --paid, --export or --publish"},
+       "--add cannot be used with --due, --paid, --export, --publish or --sync"},
       {{"--paid", "--add", "A", "1", "1-1-26"},
-       "--add cannot be used with --due, --paid, --export or --publish"},
+       "--add cannot be used with --due, --paid, --export, --publish or --sync"},
       {{"--e=ics"}, "option '--e' is ambiguous; possibilities: '--export' '--every'"},
   };
   for (const Case& c : cases) {

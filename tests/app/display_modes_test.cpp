@@ -1,6 +1,7 @@
+#include "app/display_modes.h"
+
 #include <gtest/gtest.h>
 
-#include "app/display_modes.h"
 #include "support/app_rig.h"
 
 namespace duemark::test {
@@ -15,24 +16,20 @@ const std::string kBills =
     "BAD, 9 , 13 , 40 , 12 \r\n";
 
 struct ModeCase {
-  const char* keys;      // typed at the menu
-  const char* topLeft;   // label at row 4, column 3
-  const char* weekday;   // heading of the first column
+  const char* keys;     // typed at the menu
+  const char* topLeft;  // label at row 4, column 3
+  const char* weekday;  // heading of the first column
 };
 
 // Today is Tuesday 5 March 1985.
 TEST(DisplayModes, EachModeBeginsOnItsDay) {
   const ModeCase cases[] = {
-      {"1", " 5 MAR'85", " Tuesday "},
-      {"2", " 19 FEB'85", " Tuesday "},
+      {"1", " 5 MAR'85", " Tuesday "},          {"2", " 19 FEB'85", " Tuesday "},
       {" ", " 19 FEB'85", " Tuesday "},  // space repeats the offered mode 2
-      {"3", " 6 FEB'85", "Wednesday"},
-      {"43-1-85\r", " 1 MAR'85", " Friday  "},
+      {"3", " 6 FEB'85", "Wednesday"},          {"43-1-85\r", " 1 MAR'85", " Friday  "},
       {"43-1-085\r", " 1 MAR'85", " Friday  "},  // three digits of a year below 100
-      {"53-1-85\r", " 15 FEB'85", " Friday  "},
-      {"61-10-85\r", " 14 DEC'84", " Friday  "},
-      {"7", " 12 MAR'85", " Tuesday "},
-      {"8GA\r", " 2 APR'85", " Tuesday "},
+      {"53-1-85\r", " 15 FEB'85", " Friday  "}, {"61-10-85\r", " 14 DEC'84", " Friday  "},
+      {"7", " 12 MAR'85", " Tuesday "},         {"8GA\r", " 2 APR'85", " Tuesday "},
       {"8RNT", " 20 MAR'85", "Wednesday"},
   };
   for (const ModeCase& c : cases) {
@@ -52,16 +49,6 @@ TEST(DisplayModes, CentredPagePutsTodayFirstInTheThirdWeek) {
   rig.run();
   EXPECT_EQ(textAt(rig.console(), 14, 3, 11), " 5 MAR'85");
   EXPECT_EQ(foregroundAt(rig.console(), 14, 4), 6);
-}
-
-TEST(DisplayModes, OldestSearchesSkipPaidZeroAndUnrealDates) {
-  BillTable table = loadBills(kBills);
-  ASSERT_TRUE(findOldestUnpaid(table).has_value());
-  EXPECT_EQ(*findOldestUnpaid(table), (CalendarDate{3, 12, 1985}));
-  EXPECT_EQ(*findOldestUnpaidByName(table, "GA"), (CalendarDate{4, 2, 1985}));
-  EXPECT_FALSE(findOldestUnpaidByName(table, "ga").has_value());
-  EXPECT_FALSE(findOldestUnpaidByName(table, "OLD").has_value());
-  EXPECT_FALSE(findOldestUnpaidByName(table, "BAD").has_value());
 }
 
 TEST(DisplayModes, NothingToBeginWithBeepsAndStaysAtTheMenu) {

@@ -290,10 +290,10 @@ bad_option "--remind needs a number of days from 0 to 60, not '61'" --export=ics
 bad_option "--remind needs a number of days from 0 to 60, not '-1'" --export=ics --remind=-1
 bad_option "--remind needs a number of days from 0 to 60, not 'week'" --remind=week --export=ics
 bad_option "option '--remind' needs an argument" --export=ics --remind
-bad_option "--remind is only for --export=ics and --publish" --remind=3
-bad_option "--remind is only for --export=ics and --publish" --due --remind=3
+bad_option "--remind is only for --export=ics, --publish and --sync" --remind=3
+bad_option "--remind is only for --export=ics, --publish and --sync" --due --remind=3
 bad_option "--publish needs an http:// or https:// URL, not 'ftp://h/c/'" --publish=ftp://h/c/
-bad_option "--cacert is only for --publish" --cacert=ca.pem --due
+bad_option "--cacert is only for --publish and --sync" --cacert=ca.pem --due
 cmp -s "$small/DUEMARK.DTA" "$E2E_META/small.before" || e2e_fail "a report changed the data file"
 [[ $(ls -A "$small") == DUEMARK.DTA ]] || e2e_fail "a report left files behind: $(ls -A "$small")"
 

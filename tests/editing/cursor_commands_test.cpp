@@ -1,6 +1,7 @@
+#include "editing/cursor_commands.h"
+
 #include <gtest/gtest.h>
 
-#include "editing/cursor_commands.h"
 #include "page_rig.h"
 
 namespace duemark::test {
@@ -19,14 +20,13 @@ struct AddCase {
 
 TEST(CursorAdd, AddsOnBlankSpaceAPaidLineALabelAndTodaysLabel) {
   const AddCase cases[] = {
-      {"blank row", 6, leftOf(25), "ab\r12\rY", Bill{"ab", 12, 2, 21, 1985}, 5, 25,
-       "ab  $12.00", 4},
-      {"paid line", 5, leftOf(14), "EL\r5\rY", Bill{"EL", 5, 2, 20, 1985}, 6, 14,
-       "EL   $5.00", 4},
-      {"label, right position", 19, rightOf(47), "XYZ7.5\rx", Bill{"XYZ", 7.5f, 3, 16, 1985},
-       20, 47, "XYZ  $7.50", 6},
-      {"today's label", 14, leftOf(3), "NEW8\r7", Bill{"NEW", 8, 3, 5, 1985}, 16, 3,
-       "NEW  $8.00", 4},
+      {"blank row", 6, leftOf(25), "ab\r12\rY", Bill{"ab", 12, 2, 21, 1985}, 5, 25, "ab  $12.00",
+       4},
+      {"paid line", 5, leftOf(14), "EL\r5\rY", Bill{"EL", 5, 2, 20, 1985}, 6, 14, "EL   $5.00", 4},
+      {"label, right position", 19, rightOf(47), "XYZ7.5\rx", Bill{"XYZ", 7.5f, 3, 16, 1985}, 20,
+       47, "XYZ  $7.50", 6},
+      {"today's label", 14, leftOf(3), "NEW8\r7", Bill{"NEW", 8, 3, 5, 1985}, 16, 3, "NEW  $8.00",
+       4},
   };
   for (const AddCase& c : cases) {
     PageRig page;
@@ -44,7 +44,7 @@ TEST(CursorAdd, AddsOnBlankSpaceAPaidLineALabelAndTodaysLabel) {
     // The common ending: the cursor where it was, the prompt with its hint,
     // the totals of the new table.
     EXPECT_EQ(page.session.cursor.cursorRow, c.row) << c.name;
-    EXPECT_EQ(page.session.cursor.cursorColumn, c.column) << c.name;
+    EXPECT_EQ(page.session.cursor.cursorHalfColumn, c.column) << c.name;
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kCommandPrompt, kAddHint)) << c.name;
     EXPECT_EQ(page.console().attributeAt(24, 1), 128 + 16 + 6) << c.name;
     EXPECT_EQ(totalsOutsideStatus(page.console()), freshTotals(page.bills)) << c.name;
@@ -105,7 +105,8 @@ TEST(CursorCommands, RefuseACellWhoseLabelIsNoDate) {
   EXPECT_EQ(page.bills.rows[1].year, 2079);
   for (int i = 0; i < 23 * kScreenColumns; ++i) {
     if (i / 80 + 1 == 10) continue;  // the new bill's row
-    ASSERT_EQ(page.console().cells()[i], before[i]) << "row " << i / 80 + 1 << " column " << i % 80 + 1;
+    ASSERT_EQ(page.console().cells()[i], before[i])
+        << "row " << i / 80 + 1 << " column " << i % 80 + 1;
   }
 }
 
@@ -121,11 +122,15 @@ struct AnswerCase {
 ScriptKey letter(char c) { return {Keystroke{static_cast<std::uint8_t>(c), 0}, false}; }
 
 const AnswerCase kAnswers[] = {
-    {"Y", letter('Y'), true, true},      {"y", letter('y'), true, true},
-    {"N", letter('N'), false, false},    {"n", letter('n'), false, false},
-    {"x", letter('x'), true, false},     {"7", letter('7'), true, false},
+    {"Y", letter('Y'), true, true},
+    {"y", letter('y'), true, true},
+    {"N", letter('N'), false, false},
+    {"n", letter('n'), false, false},
+    {"x", letter('x'), true, false},
+    {"7", letter('7'), true, false},
     // Keys with no character 32 below them answer no.
-    {"Escape", keys::Escape, false, false}, {"Tab", letter('\t'), false, false},
+    {"Escape", keys::Escape, false, false},
+    {"Tab", letter('\t'), false, false},
     {"an arrow key", keys::Left, false, false},
 };
 
@@ -185,7 +190,7 @@ TEST(CursorConfirmation, EnterAbandonsEachCommandBackToTheFirstKeyPrompt) {
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kFirstKeyPrompt, kAddHint)) << command;
     EXPECT_EQ(textAt(page.console(), 25, 30, 51), "   CURSOR EDIT MODE   ") << command;
     EXPECT_EQ(page.session.cursor.cursorRow, 4) << command;  // back on the top-left label
-    EXPECT_EQ(page.session.cursor.cursorColumn, 3.5f) << command;
+    EXPECT_EQ(page.session.cursor.cursorHalfColumn, 3.5f) << command;
   }
 }
 
@@ -204,8 +209,7 @@ TEST(CursorAdd, AnEmptyOrZeroAmountIsConfirmedAsZeroAndAddsNothing) {
     PageRig page;
     page.startAt(6, leftOf(25)).type("A").type("AB\r").type(amount);
     EXPECT_EQ(page.run(), NextScreen::End) << amount;  // stops at the confirmation
-    EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-              confirmation("AB", "  $0.00", " 2 / 21 / 1985 "))
+    EXPECT_EQ(textAt(page.console(), 24, 1, 79), confirmation("AB", "  $0.00", " 2 / 21 / 1985 "))
         << amount;
     EXPECT_EQ(foregroundAt(page.console(), 24, 48), 6);
     EXPECT_EQ(foregroundAt(page.console(), 24, 54), 7);  // the question
@@ -225,8 +229,7 @@ TEST(CursorMarkPaid, FindsABillShownAs12_50AndShowsItPaidInItsRow) {
   const double dueBefore = computeTotals(page.bills, kToday).totalDue;
   page.startAt(20, leftOf(3)).type("D");
   EXPECT_EQ(page.run(), NextScreen::End);
-  EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-            confirmation("GAS", " $12.50", " 3 / 12 / 1985 "));
+  EXPECT_EQ(textAt(page.console(), 24, 1, 79), confirmation("GAS", " $12.50", " 3 / 12 / 1985 "));
 
   PageRig whole;
   whole.startAt(20, leftOf(3)).type("D").type("Y").type("Q");
@@ -478,8 +481,7 @@ TEST(CursorChange, AsksForTheNewAmountAtTheStartOfTheClearedLine) {
   PageRig page;
   page.startAt(20, rightOf(3)).type("C").type("42");
   EXPECT_EQ(page.run(), NextScreen::End);
-  EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-            " ENTER NEW AMOUNT: $42" + std::string(57, ' '));
+  EXPECT_EQ(textAt(page.console(), 24, 1, 79), " ENTER NEW AMOUNT: $42" + std::string(57, ' '));
   EXPECT_EQ(foregroundAt(page.console(), 24, 2), 6);
   EXPECT_EQ(foregroundAt(page.console(), 24, 21), 7);
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "CURSOR CHANGE AMT MODE");

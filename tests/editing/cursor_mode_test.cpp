@@ -1,10 +1,11 @@
+#include "editing/cursor_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <optional>
 #include <vector>
 
-#include "editing/cursor_mode.h"
 #include "page_rig.h"
 
 namespace duemark::test {
@@ -52,11 +53,11 @@ TEST(CursorMovement, FollowsTheTableWithItsBoundsAndSeparatorJumps) {
     PageRig page;
     EditSession& s = page.session;
     s.cursor.cursorRow = c.row;
-    s.cursor.cursorColumn = c.column;
+    s.cursor.cursorHalfColumn = c.column;
     s.cursor.cursorChar = -1;
     moveCursor(s, static_cast<char>(c.key.key.scan));
     EXPECT_EQ(s.cursor.cursorRow, c.toRow) << c.name;
-    EXPECT_EQ(s.cursor.cursorColumn, c.toColumn) << c.name;
+    EXPECT_EQ(s.cursor.cursorHalfColumn, c.toColumn) << c.name;
     const bool refused = c.row == c.toRow && c.column == c.toColumn;
     EXPECT_EQ(page.beeps(), refused ? 1 : 0) << c.name;
     // A move reads the new spot back; a refused one reads nothing.
@@ -73,12 +74,12 @@ TEST(CursorEntry, RightDownOrPgDnStartsOnTheTopLeftLabelWithoutMoving) {
     EXPECT_EQ(enterCursorMode(page.session), NextScreen::CursorLoop);
     const CursorState& cur = page.session.cursor;
     EXPECT_EQ(cur.cursorRow, 4);
-    EXPECT_EQ(cur.cursorColumn, 3.5f);
+    EXPECT_EQ(cur.cursorHalfColumn, 3.5f);
     EXPECT_EQ(cur.cursorChar, '1');  // the first digit of " 19 FEB'85"
     EXPECT_EQ(cur.cursorColor, 7);
     EXPECT_EQ(textAt(page.console(), 24, 1, 76), withHint(kFirstKeyPrompt, kAddHint));
     EXPECT_EQ(page.console().attributeAt(24, 44), 128 + 16 + 7);  // colour 23
-    EXPECT_EQ(page.console().charAt(4, 4), '1');  // no marker before the loop
+    EXPECT_EQ(page.console().charAt(4, 4), '1');                  // no marker before the loop
     EXPECT_EQ(page.beeps(), 0);
   }
 }
@@ -87,7 +88,7 @@ TEST(CursorEntry, ASecondRightMovesToTheRightPosition) {
   PageRig page;
   page.port().press(keys::Right, keys::Right).type("Q");
   EXPECT_EQ(page.run(), NextScreen::Title);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
 }
 
@@ -106,8 +107,10 @@ TEST(CursorEntry, OtherFirstKeysBeepAndLeaveThePromptAsItWas) {
 }
 
 TEST(CursorEntry, KGoesToKeyboardModeAndQToTheTitleInEitherCase) {
-  const std::pair<const char*, NextScreen> cases[] = {
-      {"k", NextScreen::Keyboard}, {"K", NextScreen::Keyboard}, {"q", NextScreen::Title}, {"Q", NextScreen::Title}};
+  const std::pair<const char*, NextScreen> cases[] = {{"k", NextScreen::Keyboard},
+                                                      {"K", NextScreen::Keyboard},
+                                                      {"q", NextScreen::Title},
+                                                      {"Q", NextScreen::Title}};
   for (const auto& [key, next] : cases) {
     PageRig page;
     page.port().type(key);
@@ -122,44 +125,6 @@ TEST(CursorEntry, EndsWhenTheRunStops) {
   EXPECT_EQ(enterCursorMode(page.session), NextScreen::End);
 }
 
-struct HintCase {
-  const char* name;
-  int row;
-  float column;
-  std::string hint;
-  int attribute;
-};
-
-TEST(CursorHint, TellsWhatTheSpotAllows) {
-  const int add = 128 + 16 + 7, change = 128 + 16 + 4, paid = 128 + 16 + 3;
-  const HintCase cases[] = {
-      {"a label, left", 4, leftOf(3), kAddHint, add},
-      {"a label, right", 9, rightOf(36), kAddHint, add},
-      {"today's label, left", 14, leftOf(3), kAddHint, add},
-      {"today's label, right", 14, rightOf(3), kAddHint, add},
-      {"a paid bill, left", 5, leftOf(14), kAddHint, add},
-      {"a paid bill, right", 5, rightOf(14), kAddHint, add},
-      {"blank space", 6, leftOf(25), kAddHint, add},
-      {"an outstanding bill, left", 20, leftOf(3), kPaidHint, paid},
-      {"an outstanding bill, right", 20, rightOf(3), kChangeHint, change},
-      {"a past-due bill, left", 15, leftOf(3), kPaidHint, paid},
-      {"a past-due bill, right", 10, rightOf(3), kChangeHint, change},
-  };
-  for (const HintCase& c : cases) {
-    PageRig page;
-    page.console().moveTo(24, 44);
-    page.console().write("################");
-    page.session.cursor.cursorRow = c.row;
-    page.session.cursor.cursorColumn = c.column;
-    readUnderCursor(page.session);
-    EXPECT_EQ(textAt(page.console(), 24, 44, 59), c.hint) << c.name;
-    EXPECT_EQ(page.console().attributeAt(24, 44), c.attribute) << c.name;
-    const int column = static_cast<int>(c.column + 0.5f);
-    EXPECT_EQ(page.session.cursor.cursorColor, foregroundAt(page.console(), c.row, column))
-        << c.name;
-  }
-}
-
 TEST(CursorHint, ScriptedMovesWriteTheHintOfEachSpot) {
   PageRig page;
   // Down to GAS's line on row 20, then right onto its amount, then Q.
@@ -167,7 +132,7 @@ TEST(CursorHint, ScriptedMovesWriteTheHintOfEachSpot) {
   EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(textAt(page.console(), 24, 44, 59), kChangeHint);
   EXPECT_EQ(page.session.cursor.cursorRow, 20);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
 }
 
 TEST(CursorLoop, AfterManyPassesEveryCellShowsItsOwnCharacterAndColour) {
@@ -185,7 +150,7 @@ TEST(CursorLoop, AfterManyPassesEveryCellShowsItsOwnCharacterAndColour) {
   page.port().type("q");
   EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.session.cursor.cursorRow, 4);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 3.5f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 3.5f);
   EXPECT_EQ(page.beeps(), 1);
   const ScreenCells& after = page.console().cells();
   for (int i = 0; i < 23 * kScreenColumns; ++i) {
@@ -329,7 +294,8 @@ TEST(CursorLoop, ATerminalThatBlinksShowsTheMarkerAndTheLoopSleeps) {
 TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {
   PageRig page;
   constexpr int kTrips = 5000;
-  for (int i = 0; i < kTrips; ++i) page.port().press(keys::Right, keys::Right).type(i % 2 ? "Q" : "q");
+  for (int i = 0; i < kTrips; ++i)
+    page.port().press(keys::Right, keys::Right).type(i % 2 ? "Q" : "q");
   int titles = 0;
   NextScreen next = NextScreen::CursorEntry;
   while (true) {
@@ -339,73 +305,8 @@ TEST(CursorLoop, ThousandsOfRoundTripsRunInOneLoop) {
     next = NextScreen::CursorEntry;  // the title screen would draw the page again
   }
   EXPECT_EQ(titles, kTrips);
-  EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+  EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
   EXPECT_EQ(page.beeps(), 0);
-}
-
-struct DateCase {
-  int row;
-  float column;
-  CalendarDate date;
-};
-
-TEST(ReadCellDate, ReadsTheLabelOfTheCellFromAnySpotInIt) {
-  const DateCase cases[] = {
-      {4, leftOf(3), {2, 19, 1985}},    {7, rightOf(3), {2, 19, 1985}},
-      {9, leftOf(36), {3, 1, 1985}},    {11, rightOf(36), {3, 1, 1985}},  // nine characters
-      {14, leftOf(3), {3, 5, 1985}},    {22, rightOf(69), {3, 18, 1985}},
-      {17, rightOf(25), {3, 7, 1985}},
-  };
-  for (const DateCase& c : cases) {
-    PageRig page;
-    page.session.cursor.cursorRow = c.row;
-    page.session.cursor.cursorColumn = c.column;
-    ASSERT_TRUE(readCellDate(page.session)) << c.row << "," << c.column;
-    EXPECT_EQ(page.session.workDate, c.date) << c.row << "," << c.column;
-    EXPECT_EQ(page.session.labelRow, 4 + 5 * ((c.row - 4) / 5));
-    EXPECT_EQ(page.session.labelColumn, 3 + 11 * static_cast<int>((c.column - 3) / 11));
-  }
-}
-
-TEST(ReadCellDate, RefusesALabelPastTheLastYearAndLeavesThePage) {
-  PageRig page(BillTable{}, CalendarDate{12, 20, 2079});
-  EditSession& s = page.session;
-  s.cursor.cursorRow = 4;
-  s.cursor.cursorColumn = leftOf(3);
-  ASSERT_TRUE(readCellDate(s));
-  EXPECT_EQ(s.workDate, (CalendarDate{12, 20, 2079}));
-  const ScreenCells before = page.console().cells();
-  s.cursor.cursorRow = 10;  // 1 January 2080, twelve cells on
-  s.cursor.cursorColumn = rightOf(58);
-  EXPECT_FALSE(readCellDate(s));
-  EXPECT_EQ(s.workDate, (CalendarDate{12, 20, 2079}));
-  EXPECT_TRUE(page.console().cells() == before);
-}
-
-TEST(ReadBillLine, TakesTheLettersAndTheDigitsAndPointsOfTheRow) {
-  struct Case {
-    Bill bill;
-    std::string name;
-    float amount;
-  };
-  const Case cases[] = {
-      {Bill{"GAS", 12.5f, 3, 12, 1985}, "GAS", 12.5f},
-      {Bill{"EL", 5, 3, 12, 1985}, "EL", 5},
-      {Bill{"ABCD", 999.99f, 3, 12, 1985}, "ABC", 999.99f},
-      {Bill{"BIG", 1234.56f, 3, 12, 1985}, "BIG", 1234},  // "%$1234.56": seven columns are read
-  };
-  for (const Case& c : cases) {
-    BillTable table;
-    table.rows = {c.bill};
-    PageRig page(table);
-    EditSession& s = page.session;
-    s.cursor.cursorRow = 20;
-    s.cursor.cursorColumn = rightOf(3);
-    ASSERT_TRUE(readCellDate(s));
-    readBillLine(s);
-    EXPECT_EQ(s.enteredName, c.name) << c.bill.name;
-    EXPECT_EQ(s.enteredAmount, c.amount) << c.bill.name;
-  }
 }
 
 }  // namespace

@@ -16,24 +16,23 @@ struct PlaceCase {
 
 TEST(PageMouse, AClickPointsAtTheNearestCursorPosition) {
   const PlaceCase cases[] = {
-      {4, 4, CursorPlace{4, 3.5f}},     // the left position itself
-      {10, 20, CursorPlace{10, 20}},    // the right position itself
-      {6, 6, CursorPlace{6, 3.5f}},     // nearer the left one
-      {6, 7, CursorPlace{6, 9}},        // nearer the right one
-      {6, 12, CursorPlace{6, 9}},       // the cell's last column
-      {6, 13, CursorPlace{6, 14.5f}},   // a border: the next cell's left position is nearer
-      {6, 2, CursorPlace{6, 3.5f}},     // the left frame
-      {6, 79, CursorPlace{6, 75}},      // the right frame
-      {8, 30, CursorPlace{7, 31}},      // a separator row: the week above
-      {13, 30, CursorPlace{12, 31}},
-      {18, 70, CursorPlace{17, 69.5f}},
-      {3, 40, CursorPlace{4, 42}},      // the frame above the cells
-      {23, 75, CursorPlace{22, 75}},    // the frame below them
-      {1, 20, std::nullopt},            // the frame above the weekday names
-      {2, 20, std::nullopt},            // the weekday names
-      {24, 20, std::nullopt},           // the prompt line
-      {25, 40, std::nullopt},           // the totals
-      {10, 1, std::nullopt},            // beside the grid
+      {4, 4, CursorPlace{4, 3.5f}},    // the left position itself
+      {10, 20, CursorPlace{10, 20}},   // the right position itself
+      {6, 6, CursorPlace{6, 3.5f}},    // nearer the left one
+      {6, 7, CursorPlace{6, 9}},       // nearer the right one
+      {6, 12, CursorPlace{6, 9}},      // the cell's last column
+      {6, 13, CursorPlace{6, 14.5f}},  // a border: the next cell's left position is nearer
+      {6, 2, CursorPlace{6, 3.5f}},    // the left frame
+      {6, 79, CursorPlace{6, 75}},     // the right frame
+      {8, 30, CursorPlace{7, 31}},     // a separator row: the week above
+      {13, 30, CursorPlace{12, 31}},  {18, 70, CursorPlace{17, 69.5f}},
+      {3, 40, CursorPlace{4, 42}},    // the frame above the cells
+      {23, 75, CursorPlace{22, 75}},  // the frame below them
+      {1, 20, std::nullopt},          // the frame above the weekday names
+      {2, 20, std::nullopt},          // the weekday names
+      {24, 20, std::nullopt},         // the prompt line
+      {25, 40, std::nullopt},         // the totals
+      {10, 1, std::nullopt},          // beside the grid
       {10, 80, std::nullopt},
   };
   for (const PlaceCase& c : cases) {
@@ -41,14 +40,14 @@ TEST(PageMouse, AClickPointsAtTheNearestCursorPosition) {
     ASSERT_EQ(place.has_value(), c.place.has_value()) << c.row << "," << c.column;
     if (!place) continue;
     EXPECT_EQ(place->row, c.place->row) << c.row << "," << c.column;
-    EXPECT_EQ(place->column, c.place->column) << c.row << "," << c.column;
+    EXPECT_EQ(place->halfColumn, c.place->halfColumn) << c.row << "," << c.column;
   }
 }
 
 // Two sessions end on the same spot with the same screen and read-back.
 void expectSameSession(PageRig& clicked, PageRig& keyed, const char* name) {
   EXPECT_EQ(clicked.session.cursor.cursorRow, keyed.session.cursor.cursorRow) << name;
-  EXPECT_EQ(clicked.session.cursor.cursorColumn, keyed.session.cursor.cursorColumn) << name;
+  EXPECT_EQ(clicked.session.cursor.cursorHalfColumn, keyed.session.cursor.cursorHalfColumn) << name;
   EXPECT_EQ(clicked.session.cursor.cursorChar, keyed.session.cursor.cursorChar) << name;
   EXPECT_EQ(clicked.session.cursor.cursorColor, keyed.session.cursor.cursorColor) << name;
   EXPECT_EQ(screenText(clicked.console()), screenText(keyed.console())) << name;
@@ -143,7 +142,7 @@ TEST(PageMouse, TheWheelTurnsThePageAWeekAndShowsItsFirstKeyPrompt) {
 
 TEST(PageMouse, TheWheelStopsWithTheBellWhereNoDisplayModeReaches) {
   const CalendarDate earliest = addDays(CalendarDate{1, 1, 1980}, -27);  // mode 3 from 1 Jan 1980
-  const CalendarDate latest{12, 31, 2079};                                // mode 1 from 31 Dec 2079
+  const CalendarDate latest{12, 31, 2079};                               // mode 1 from 31 Dec 2079
   const std::pair<CalendarDate, ScriptKey> cases[] = {{earliest, keys::WheelBack},
                                                       {latest, keys::WheelForward}};
   for (const auto& [first, wheel] : cases) {
@@ -163,7 +162,7 @@ TEST(PageMouse, TheWheelStopsWithTheBellWhereNoDisplayModeReaches) {
     EXPECT_EQ(page.session.firstShownDate, first);
     EXPECT_EQ(page.beeps(), 1);
     EXPECT_EQ(page.session.cursor.cursorRow, 5);
-    EXPECT_EQ(page.session.cursor.cursorColumn, 9.0f);
+    EXPECT_EQ(page.session.cursor.cursorHalfColumn, 9.0f);
   }
   PageRig back(fixtureBills(), addDays(earliest, 7));
   back.press(keys::WheelBack);

@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/display_modes.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
 #include "calendar/calendar_page.h"
 #include "console/number_format.h"
+#include "ledger/bill_queries.h"
 #include "ledger/data_file.h"
 #include "ledger/payment_record.h"
 #include "reports/bill_texts.h"
 #include "reports/calendar_export.h"
 #include "reports/due_formats.h"
 #include "reports/due_report.h"
-#include "support/harness.h"
 #include "support/fuzz_require.h"
+#include "support/harness.h"
 #include "support/memory_payments.h"
 #include "system/save_marker.h"
 #include "terminal/key_decoding.h"
@@ -197,11 +197,11 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   // Bytes from 0xF0 up: extended keys, the unknown ones among them; from
   // 0xE0: mouse events on day cells, separators, the frame and beside the
   // grid, the wheel, and the break key typed while the program is busy.
-  static constexpr std::uint8_t kScans[] = {72, 80, 75, 77, 71, 73, 81, 79,
+  static constexpr std::uint8_t kScans[] = {72, 80, 75,  77,  71, 73,  81,          79,
                                             59, 83, 133, 134, 15, 115, kUnknownScan};
-  static constexpr std::uint8_t kClicks[][2] = {{4, 4},  {10, 20}, {15, 9}, {8, 30},
-                                                {23, 79}, {2, 20}, {24, 5}, {22, 75},
-                                                {3, 2},  {25, 80}, {1, 1}, {12, 13}};
+  static constexpr std::uint8_t kClicks[][2] = {{4, 4},   {10, 20}, {15, 9}, {8, 30},
+                                                {23, 79}, {2, 20},  {24, 5}, {22, 75},
+                                                {3, 2},   {25, 80}, {1, 1},  {12, 13}};
   FakeClock clock("03-05-1985");
   ScriptedPort port(clock);
   port.blinks = size > 0 && data[0] % 2 == 1;  // the marker blinked by the terminal, or paced
@@ -252,8 +252,8 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   for (std::size_t row = loaded.size(); row < session.bills.rows.size(); ++row)
     require(session.bills.rows[row].hasRealDate(), "a bill added this run has a real date");
   if (!store.saved.empty()) {
-    require(loadBills(store.saved).rows.size() == static_cast<std::size_t>(std::max(
-                                                     1, keptRows(session.bills))),
+    require(loadBills(store.saved).rows.size() ==
+                static_cast<std::size_t>(std::max(1, keptRows(session.bills))),
             "the save keeps every unpaid bill");
   }
 }
@@ -261,9 +261,9 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
 void checkKeyDecoder(const std::uint8_t* data, std::size_t size) {
   // A few curses key codes, with the names keyname() gives them.
   static constexpr std::pair<int, const char*> kCodes[] = {
-      {KEY_DOWN, "KEY_DOWN"},   {KEY_UP, "KEY_UP"},       {KEY_F(12), "KEY_F(12)"},
-      {KEY_BTAB, "KEY_BTAB"},   {KEY_ENTER, "KEY_ENTER"}, {KEY_MAX + 1, "kLFT5"},
-      {KEY_MAX + 2, "kUP6"},    {KEY_MAX + 3, ""}};
+      {KEY_DOWN, "KEY_DOWN"}, {KEY_UP, "KEY_UP"},       {KEY_F(12), "KEY_F(12)"},
+      {KEY_BTAB, "KEY_BTAB"}, {KEY_ENTER, "KEY_ENTER"}, {KEY_MAX + 1, "kLFT5"},
+      {KEY_MAX + 2, "kUP6"},  {KEY_MAX + 3, ""}};
   KeyDecoder decoder;
   std::deque<Keystroke> keys;
   std::size_t inputs = 0;

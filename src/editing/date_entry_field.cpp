@@ -1,4 +1,4 @@
-#include "dates/date_entry_field.h"
+#include "editing/date_entry_field.h"
 
 #include <algorithm>
 #include <string_view>
@@ -86,14 +86,6 @@ bool enterDate(TextConsole& console, DateEntryField& field, CalendarDate& workDa
     field.entryText += key;
     echo(console, field, key);
   }
-}
-
-ParsedDate parseFieldDate(std::string_view text) {
-  for (const char ch : text)
-    if (compareText(std::string_view(&ch, 1), " ") < 0 ||
-        compareText(std::string_view(&ch, 1), "z") > 0)
-      return ParsedDate{false, {}, kInvalidDate};
-  return parseDate(text, text.find('.') != std::string_view::npos);
 }
 
 }  // namespace duemark

@@ -1,4 +1,4 @@
-#include "dates/date_entry_field.h"
+#include "editing/date_entry_field.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(DateEntryField, BlanksUpToColumn79AndLeavesColumn80) {
   AddField f;
   f.rig.console.moveTo(24, 40);
   f.rig.console.write("keep these ...");  // columns 40-53
-  f.rig.port.press(keys::Enter);            // a refusal, then the script runs out
+  f.rig.port.press(keys::Enter);          // a refusal, then the script runs out
   EXPECT_FALSE(f.run());
   EXPECT_EQ(textAt(f.rig.console, 24, 40, 53), "keep these ...");
   EXPECT_EQ(textAt(f.rig.console, 24, 54, 80), "ENTER DUE DATE: " + std::string(11, ' '));
