@@ -2,7 +2,9 @@
 # kill -9 spread over syncs that take back payments: each round ticks a few
 # tasks on the phone, then kills the sync (duemark and its publisher, one
 # process group) at moments spread over a whole run and a little past it,
-# then lets one run finish. After every round each ticked bill is in the
+# then lets one run finish (a save stopped between the record and the data
+# file has its lines taken back at its start, and the ticks still on the
+# server are paid again). After every round each ticked bill is in the
 # record of payments exactly once and gone from the data file, every other
 # bill is still due and unrecorded, and the list shows the ticked ones
 # completed: no payment lost, none doubled. SYNC_KILLS sets the kills (40).
@@ -65,6 +67,9 @@ for i, (bill, uid) in enumerate(zip(bills, uids)):
     want = (1, 0) if str(i) in ticked else (0, 1)
     if (recorded, still) != want:
         print(f"{what}: {uid} recorded {recorded} times, due {still} times, not {want[0]} and {want[1]}")
+payments = [line for line in lines[1:] if line]
+if len(payments) != len(ticked):
+    print(f"{what}: {len(payments)} payment lines for {len(ticked)} ticked bills")
 ' "$1" "$data/DUEMARK.PAID" "${ticked[*]}" "$(printf '%s\n' "${bills[@]}")" "${uids[*]}")
   [[ -z $problems ]] || e2e_fail "$problems"
 }
