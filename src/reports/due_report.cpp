@@ -79,6 +79,52 @@ std::string balanceAfter(std::string_view when, RunningBalance& left, float amou
   return text;
 }
 
+// The texts every dated line of one report ends with, made once.
+struct LineEnds {
+  explicit LineEnds(const ReportColors& colors)
+      : colors(colors), end(std::string(colors.reset) + "\n"), pastDue(" past due" + end) {}
+  const ReportColors& colors;
+  std::string end;      // the colour's reset and the line feed
+  std::string pastDue;  // " past due" and the end
+};
+
+// The texts of the day a line lists, made once per day.
+struct DayTexts {
+  DayTexts(DaySlot slot, int todayNumber, const LineEnds& ends)
+      : slot(slot),
+        daysAhead(slot - todayNumber),
+        date(dateText(dateOfSlot(slot))),
+        when(" " + whenText(daysAhead) + ends.end) {}
+  DaySlot slot;
+  int daysAhead;  // below 0 for days gone by
+  std::string date, when;
+};
+
+// One dated line in `line`: the calendar's colours and its word, red once
+// due (today included) with an amount, else brown, so a $0.00 bill of last
+// week is not past due; with `left`, the balance after it.
+void buildDueLine(std::string& line, const Listed& item, const DayTexts& day, const LineEnds& ends,
+                  bool utf8, RunningBalance* left) {
+  line.clear();
+  std::string_view when = item.pastDue && day.daysAhead < 0 ? ends.pastDue : day.when;
+  std::string withBalance;
+  if (left) {
+    withBalance =
+        balanceAfter(when.substr(0, when.size() - ends.end.size()), *left, item.amount, item.slot);
+    withBalance += ends.end;
+    when = withBalance;
+  }
+  appendDatedLine(line, item.pastDue ? ends.colors.pastDue : ends.colors.outstanding, day.date,
+                  item.shownName(), item.amount, when, utf8);
+}
+
+// What a line needs of a bill.
+Listed listed(const Bill& bill, DaySlot slot, const PastDueTest& isPastDue) {
+  Listed item{bill.amount, slot, isPastDue(bill), 0, {}};
+  item.nameLength = static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
+  return item;
+}
+
 }  // namespace
 
 std::string balanceText(double value) {
@@ -96,14 +142,10 @@ std::string lowestBalanceLine(double lowest, const CalendarDate& day) {
 
 std::string dueLine(const Bill& bill, const CalendarDate& today, bool utf8,
                     const ReportColors& colors) {
-  const CalendarDate due = bill.dueDate();
-  const int daysAhead = daysBetween(today, due);
-  const bool pastDue = PastDueTest(today)(bill);
-  const std::string when = " " + (pastDue && daysAhead < 0 ? "past due" : whenText(daysAhead)) +
-                           std::string(colors.reset) + "\n";
+  const LineEnds ends(colors);
   std::string line;
-  appendDatedLine(line, pastDue ? colors.pastDue : colors.outstanding, dateText(due), bill.name,
-                  bill.amount, when, utf8);
+  buildDueLine(line, listed(bill, bill.dueDay, PastDueTest(today)),
+               DayTexts(bill.dueDay, dayNumberOf(today), ends), ends, utf8, nullptr);
   return line;
 }
 
@@ -114,46 +156,23 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
   const std::vector<Listed> dated = billsByDate<Listed>(
       table, addDays(today, days),
       [isPastDue = PastDueTest(today)](const Bill& bill, std::uint32_t, DaySlot slot) {
-        Listed item{bill.amount, slot, isPastDue(bill), 0, {}};
-        item.nameLength =
-            static_cast<std::uint8_t>(bill.name.copy(item.name.data(), item.name.size()));
-        return item;
+        return listed(bill, slot, isPastDue);
       },
       undated);
 
   ReportText out(write);
   bool pastDue = false;
-  // Days ahead of today (below 0 for days gone by), and the date's texts,
-  // made once per day.
+  // The date's texts, made once per day.
   const int todayNumber = dayNumberOf(today);
-  int daysAhead = 0;
-  const std::string lineEnd = std::string(colors.reset) + "\n";
-  const std::string pastDueWhen = " past due" + lineEnd;
-  DaySlot shown = 0;
-  std::string shownDate, when, line;
+  const LineEnds ends(colors);
+  std::optional<DayTexts> day;
+  std::string line;
   std::optional<RunningBalance> left;
   if (balance) left.emplace(*balance, today);
   for (const Listed& item : dated) {
-    if (shownDate.empty() || item.slot != shown) {
-      shown = item.slot;
-      daysAhead = item.slot - todayNumber;
-      shownDate = dateText(dateOfSlot(item.slot));
-      when = " " + whenText(daysAhead) + lineEnd;
-    }
-    // The calendar's colours and its word: red once due (today included)
-    // with an amount, else brown, so a $0.00 bill of last week is not past due.
+    if (!day || item.slot != day->slot) day.emplace(item.slot, todayNumber, ends);
     pastDue = pastDue || item.pastDue;
-    line.clear();
-    std::string_view whenHere = item.pastDue && daysAhead < 0 ? pastDueWhen : when;
-    std::string withBalance;
-    if (left) {
-      withBalance = balanceAfter(whenHere.substr(0, whenHere.size() - lineEnd.size()), *left,
-                                 item.amount, item.slot);
-      withBalance += lineEnd;
-      whenHere = withBalance;
-    }
-    appendDatedLine(line, item.pastDue ? colors.pastDue : colors.outstanding, shownDate,
-                    item.shownName(), item.amount, whenHere, utf8);
+    buildDueLine(line, item, *day, ends, utf8, left ? &*left : nullptr);
     out << line;
     if (!out.makeRoom()) return pastDue;
   }
