@@ -2,7 +2,6 @@
 // 10,000 and 100,000 bills. The page walks the table once for its 28 cells.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,7 +80,8 @@ void BM_LoadBills(benchmark::State& state) {
   const std::string file =
       saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   for (auto _ : state) {
-    BillTable table = loadBills(file);
+    ByteView bytes(file);
+    BillTable table = loadBills(bytes);
     benchmark::DoNotOptimize(table.rows.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -133,7 +133,8 @@ void BM_LoadAndDraw(benchmark::State& state) {
   FixedClock clock;
   TextConsole console(port, clock);
   for (auto _ : state) {
-    const BillTable table = loadBills(file);
+    ByteView bytes(file);
+    const BillTable table = loadBills(bytes);
     console.setColor(7, 1);
     console.clearScreen();
     benchmark::DoNotOptimize(drawCalendarPage(console, table, kFirstDay, kToday));

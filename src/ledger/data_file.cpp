@@ -84,11 +84,6 @@ std::size_t usualLinesSize(std::size_t rows) { return rows * 32 + kFileBlock; }
 
 }  // namespace
 
-BillTable loadBills(std::string_view fileBytes) {
-  ByteView bytes(fileBytes);
-  return loadBills(bytes);
-}
-
 BillTable loadBills(ByteSource& file, std::size_t blockSize) {
   std::vector<char> buffer(std::max<std::size_t>(blockSize, 1));
   // The bytes of buffer [start, filled) are the data not yet parsed, with

@@ -16,10 +16,9 @@ inline constexpr std::size_t kLoadBlock = 64 * 1024;  // bytes read at a time
 // as empty text or 0, fields beyond the fifth are passed over, LF alone ends
 // a line as CR LF does, and a last line without a line end is a row. A line
 // of nothing but blanks is none; a file without rows gives the empty row 0.
-BillTable loadBills(std::string_view fileBytes);
-// The same table read from `file` a block at a time, in one pass, so that
-// the whole file is never in memory. Only a line longer than a block makes
-// the buffer grow. A read that fails ends the load early; the source knows why.
+// The file is read a block at a time, in one pass, so that the whole of it
+// is never in memory. Only a line longer than a block makes the buffer
+// grow. A read that fails ends the load early; the source knows why.
 BillTable loadBills(ByteSource& file, std::size_t blockSize = kLoadBlock);
 // The lines of every row whose amount is not negative, in row order: what
 // the printer gets.

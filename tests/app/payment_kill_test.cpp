@@ -20,6 +20,7 @@
 #include "app/saving.h"
 #include "ledger/data_file.h"
 #include "ledger/payment_record.h"
+#include "support/load_checks.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
 
@@ -103,7 +104,7 @@ Outcome saveAndKill(const std::string& directory, std::optional<Clock::duration>
   const PaymentRecord record = readPayments(readFile(fs::path(directory) / "DUEMARK.PAID"));
   std::set<std::string> recorded;
   for (const Payment& payment : record.payments) recorded.emplace(payment.name);
-  const BillTable bills = loadBills(readFile(fs::path(directory) / "DUEMARK.DTA"));
+  const BillTable bills = test::loadBytes(readFile(fs::path(directory) / "DUEMARK.DTA"));
   std::set<std::string> unpaid;
   for (const Bill& bill : bills.rows)
     if (bill.amount > 0) unpaid.insert(std::string(bill.name));

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/app_rig.h"
+#include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
@@ -130,7 +131,7 @@ TEST(Soak, AMillionRandomKeysKeepTheProgramWhole) {
   MemoryPayments payments;
   RecordingPrinter printer;
   Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985},
-                  loadBills(billsFile(300)));
+                  test::loadBytes(billsFile(300)));
   session.console.setColor(7, 1);
   port.watch(&session);
   while (!port.stopRequested() && port.failure.empty()) {

@@ -26,6 +26,7 @@
 #include "ledger/data_file.h"
 #include "reports/ledger_reading.h"
 #include "reports/task_export.h"
+#include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
@@ -123,7 +124,7 @@ Files filesIn(const std::string& directory) {
   for (const Payment& payment :
        readPayments(readFile(fs::path(directory) / "DUEMARK.PAID")).payments)
     ++files.recorded[std::string(payment.uid)];
-  const BillTable bills = loadBills(readFile(fs::path(directory) / "DUEMARK.DTA"));
+  const BillTable bills = test::loadBytes(readFile(fs::path(directory) / "DUEMARK.DTA"));
   for (const Bill& bill : bills.rows) {
     if (!(bill.amount > 0)) continue;
     (bill.name.view().starts_with("T") ? files.ticksStillDue : files.othersDue) += 1;

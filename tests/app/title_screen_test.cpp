@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/app_rig.h"
+#include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
@@ -118,7 +119,7 @@ TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   rig.port.type("0");
   runScreens(*rig.session, NextScreen::Title);
   EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
-  EXPECT_EQ(loadBills(rig.store.bytes).rows.size(), 2u);
+  EXPECT_EQ(test::loadBytes(rig.store.bytes).rows.size(), 2u);
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
 }
 
@@ -130,7 +131,7 @@ class ProbePrinter : public PrintSpooler {
   ProbePrinter(AppRig& rig, std::vector<std::string> answers)
       : rig_(rig), answers_(std::move(answers)) {
     rig.session.emplace(rig.port, rig.clock, rig.store, rig.payments, *this, rig.session->today,
-                        loadBills(rig.store.bytes));
+                        test::loadBytes(rig.store.bytes));
     rig.console().setColor(7, 1);
   }
   // An empty answer prints.

@@ -9,6 +9,7 @@
 #include "ledger/data_file.h"
 #include "support/bill_rows.h"
 #include "support/harness.h"
+#include "support/load_checks.h"
 
 namespace duemark {
 namespace {
@@ -24,7 +25,7 @@ TEST(ShowTotals, AHundredAndTwoBillsAddUpToTheCent) {
   // Their amounts add up to exactly 55810.63; a single-precision sum shows 55810.65.
   std::ifstream in(std::string(DUEMARK_TEST_DATA) + "/ledger_102.dta", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const BillTable table = loadBills(bytes);
+  const BillTable table = test::loadBytes(bytes);
   ASSERT_EQ(table.rows.size(), 102u);
   Rig rig;
   showTotals(rig.console, table, CalendarDate{3, 31, 2026});

@@ -59,7 +59,7 @@ const std::vector<Bill> kThreeBills = {
 
 TEST(DataFile, ThreeLinesLoadAsRowsZeroToTwoAndSaveBackTheSameBytes) {
   const std::string bytes = fixture("ledger_three.dta");
-  BillTable table = loadBills(bytes);
+  BillTable table = test::loadBytes(bytes);
   expectRows(table, kThreeBills);
   EXPECT_EQ(table.rows.size(), 3u);
   EXPECT_FALSE(table.billsModified);
@@ -68,15 +68,15 @@ TEST(DataFile, ThreeLinesLoadAsRowsZeroToTwoAndSaveBackTheSameBytes) {
 }
 
 TEST(DataFile, UnixLineEndsAndAMissingLastLineEndReadTheSameBills) {
-  BillTable table = loadBills(fixture("ledger_three_lf.dta"));
+  BillTable table = test::loadBytes(fixture("ledger_three_lf.dta"));
   expectRows(table, kThreeBills);
   EXPECT_EQ(saveBills(table), fixture("ledger_three.dta"));
 }
 
 TEST(DataFile, TheEndOfFileMarkIsOptional) {
   const std::string lines = "RNT, 450 , 3 , 1 , 1985 \r\nELE, 12.5 , 3 , 15 , 1985 \r\n";
-  expectRows(loadBills(lines), {kThreeBills[0], kThreeBills[1]});
-  expectRows(loadBills(lines + "\x1a"), {kThreeBills[0], kThreeBills[1]});
+  expectRows(test::loadBytes(lines), {kThreeBills[0], kThreeBills[1]});
+  expectRows(test::loadBytes(lines + "\x1a"), {kThreeBills[0], kThreeBills[1]});
 }
 
 TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
@@ -113,7 +113,7 @@ TEST(DataFile, ACtrlZAtALineStartClosesItsBlockAndOneInsideALineIsSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    expectRows(loadBills(c.bytes), c.rows);
+    expectRows(test::loadBytes(c.bytes), c.rows);
   }
 }
 
@@ -126,11 +126,11 @@ TEST(DataFile, ANameOf255BytesOrMoreKeepsTheFieldsAfterItInPlace) {
   const std::vector<Bill> rows = {{a255, 12.5f, 3, 12, 1985},
                                   {std::string(255, 'B'), 7, 3, 13, 1985},
                                   {quoted.substr(0, 255), 9, 3, 14, 1985}};
-  BillTable table = loadBills(bytes);
+  BillTable table = test::loadBytes(bytes);
   expectRows(table, rows);
   const std::string saved = saveBills(table);
-  expectRows(loadBills(saved), rows);
-  EXPECT_EQ(saveBills(loadBills(saved)), saved);
+  expectRows(test::loadBytes(saved), rows);
+  EXPECT_EQ(saveBills(test::loadBytes(saved)), saved);
   EXPECT_NE(saved.find("\"" + quoted.substr(0, 255) + "\","), std::string::npos)
       << "a name with a comma is written between quotes";
 }
@@ -162,17 +162,17 @@ TEST(DataFile, TwoQuotesInAQuotedNameAreOneAndAreWrittenSoAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const BillTable table = loadBills(asDataFile(c.line));
+    const BillTable table = test::loadBytes(asDataFile(c.line));
     expectRows(table, {c.read});
     const std::string saved = saveBills(table);
     EXPECT_EQ(saved, asDataFile(c.saved));
-    expectRows(loadBills(saved), {c.read});
+    expectRows(test::loadBytes(saved), {c.read});
   }
 }
 
 TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
   for (const std::string& bytes : {""s, "\x1a"s, asDataFile("")}) {
-    BillTable table = loadBills(bytes);
+    BillTable table = test::loadBytes(bytes);
     expectRows(table, {Bill{}});
     EXPECT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(billLines(table), ", 0 , 0 , 0 , 0 \r\n");
@@ -181,7 +181,7 @@ TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
 }
 
 TEST(DataFile, AddedBillsFollowTheLoadedOnesAndOnlyBillsPaidThisRunAreLeftOut) {
-  BillTable table = loadBills(fixture("ledger_three.dta") + "NEG,-25 , 3 , 12 , 1985 \r\n");
+  BillTable table = test::loadBytes(fixture("ledger_three.dta") + "NEG,-25 , 3 , 12 , 1985 \r\n");
   ASSERT_EQ(table.rows.size(), 4u) << "the Ctrl-Z of the fixture is skipped";
   EXPECT_EQ(table.rows[3].amount, -25.0f);
   appendBill(table, "CAR", 200, {4, 1, 1985});
@@ -214,7 +214,7 @@ TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
              std::to_string(1980 + i % 100) + " \r\n";
   }
   const std::string bytes = asDataFile(lines);
-  BillTable table = loadBills(bytes);
+  BillTable table = test::loadBytes(bytes);
   ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(count));
   EXPECT_EQ(table.rows[3999].name, "B999");
   EXPECT_EQ(table.rows[3999].year(), 2079.0f);
@@ -265,7 +265,7 @@ TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    expectRows(loadBills(c.bytes), c.rows);
+    expectRows(test::loadBytes(c.bytes), c.rows);
   }
 }
 
@@ -316,11 +316,11 @@ TEST(DataFile, AStrayQuoteCostsNoMoreThanTheBillOnItsOwnLine) {
           expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(l.before), l.read);
         }
         const std::string bytes = "RNT, 450 , 3 , 1 , 2026 \r\n" + c.stray + lineEnd + later;
-        BillTable table = loadBills(asDataFile(bytes));
+        BillTable table = test::loadBytes(asDataFile(bytes));
         expectRows(table, expected);
         const std::string saved = saveBills(table);
-        expectRows(loadBills(saved), expected);
-        EXPECT_EQ(saveBills(loadBills(saved)), saved);
+        expectRows(test::loadBytes(saved), expected);
+        EXPECT_EQ(saveBills(test::loadBytes(saved)), saved);
       }
     }
   }
@@ -337,7 +337,7 @@ TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
       "NEW, 5 , 1 , 1 , 2080 \r\n"
       "FEB, 5 , 2 , 29 , 1985 \r\n"
       "OK, 5 , 2 , 29 , 2000 \r\n";
-  BillTable table = loadBills(asDataFile(lines));
+  BillTable table = test::loadBytes(asDataFile(lines));
   ASSERT_EQ(table.rows.size(), 9u);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(table.rows[i].hasRealDate()) << table.rows[i].name;
   EXPECT_TRUE(table.rows[8].hasRealDate());
@@ -360,7 +360,7 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
   BillTable table;
   table.rows.clear();
   for (const std::string& name : names) table.rows.push_back(Bill{name, 5, 3, 1, 1985});
-  BillTable again = loadBills(saveBills(table));
+  BillTable again = test::loadBytes(saveBills(table));
   ASSERT_EQ(again.rows.size(), table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     EXPECT_EQ(again.rows[i].name, table.rows[i].name);
@@ -374,10 +374,10 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
   for (int round = 0; round < 3000; ++round) {
     const std::string bytes = readerBytes(random, 80, round % 10 == 0);
     SCOPED_TRACE(::testing::PrintToString(bytes));
-    BillTable table = loadBills(bytes);
+    BillTable table = test::loadBytes(bytes);
     ASSERT_GE(table.rows.size(), 1u);
     const std::string saved = saveBills(table);
-    BillTable again = loadBills(saved);
+    BillTable again = test::loadBytes(saved);
     ASSERT_EQ(again.rows.size(), table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const Bill &a = again.rows[i], &b = table.rows[i];

@@ -10,6 +10,7 @@
 #include "dates/date_parser.h"
 #include "ledger/data_file.h"
 #include "support/harness.h"
+#include "support/load_checks.h"
 #include "support/memory_payments.h"
 
 namespace duemark::test {
@@ -33,7 +34,7 @@ class MemoryStore : public DataStore {
     return {{}, false, noteWith};
   }
   std::string bytes;
-  std::string failWith;  // set to make the next saves fail
+  std::string failWith;         // set to make the next saves fail
   bool changedOutside = false;  // another program changed the file since the start
   std::string noteWith;         // the note of a save that went through with a caveat
   int checkCalls = 0;
@@ -56,7 +57,7 @@ struct AppRig {
       : clock(date), port(clock) {
     store.bytes = std::move(file);
     session.emplace(port, clock, store, payments, printer, parseDate(date, false).date,
-                    loadBills(store.bytes));
+                    test::loadBytes(store.bytes));
     session->console.setColor(7, 1);
   }
   void run(NextScreen first = NextScreen::Title) { runScreens(*session, first); }

@@ -20,6 +20,7 @@
 #include "reports/due_report.h"
 #include "support/fuzz_require.h"
 #include "support/harness.h"
+#include "support/load_checks.h"
 #include "support/memory_payments.h"
 #include "system/save_marker.h"
 #include "terminal/key_decoding.h"
@@ -109,7 +110,8 @@ int keptRows(const BillTable& table) {
 // (a float read from more than seven digits is written with seven).
 bool sameAsWritten(const Bill& a, const Bill& b) {
   return a.name == b.name && numberText(a.amount) == numberText(b.amount) &&
-         numberText(a.month()) == numberText(b.month()) && numberText(a.day()) == numberText(b.day()) &&
+         numberText(a.month()) == numberText(b.month()) &&
+         numberText(a.day()) == numberText(b.day()) &&
          numberText(a.year()) == numberText(b.year()) && !a.paidThisRun && !b.paidThisRun;
 }
 
@@ -124,7 +126,7 @@ void requireScreenIntact(const TextConsole& console) {
 
 void checkDataFile(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  BillTable table = loadBills(bytes);
+  BillTable table = test::loadBytes(bytes);
 
   // Read a block at a time, in blocks and reads of sizes taken from the
   // bytes, the file gives the same table.
@@ -150,7 +152,7 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   // Load, save and load again give the same table, whatever the bytes.
   std::string saved = saveBills(table);
   require(saved.size() % 128 == 0, "whole blocks");
-  BillTable again = loadBills(saved);
+  BillTable again = test::loadBytes(saved);
   require(again.rows.size() == table.rows.size(), "no bill lost");
   for (std::size_t row = 0; row < table.rows.size(); ++row)
     require(sameAsWritten(again.rows[row], table.rows[row]), "every field survives in its place");
@@ -235,7 +237,8 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   NullStore store;
   MemoryPayments payments;
   NullPrinter printer;
-  Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985}, loadBills(file));
+  Session session(port, clock, store, payments, printer, CalendarDate{3, 5, 1985},
+                  test::loadBytes(file));
   session.console.setColor(7, 1);
   const std::vector<Bill> loaded = session.bills.rows;
   runScreens(session);
@@ -252,7 +255,7 @@ void checkKeySession(const std::uint8_t* data, std::size_t size) {
   for (std::size_t row = loaded.size(); row < session.bills.rows.size(); ++row)
     require(session.bills.rows[row].hasRealDate(), "a bill added this run has a real date");
   if (!store.saved.empty()) {
-    require(loadBills(store.saved).rows.size() ==
+    require(test::loadBytes(store.saved).rows.size() ==
                 static_cast<std::size_t>(std::max(1, keptRows(session.bills))),
             "the save keeps every unpaid bill");
   }

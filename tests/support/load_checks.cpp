@@ -41,6 +41,11 @@ bool sameBits(const Bill& a, const Bill& b) {
 
 }  // namespace
 
+BillTable loadBytes(std::string_view bytes) {
+  ByteView source(bytes);
+  return loadBills(source);
+}
+
 bool sameStoredDate(const Bill& a, const Bill& b) {
   const DateNumbers x = a.dateNumbers(), y = b.dateNumbers();
   return bitsOf(x.month) == bitsOf(y.month) && bitsOf(x.day) == bitsOf(y.day) &&
@@ -48,7 +53,7 @@ bool sameStoredDate(const Bill& a, const Bill& b) {
 }
 
 std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece) {
-  const BillTable whole = loadBills(bytes);
+  const BillTable whole = test::loadBytes(bytes);
   ChoppedBytes source(bytes, piece);
   const BillTable table = loadBills(source, block);
   const std::string where = "block " + std::to_string(block) + ", piece " + std::to_string(piece);

@@ -10,6 +10,10 @@
 
 namespace duemark::test {
 
+// The bills of a file's bytes, loaded as the program loads a file: through
+// a byte source.
+BillTable loadBytes(std::string_view bytes);
+
 // Loads the bytes as the block loader does, `block` bytes at a time from a
 // source that hands over at most `piece` bytes a read, and compares the
 // table with loadBills of the whole bytes: "" when they are the same bit for
