@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/hex_digits.h"
 #include "ports/data_store.h"
 
 namespace duemark {
@@ -25,14 +26,12 @@ std::string shellWord(const std::string& text) {
   }
   // A control byte would reach the terminal raw: bash's $'...' with the
   // byte as \xNN, which the shell takes back as the same name.
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string word = "$'";
   for (const char ch : text) {
     const auto code = static_cast<unsigned char>(ch);
     if (code < 0x20 || code == 0x7F || ch == '\'' || ch == '\\') {
       word += "\\x";
-      word += kHex[code >> 4];
-      word += kHex[code & 15];
+      appendHexByte(word, code);
     } else {
       word += ch;
     }

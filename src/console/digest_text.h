@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/hex_digits.h"
+
 namespace duemark {
 
 inline std::string digestText(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (const char ch : text) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001b3u;
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string digest(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4)
-    digest[static_cast<std::size_t>(i)] = kDigits[hash & 15];
+    digest[static_cast<std::size_t>(i)] = hexDigit(hash & 15);
   return digest;
 }
 

@@ -1,9 +1,10 @@
 #include "console/terminal_text.h"
 
+#include "console/hex_digits.h"
+
 namespace duemark {
 
 std::string terminalText(std::string_view text, std::size_t limit) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string shown;
   const bool cut = text.size() > limit;
   for (const char ch : text.substr(0, limit)) {
@@ -14,8 +15,7 @@ std::string terminalText(std::string_view text, std::size_t limit) {
       shown += ch;
     } else {
       shown += "\\x";
-      shown += kDigits[code >> 4];
-      shown += kDigits[code & 15];
+      appendHexByte(shown, code);
     }
   }
   if (cut) shown += "...";

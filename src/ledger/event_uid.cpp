@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "console/hex_digits.h"
 #include "dates/date_texts.h"
 #include "ledger/bills_by_date.h"
 #include "ledger/data_items.h"
@@ -84,7 +85,6 @@ std::vector<int> eventPlaces(const BillTable& table, bool asBeforePayments,
 
 void appendEventUid(std::string& out, std::string_view compactDue, std::string_view name,
                     int place) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   name = name.substr(0, kMaxTextItem);  // as long as a name is read
   // Made in place, then appended once: the export makes one a bill.
   char text[2 * kMaxTextItem + 64];
@@ -94,8 +94,8 @@ void appendEventUid(std::string& out, std::string_view compactDue, std::string_v
   *at++ = '-';
   for (const char byte : name) {
     const auto code = static_cast<unsigned char>(byte);
-    *at++ = kDigits[code >> 4];
-    *at++ = kDigits[code & 15];
+    *at++ = hexDigit(code >> 4, HexCase::kUpper);
+    *at++ = hexDigit(code & 15, HexCase::kUpper);
   }
   *at++ = '-';
   at = std::to_chars(at, text + sizeof text, place).ptr;

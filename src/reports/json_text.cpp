@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "console/hex_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "reports/bill_texts.h"
@@ -29,7 +30,6 @@ void appendJsonNumber(std::string& out, std::string_view text) {
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (const char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
@@ -38,8 +38,7 @@ void appendJsonString(std::string& out, std::string_view bytes) {
       out += byte;
     } else if (code < 0x20 || code == 0x7F) {
       out += "\\u00";
-      out += kHex[code >> 4];
-      out += kHex[code & 15];
+      appendHexByte(out, code);
     } else if (code < 0x7F) {
       out += byte;
     } else {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "console/hex_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
@@ -43,7 +44,6 @@ class JournalAmount {
 };
 
 void appendAccountPart(std::string& out, std::string_view name) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   if (name.empty()) {
     out += '_';
     return;
@@ -55,8 +55,7 @@ void appendAccountPart(std::string& out, std::string_view name) {
     }
     const auto code = static_cast<unsigned char>(ch);
     out += '_';
-    out += kDigits[code >> 4];
-    out += kDigits[code & 15];
+    appendHexByte(out, code, HexCase::kUpper);
   }
 }
 

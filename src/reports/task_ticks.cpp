@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "console/hex_digits.h"
 #include "dates/date_texts.h"
 #include "dates/day_slots.h"
 #include "ports/payment_store.h"
@@ -17,13 +18,11 @@ constexpr std::string_view kTick = "tick";
 bool needsCode(unsigned char ch) { return ch < 0x20 || ch == 0x7F || ch == '%'; }
 
 void appendCoded(std::string& out, std::string_view field) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   for (const char ch : field) {
     const auto code = static_cast<unsigned char>(ch);
     if (needsCode(code)) {
       out += '%';
-      out += kDigits[code >> 4];
-      out += kDigits[code & 15];
+      appendHexByte(out, code, HexCase::kUpper);
     } else {
       out += ch;
     }
