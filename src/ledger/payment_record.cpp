@@ -346,10 +346,12 @@ bool PaymentReader::commonPayment(std::string_view bytes, std::size_t& pos, Paym
     paidText.copy(paidText_, kDate);
   }
   at += kDate + 1;
-  std::optional<CalendarDate> dueOn;
+  // Set where it stays: a date copied whole from where it was written a
+  // field at a time stalls.
+  payment.dueOn.reset();
   if (at < bytes.size() && bytes[at] != ',') {
     if (bytes.size() - at < kDate + 1 || bytes[at + kDate] != ',') return false;
-    if (!(dueOn = parseIsoDate(bytes.substr(at, kDate)))) return false;
+    if (!(payment.dueOn = parseIsoDate(bytes.substr(at, kDate)))) return false;
     at += kDate;
   }
   ++at;
@@ -364,7 +366,6 @@ bool PaymentReader::commonPayment(std::string_view bytes, std::size_t& pos, Paym
   if (uidEnd == std::string_view::npos || uidEnd + 1 >= bytes.size() || bytes[uidEnd + 1] != '\n')
     return false;
   payment.paidOn = *paidOn_;
-  payment.dueOn = dueOn;
   payment.name = name;
   payment.amount = amount;
   payment.value = *value;
@@ -390,8 +391,6 @@ void PaymentReader::fill() {
 
 bool PaymentReader::next(Payment& payment) {
   const std::string_view header = kPaymentHeader.substr(0, kPaymentHeader.size() - 2);
-  Field fields[kFields];
-  int count = 0;
   for (fill(); pos_ < bytes_.size(); fill()) {
     const std::string_view all = bytes_;
     if (skipping_) {
@@ -406,6 +405,8 @@ bool PaymentReader::next(Payment& payment) {
       continue;
     }
     if (onePass_ && commonPayment(all, pos_, payment)) return true;
+    Field fields[kFields];  // here: zeroing them costs the common line
+    int count = 0;
     if (readFields(all, pos_, fields, count)) {
       if (paymentOf(bytes_, fields, count, payment)) return true;
       const std::size_t lineEnd = all.find_first_of("\r\n", start);
