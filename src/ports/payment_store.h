@@ -38,6 +38,9 @@ class PaymentStore {
   // that failed after it: the record is again as that append found it, on
   // disk. Ok when there is nothing (left) to take back.
   virtual Result takeBack() = 0;
+  // The data file was replaced after the appends: their lines are the
+  // record's for good, and nothing is left to take back.
+  virtual void keep() = 0;
 };
 
 }  // namespace duemark

@@ -262,6 +262,14 @@ std::optional<mode_t> FileStore::permissions() const {
   return target.info.st_mode & 07777;
 }
 
+int FileStore::currentFile(std::optional<FileId>& file) const {
+  const Target target = resolveTarget(directory_);
+  if (target.error != 0) return target.error;
+  file.reset();
+  if (target.exists) file = FileId{target.info.st_dev, target.info.st_ino};
+  return 0;
+}
+
 Result FileStore::lockFile() {
   locking_ = true;
   // The lock needs the file open for writing. One that this user may only

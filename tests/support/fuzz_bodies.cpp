@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "support/fuzz_require.h"
 #include "support/harness.h"
 #include "support/memory_payments.h"
+#include "system/save_marker.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
 
@@ -355,6 +357,14 @@ void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
                 a.amount == b.amount && a.uid == b.uid,
             "a payment reads back the same");
   }
+}
+
+void checkSaveMarker(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<SaveMarker> marker = readMarker(text);
+  if (!marker) return;
+  require(markerText(*marker) == text, "a marker is read from its own text alone");
+  require(readMarker(markerText(*marker)) == marker, "a marker reads back the same");
 }
 
 }  // namespace duemark::test
