@@ -137,9 +137,8 @@ Result readRecord(PaymentRecord& record) {
 }
 
 // Streams a report of the record's payments to standard output, read a
-// block at a time: they are never held whole. Its damaged lines are said
-// after.
-// `report` is told the most payments the record can hold.
+// block at a time: they are never held whole. `report` is told the most
+// payments the record can hold. Its damaged lines are said after.
 int writePaymentReport(
     const std::function<bool(const PaymentSource&, const TextSink&, std::size_t)>& report) {
   PaymentFile payments(FileStore(".").lockDirectory());

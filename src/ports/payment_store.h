@@ -21,13 +21,7 @@ class PaymentStore {
   // at a time; read()'s result without the bytes, a failure when a read
   // made by `load` failed.
   virtual FileRead readWith(const std::function<void(ByteSource&)>& load) {
-    FileRead file = read();
-    if (file.result.ok() && !file.missing) {
-      ByteView bytes(file.bytes);
-      load(bytes);
-    }
-    file.bytes.clear();
-    return file;
+    return handedOver(read(), load);
   }
   // Adds `lines` at the end of the record and flushes them to disk before
   // it returns, `header` first when the record is new or empty. What it
