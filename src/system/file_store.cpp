@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "system/access_list.h"
+#include "system/descriptor_bytes.h"
 #include "system/safe_files.h"
 
 namespace duemark {
@@ -164,37 +165,6 @@ int lockOpenFile(int fd) {
   lock.l_len = 1;
   return fcntl(fd, F_OFD_SETLK, &lock);
 }
-
-// The open data file read with pread(2), for a loader that reads it a block
-// at a time. It keeps why a read failed.
-class DescriptorBytes : public ByteSource {
- public:
-  DescriptorBytes(int fd, off_t size) : fd_(fd), size_(static_cast<std::uint64_t>(size)) {}
-  std::uint64_t sizeWhenOpened() const override { return size_; }
-  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
-    for (;;) {
-      const ssize_t n = ::pread(fd_, to, count, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = errno;
-        return -1;
-      }
-      // It may be growing while it is read.
-      const std::uint64_t reached = offset + static_cast<std::uint64_t>(n);
-      if (reached > static_cast<std::uint64_t>(kDataFileLimit)) {
-        grownTo = static_cast<off_t>(reached);
-        return -1;
-      }
-      return n;
-    }
-  }
-  int error = 0;    // errno of the read that failed
-  off_t grownTo = 0;  // the size it reached past the limit
-
- private:
-  int fd_;
-  std::uint64_t size_;
-};
 
 }  // namespace
 
@@ -365,8 +335,8 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   Descriptor file;
   for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
     temporary = joinPath(directory, temporaryName(::getpid(), counter++));
-    Descriptor opened(::open(temporary.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    Descriptor opened(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
     if (opened.get() >= 0) {
       file = std::move(opened);
     } else if (errno != EEXIST) {
@@ -445,9 +415,10 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   // systems cannot sync a directory (EINVAL); the file is in place then.
   Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0 && syncDirectory(folder.get()) != 0 && errno != EINVAL) {
-    return {{}, false,
-            std::string(kDataFileName) + " saved, but its directory could not be flushed: " +
-                std::strerror(errno)};
+    return {{},
+            false,
+            std::string(kDataFileName) +
+                " saved, but its directory could not be flushed: " + std::strerror(errno)};
   }
   return {};
 }
@@ -456,8 +427,7 @@ Result DirectoryLock::take(const std::string& directory) {
   if (fd_ >= 0) return {};
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return Result::failure("cannot open the directory " + directory + ": " +
-                           std::strerror(errno));
+    return Result::failure("cannot open the directory " + directory + ": " + std::strerror(errno));
   }
   // flock belongs to this open file description: it is not passed to `lp`
   // (close-on-exec) and it ends with the process.
@@ -482,4 +452,3 @@ DirectoryLock::~DirectoryLock() {
 }
 
 }  // namespace duemark
-

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "system/descriptor.h"
+#include "system/descriptor_bytes.h"
 #include "system/file_store.h"
 #include "system/safe_files.h"
 #include "system/save_marker.h"
@@ -73,6 +74,19 @@ ssize_t PaymentFile::writeSome(int fd, const char* data, std::size_t size) {
 }
 
 FileRead PaymentFile::read() {
+  std::string bytes;
+  FileRead result = readWith([&bytes](ByteSource& file) {
+    bytes.resize(static_cast<std::size_t>(file.sizeWhenOpened()));
+    std::size_t got = 0;
+    for (std::ptrdiff_t n = 1; n > 0 && got < bytes.size(); got += static_cast<std::size_t>(n))
+      if ((n = file.readAt(got, bytes.data() + got, bytes.size() - got)) < 0) return;
+    bytes.resize(got);  // cut short meanwhile
+  });
+  if (result.result.ok()) result.bytes = std::move(bytes);
+  return result;
+}
+
+FileRead PaymentFile::readWith(const std::function<void(ByteSource&)>& load) {
   FileRead result;
   auto fail = [&](int error) {
     result.result =
@@ -87,17 +101,10 @@ FileRead PaymentFile::read() {
   struct stat info {};
   if (const int error = regularFile(file.get(), info); error != 0) return fail(error);
   if (info.st_size > kDataFileLimit) return fail(EFBIG);
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < result.bytes.size()) {
-    const ssize_t n = ::pread(file.get(), result.bytes.data() + got, result.bytes.size() - got,
-                              static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    if (n == 0) break;  // cut short meanwhile
-    got += static_cast<std::size_t>(n);
-  }
-  result.bytes.resize(got);
+  DescriptorBytes bytes(file.get(), info.st_size);
+  load(bytes);
+  if (bytes.grownTo > 0) return fail(EFBIG);
+  if (bytes.error != 0) return fail(bytes.error);
   return result;
 }
 

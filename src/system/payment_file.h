@@ -24,6 +24,7 @@ class PaymentFile : public PaymentStore {
   // In `directory`, for a reader: a record it makes is this user's alone.
   explicit PaymentFile(std::string directory);
   FileRead read() override;
+  FileRead readWith(const std::function<void(ByteSource&)>& load) override;
   // Beside a data file, a marker (save_marker.h) is on disk before the
   // first byte of the lines, and stays until keep() or takeBack().
   Result append(std::string_view header, std::string_view lines) override;

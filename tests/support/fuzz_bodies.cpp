@@ -321,6 +321,28 @@ void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const PaymentRecord record = readPayments(std::string(bytes));
   require(record.damaged >= 0, "a count of damaged records");
+  // The full reader alone, and the reader of a source read in blocks, read
+  // the same payments.
+  std::string copy(bytes);
+  PaymentReader full(copy);
+  full.readEveryLineFully();
+  ByteView source(bytes);
+  PaymentReader blocks(source);
+  std::size_t at = 0;
+  for (Payment a, b; full.next(a); ++at) {
+    require(at < record.payments.size() && blocks.next(b), "as many payments by each reader");
+    const Payment& c = record.payments[at];
+    require(a.paidOn == c.paidOn && a.dueOn == c.dueOn && a.name == c.name &&
+                a.amount == c.amount && a.value == c.value && a.uid == c.uid,
+            "the full reader's payment");
+    require(b.paidOn == c.paidOn && b.dueOn == c.dueOn && b.name == c.name &&
+                b.amount == c.amount && b.value == c.value && b.uid == c.uid,
+            "the payment read in blocks");
+  }
+  Payment none;
+  require(at == record.payments.size() && !blocks.next(none), "no payment more by either");
+  require(full.damaged() == record.damaged && blocks.damaged() == record.damaged,
+          "as many damaged records by each reader");
   std::string written(kPaymentHeader);
   for (const Payment& payment : record.payments) {
     require(payment.value > 0, "a payment of more than nothing");
