@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/data_items.h"
+#include "ledger/data_items.h"
 #include "support/bill_rows.h"
 
 namespace duemark {
