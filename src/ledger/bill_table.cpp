@@ -83,15 +83,12 @@ PastDueTest::PastDueTest(const CalendarDate& today)
   if (todayIsReal_) todaySlot_ = daySlotOf(today);
 }
 
-void markPaid(Bill& bill) {
+void markPaid(BillTable& table, std::size_t row) {
+  Bill& bill = table.rows[row];
+  table.billsModified = true;
   if (!(bill.amount > 0)) return;
   bill.amount = -bill.amount;
   bill.paidThisRun = true;
-}
-
-void markPaid(BillTable& table, std::size_t row) {
-  markPaid(table.rows[row]);
-  table.billsModified = true;
 }
 
 void changeAmount(BillTable& table, std::size_t row, float amount) {

@@ -185,8 +185,6 @@ class PastDueTest {
 // Negates the positive amount of the bill in `row` and leaves it out of the
 // save; a bill of amount 0 stays as it is. The table counts as changed.
 void markPaid(BillTable& table, std::size_t row);
-// The same for a bill alone, whose table the caller marks changed.
-void markPaid(Bill& bill);
 // Gives the bill in `row` a new amount; the table counts as changed.
 void changeAmount(BillTable& table, std::size_t row, float amount);
 void appendBill(BillTable& table, std::string_view name, float amount, const CalendarDate& due);
