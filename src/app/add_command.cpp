@@ -65,8 +65,6 @@ std::string fieldOrder(std::string_view text) {
   return std::string(text);
 }
 
-constexpr int kRefusedStatus = 1;
-
 }  // namespace
 
 bool isAmountText(std::string_view text) {
@@ -117,7 +115,7 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
 
 int runAddCommand(const AddRequest& add) {
   LockedRun run;
-  if (!startLockedRun(run)) return kRefusedStatus;
+  if (!startLockedRun(run)) return kExitRefused;
   BillTable& bills = run.bills;
 
   const RepeatDates plan =
@@ -126,11 +124,10 @@ int runAddCommand(const AddRequest& add) {
   for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
   const SaveResult saved = saveChanges(bills, run.store, run.payments, run.today, false);
   if (saved.changed) {
-    return fail(kRefusedStatus,
+    return fail(kExitRefused,
                 std::string(kDataFileName) + " was changed by another program; nothing was added");
   }
-  if (!saved.result.ok())
-    return fail(kRefusedStatus, saved.result.message() + "; nothing was added");
+  if (!saved.result.ok()) return fail(kExitRefused, saved.result.message() + "; nothing was added");
   if (!saved.note.empty()) say(saved.note);  // saved, with a caveat
 
   const ReportStyle style = reportStyle();
@@ -144,7 +141,7 @@ int runAddCommand(const AddRequest& add) {
   if (plan.pastLastDay > 0)
     std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
                  plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
-  return written.ok() ? 0 : fail(kRefusedStatus, written.message());
+  return written.ok() ? 0 : fail(kExitRefused, written.message());
 }
 
 }  // namespace duemark

@@ -35,8 +35,6 @@ namespace duemark {
 
 namespace {
 
-constexpr int kErrorStatus = 2;
-
 bool isUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -99,7 +97,7 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
   BillTable bills;
   FileStore store(".");
   if (const Result read = readLedger(clock, store, today, bills); !read.ok())
-    return fail(kErrorStatus, read.message());
+    return fail(kExitError, read.message());
 
   widenPipe();
   Result written;
@@ -122,8 +120,8 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
     listedPastDue = dueReport(bills, today, days, style.utf8, style.colors(), write, balance);
   }
   keepUntilExit(std::move(bills));
-  if (!written.ok()) return fail(kErrorStatus, written.message());
-  return listedPastDue ? 1 : 0;
+  if (!written.ok()) return fail(kExitError, written.message());
+  return listedPastDue ? kExitRefused : 0;
 }
 
 namespace {
@@ -149,7 +147,7 @@ Result readRecordBytes(std::string& bytes) {
 int writePaymentReport(const std::function<bool(const PaymentSource&, const TextSink&)>& report) {
   std::string bytes;
   if (const Result read = readRecordBytes(bytes); !read.ok())
-    return fail(kErrorStatus, read.message());
+    return fail(kExitError, read.message());
   widenPipe();
   PaymentReader reader(bytes);
   Result written;
@@ -159,7 +157,7 @@ int writePaymentReport(const std::function<bool(const PaymentSource&, const Text
            return written.ok();
          });
   if (const std::string note = damagedNote(reader.damaged()); !note.empty()) say(note);
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  return written.ok() ? 0 : fail(kExitError, written.message());
 }
 
 }  // namespace
@@ -168,14 +166,13 @@ int runPaidReport(int days, CommandLine::ReportFormat format) {
   SystemClock clock;
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
-    return fail(kErrorStatus, dated.message());
+    return fail(kExitError, dated.message());
   if (format == CommandLine::ReportFormat::Json) {
     PaymentRecord record;
-    if (const Result read = readRecord(record); !read.ok())
-      return fail(kErrorStatus, read.message());
+    if (const Result read = readRecord(record); !read.ok()) return fail(kExitError, read.message());
     widenPipe();
     const Result written = writeAll(paidJson(record, today, days));
-    return written.ok() ? 0 : fail(kErrorStatus, written.message());
+    return written.ok() ? 0 : fail(kExitError, written.message());
   }
   const bool utf8 = isUtf8Locale();
   return writePaymentReport([&](const PaymentSource& next, const TextSink& write) {
@@ -194,7 +191,7 @@ int runCalendarExport(const char* version, int remindDays) {
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
-    return fail(kErrorStatus, read.message());
+    return fail(kExitError, read.message());
   for (const std::string& note : sources.notes) say(note);
 
   widenPipe();
@@ -207,7 +204,7 @@ int runCalendarExport(const char* version, int remindDays) {
       },
       remindDays, sources.paid, sources.recorded);
   keepUntilExit(std::move(sources.bills));
-  if (!written.ok()) return fail(kErrorStatus, written.message());
+  if (!written.ok()) return fail(kExitError, written.message());
   if (leftOut > 0) {
     std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
                  leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");

@@ -52,14 +52,15 @@ std::vector<std::string> publisherArguments(const std::string& url, const std::s
 int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
                  const std::string& startDirectory) {
   std::string publisher;
-  if (const Result found = findPublisher(publisher); !found.ok()) return fail(2, found.message());
+  if (const Result found = findPublisher(publisher); !found.ok())
+    return fail(kExitError, found.message());
   std::vector<std::string> arguments = publisherArguments(url, caFile, remindDays, startDirectory);
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   std::fflush(nullptr);
   ::execv(publisher.c_str(), pointers.data());
-  return fail(2, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
+  return fail(kExitError, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
 }
 
 }  // namespace duemark

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/terminal_text.h"
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
-#include "console/terminal_text.h"
 #include "system/failure.h"
 
 namespace duemark {
@@ -70,18 +70,18 @@ int listCollection(HttpClient& http, const Collection& collection, const std::st
       http.request("REPORT", collection.url,
                    {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, kListingQuery);
   if (!listing.transported)
-    return fail(kNothingDone, "cannot reach " + shownUrl + ": " + terminalText(listing.error));
+    return fail(kExitError, "cannot reach " + shownUrl + ": " + terminalText(listing.error));
   if (listing.status == 401 || listing.status == 403)
-    return fail(kNothingDone, shownUrl + ": the server refused the login (" + statusText(listing) +
-                                  "); it is the machine " + terminalText(collection.host) + " in " +
-                                  netrcName(netrcFile()));
+    return fail(kExitError, shownUrl + ": the server refused the login (" + statusText(listing) +
+                                "); it is the machine " + terminalText(collection.host) + " in " +
+                                netrcName(netrcFile()));
   if (listing.status != 207)
-    return fail(kNothingDone,
+    return fail(kExitError,
                 "cannot list the " + kind + " " + shownUrl + ": " + statusText(listing));
   listed = readMultistatus(listing.body);
   if (!listed.read.ok())
-    return fail(kNothingDone, "cannot read the " + kind + "'s listing from " + shownUrl + ": " +
-                                  listed.read.message());
+    return fail(kExitError, "cannot read the " + kind + "'s listing from " + shownUrl + ": " +
+                                listed.read.message());
   return 0;
 }
 

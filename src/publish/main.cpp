@@ -11,6 +11,7 @@
 
 #include "publish/publish_run.h"
 #include "publish/sync_run.h"
+#include "system/failure.h"
 
 #ifndef DUEMARK_VERSION
 #define DUEMARK_VERSION "dev"
@@ -32,12 +33,12 @@ int main(int argc, char** argv) {
         "usage: duemark-publish [--sync-fd=N] [--remind=DAYS] [--cacert=FILE] URL"
         " (run by duemark --publish and --sync)\n",
         stderr);
-    return 2;
+    return duemark::kExitError;
   }
   options.url = argv[at];
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     std::fputs("duemark: cannot start libcurl\n", stderr);
-    return 2;
+    return duemark::kExitError;
   }
   const int status =
       channel >= 0 ? duemark::runSync({options.url, options.caFile, options.remindDays, channel},
