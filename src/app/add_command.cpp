@@ -10,9 +10,11 @@
 #include "app/command_reports.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
+#include "console/count_text.h"
 #include "console/number_format.h"
 #include "console/terminal_text.h"
 #include "dates/date_parser.h"
+#include "ledger/bill_fields.h"
 #include "reports/due_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"
@@ -21,8 +23,6 @@
 namespace duemark {
 
 namespace {
-
-constexpr std::size_t kNameLetters = 3, kAmountCharacters = 6;
 
 struct RuleName {
   const char* name;
@@ -36,28 +36,15 @@ constexpr RuleName kRuleNames[] = {{"week", RepeatRule::Week},
 
 bool isLetters(std::string_view text) {
   for (const char ch : text)
-    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
+    if (!isNameLetter(ch)) return false;
   return true;
-}
-
-// --times: 1 to 120 in digits, else 0.
-int billCount(std::string_view text) {
-  if (text.empty() || text.size() > 3) return 0;
-  int value = 0;
-  for (const char ch : text) {
-    if (ch < '0' || ch > '9') return 0;
-    value = value * 10 + (ch - '0');
-  }
-  return value <= kMaxRepeats ? value : 0;
 }
 
 // YYYY-MM-DD as the field's month-first order writes it (MM-DD-YYYY);
 // any other text as it is.
 std::string fieldOrder(std::string_view text) {
   const auto digits = [&text](std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i)
-      if (text[i] < '0' || text[i] > '9') return false;
-    return true;
+    return isDigitText(text.substr(from, count));
   };
   if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) && digits(5, 2) &&
       digits(8, 2))
@@ -69,7 +56,7 @@ std::string fieldOrder(std::string_view text) {
 
 bool isAmountText(std::string_view text) {
   for (const char ch : text)
-    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
+    if (!isAmountCharacter(ch)) return false;
   return !text.empty() && text.size() <= kAmountCharacters;
 }
 
@@ -107,7 +94,8 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
   }
   if (!known)
     return wrong("--every takes week, fortnight, month, quarter or year, not " + quotedText(every));
-  add.times = billCount(times);
+  // 1 to 120 in up to three digits.
+  add.times = parseCount(times, 3, kMaxRepeats).value_or(0);
   if (add.times == 0)
     return wrong("--times needs a number of bills from 1 to 120, not " + quotedText(times));
   return {};

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/count_text.h"
 #include "console/number_format.h"
 #include "console/terminal_text.h"
 #include "system/web_address.h"
@@ -66,20 +68,11 @@ std::string optionsBeginningWith(const std::string& name) {
   return matches;
 }
 
-bool isDigits(const char* text) {
-  if (*text == '\0') return false;
-  for (const char* p = text; *p != '\0'; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return true;
-}
-
+// DAYS in up to four digits, at most `most`.
 bool parseDays(const char* text, int most, int& days) {
-  if (!isDigits(text) || std::strlen(text) > 4) return false;
-  int value = 0;
-  for (const char* p = text; *p != '\0'; ++p) value = value * 10 + (*p - '0');
-  if (value > most) return false;
-  days = value;
-  return true;
+  const std::optional<int> count = parseCount(text, 4, most);
+  if (count) days = *count;
+  return count.has_value();
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         int& days = option == kDue ? line.dueDays : line.paidDays;
         // An optional argument is only ever attached; a number after a
         // space was still meant as the days.
-        if (optarg == nullptr && optind < argc && isDigits(argv[optind]))
+        if (optarg == nullptr && optind < argc && isDigitText(argv[optind]))
           return error(std::string(name) + " takes its DAYS as " + name + "=" + argv[optind]);
         if (optarg != nullptr && !parseDays(optarg, kMaxDays, days))
           return error(std::string(name) + " needs a number of days from 0 to " +
@@ -153,7 +146,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         // DAYS are attached with "=", as --due's are: the word after a
         // space is no value of it.
         if (optarg == argv[optind - 1]) {
-          if (isDigits(optarg))
+          if (isDigitText(optarg))
             return error(std::string("--remind takes its DAYS as --remind=") + optarg);
           return error("option '--remind' needs an argument");
         }

@@ -5,12 +5,15 @@
 
 #include <curl/curl.h>
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "console/count_text.h"
 #include "publish/publish_run.h"
 #include "publish/sync_run.h"
+#include "reports/calendar_export.h"
 #include "system/failure.h"
 
 #ifndef DUEMARK_VERSION
@@ -21,14 +24,19 @@ int main(int argc, char** argv) {
   duemark::PublishOptions options;
   constexpr std::string_view kSync = "--sync-fd=", kRemind = "--remind=", kCacert = "--cacert=";
   int at = 1, channel = -1;
-  if (at < argc && std::string_view(argv[at]).starts_with(kSync))
-    channel = std::atoi(argv[at++] + kSync.size());
+  bool counted = true;  // every count given reads as one
+  const auto count = [&](std::string_view option, int most, int& value) {
+    if (at >= argc || !std::string_view(argv[at]).starts_with(option)) return;
+    const std::optional<int> read = duemark::parseCount(argv[at++] + option.size(), 9, most);
+    counted = counted && read.has_value();
+    value = read.value_or(value);
+  };
+  count(kSync, INT_MAX, channel);
   // duemark has checked the days (0 to 60).
-  if (at < argc && std::string_view(argv[at]).starts_with(kRemind))
-    options.remindDays = std::atoi(argv[at++] + kRemind.size());
+  count(kRemind, duemark::kMaxRemindDays, options.remindDays);
   if (at < argc && std::string_view(argv[at]).starts_with(kCacert))
     options.caFile = argv[at++] + kCacert.size();
-  if (argc - at != 1) {
+  if (!counted || argc - at != 1) {
     std::fputs(
         "usage: duemark-publish [--sync-fd=N] [--remind=DAYS] [--cacert=FILE] URL"
         " (run by duemark --publish and --sync)\n",
