@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "system/failure.h"
+#include "system/publisher_arguments.h"
 
 namespace duemark {
 
@@ -40,13 +41,9 @@ Result findPublisher(std::string& path) {
 std::vector<std::string> publisherArguments(const std::string& url, const std::string& caFile,
                                             int remindDays, const std::string& startDirectory,
                                             int syncFd) {
-  std::vector<std::string> arguments{"duemark-publish"};
-  if (syncFd >= 0) arguments.push_back("--sync-fd=" + std::to_string(syncFd));
-  arguments.push_back("--remind=" + std::to_string(remindDays));
-  if (!caFile.empty())
-    arguments.push_back("--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile));
-  arguments.push_back(url);
-  return arguments;
+  const std::string absoluteCaFile =
+      caFile.empty() || caFile[0] == '/' ? caFile : startDirectory + "/" + caFile;
+  return publisherArgv({url, absoluteCaFile, remindDays, syncFd});
 }
 
 int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
