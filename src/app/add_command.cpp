@@ -1,7 +1,6 @@
 #include "app/add_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -124,11 +123,11 @@ int runAddCommand(const AddRequest& add) {
     lines += dueLine(bills.rows[row], run.today, style.utf8, style.colors());
   const Result written = writeAll(lines);
   if (plan.alreadyThere > 0)
-    std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,
-                 plan.alreadyThere == 1 ? "bill was" : "bills were", kDataFileName);
+    say(std::to_string(plan.alreadyThere) + (plan.alreadyThere == 1 ? " bill was" : " bills were") +
+        " already in " + kDataFileName + ", not added again");
   if (plan.pastLastDay > 0)
-    std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
-                 plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
+    say(std::to_string(plan.pastLastDay) + (plan.pastLastDay == 1 ? " bill due" : " bills due") +
+        " after 31 Dec 2079, the calendar's last day, left out");
   return written.ok() ? 0 : fail(kExitRefused, written.message());
 }
 

@@ -206,8 +206,8 @@ int runCalendarExport(const char* version, int remindDays) {
   keepUntilExit(std::move(sources.bills));
   if (!written.ok()) return fail(kExitError, written.message());
   if (leftOut > 0) {
-    std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
-                 leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");
+    say(std::to_string(leftOut) + (leftOut == 1 ? " bill" : " bills") +
+        " without a real due date " + (leftOut == 1 ? "was" : "were") + " left out");
   }
   return 0;
 }

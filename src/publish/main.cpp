@@ -27,10 +27,8 @@ int main(int argc, char** argv) {
         stderr);
     return duemark::kExitError;
   }
-  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    std::fputs("duemark: cannot start libcurl\n", stderr);
-    return duemark::kExitError;
-  }
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    return duemark::fail(duemark::kExitError, "cannot start libcurl");
   const int status =
       request.syncFd >= 0
           ? duemark::runSync({request.url, request.caFile, request.remindDays, request.syncFd},
