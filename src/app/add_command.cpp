@@ -17,6 +17,7 @@
 #include "reports/due_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"
+#include "system/standard_output.h"
 #include "system/system_clock.h"
 
 namespace duemark {

@@ -1,15 +1,5 @@
 #include "app/command_reports.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,65 +17,18 @@
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
+#include "system/standard_output.h"
 #include "system/system_clock.h"
-#include "terminal/terminal_mapping.h"
-#include "terminal/terminfo.h"
+#include "terminal/report_terminal.h"
 
 namespace duemark {
-
-namespace {
-
-bool isUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// A large report reaches a pipe's reader sooner when the pipe holds more
-// than its default 64 KiB: the writer then waits for the reader far less
-// often. Nothing is lost if the pipe cannot grow.
-void widenPipe() {
-  struct stat out {};
-  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode))
-    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
-}
-
-}  // namespace
-
-Result writeAll(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Result::failure(std::string("cannot write to standard output: ") +
-                             std::strerror(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-namespace {
-
-// The calendar's red and brown, on a terminal that is standard output, whose
-// description has colours, and that has not been asked for plain text
-// (https://no-color.org).
-bool wantsColor() {
-  return isatty(STDOUT_FILENO) == 1 && !colorsRefused(std::getenv("NO_COLOR")) &&
-         describedColors(STDOUT_FILENO) >= 8;
-}
-
-std::string foregroundOf(int pcColor) {
-  return "\x1b[3" + std::to_string(terminalColorOf(pcColor)) + "m";
-}
-
-}  // namespace
 
 ReportStyle reportStyle() {
   ReportStyle style;
   style.utf8 = isUtf8Locale();
-  if (wantsColor()) {
-    style.pastDue = foregroundOf(kColorPastDue);
-    style.outstanding = foregroundOf(kColorOutstanding);
+  if (standardOutputWantsColor()) {
+    style.pastDue = foregroundSequence(kColorPastDue);
+    style.outstanding = foregroundSequence(kColorOutstanding);
     style.reset = "\x1b[0m";
   }
   return style;
