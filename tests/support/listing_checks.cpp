@@ -9,6 +9,7 @@
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
 #include "publish/resource_ownership.h"
+#include "publish/server_component.h"
 #include "support/fuzz_require.h"
 
 namespace duemark::test {
