@@ -8,9 +8,9 @@
 // one bill to a copy of the data file in "add", made afresh before each run
 // (not timed) so that every run adds the bill and saves the file. With
 // --floor, the floor program (bench/floor_report.c) runs the bills' reports
-// too, in turn with duemark, and the median of the pairs' ratios is printed;
-// with --payments-floor, bench/floor_payments.c does so for --paid=3650 and
-// --export=ledger.
+// and the --add too, in turn with duemark, and the median of the pairs'
+// ratios is printed; with --payments-floor, bench/floor_payments.c does so
+// for --paid=3650 and --export=ledger.
 //
 //   cli_measure PATH-TO-DUEMARK DIRECTORY [--runs N] [--floor PATH-TO-FLOOR]
 //   cli_measure --write-payments N FILE
@@ -97,10 +97,10 @@ int writePayments(long count, const char* path) {
     const auto n = static_cast<std::size_t>(i % 8);
     const char* name = names[n];
     std::fprintf(out, "%04d-%02u-%02u,%04d-%02u-%02u,%s%s%s,%s,%04d%02u%02u-%s-0@duemark\r\n",
-                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()),
-                 int(due.year()), unsigned(due.month()), unsigned(due.day()),
-                 n == 7 ? "\"" : "", name, n == 7 ? "\"" : "", amounts[i % 5],
-                 int(due.year()), unsigned(due.month()), unsigned(due.day()), hex[n]);
+                 int(paid.year()), unsigned(paid.month()), unsigned(paid.day()), int(due.year()),
+                 unsigned(due.month()), unsigned(due.day()), n == 7 ? "\"" : "", name,
+                 n == 7 ? "\"" : "", amounts[i % 5], int(due.year()), unsigned(due.month()),
+                 unsigned(due.day()), hex[n]);
   }
   return std::fclose(out) == 0 ? 0 : 1;
 }
@@ -134,17 +134,21 @@ int main(int argc, char** argv) {
   std::string floor, paymentsFloor;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--floor") floor = argv[i + 1];
-    else if (option == "--payments-floor") paymentsFloor = argv[i + 1];
-    else return usage();
+    if (option == "--runs")
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--floor")
+      floor = argv[i + 1];
+    else if (option == "--payments-floor")
+      paymentsFloor = argv[i + 1];
+    else
+      return usage();
   }
   struct Case {
     const char* name;
     std::vector<const char*> options;
     int okStatus;  // --due exits 1 when something is past due
     const std::string& where;
-    bool onCopy = false;  // the run changes the file: on a fresh copy each time
+    bool onCopy = false;                 // the run changes the file: on a fresh copy each time
     const std::string* floor = nullptr;  // the floor program that writes it too
   };
   // export_ics is the export without alarms, the same bytes as before they
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
       {"export_ics_alarms", {"--export=ics"}, 0, directory, false, &floor},
       {"paid", {"--paid=3650"}, 0, payments, false, &paymentsFloor},
       {"ledger", {"--export=ledger"}, 0, payments, false, &paymentsFloor},
-      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true},
+      {"add", {"--add", "NEW", "12.34", "2026-12-31"}, 0, copy, true, &floor},
   };
   for (const Case& c : cases) {
     std::vector<double> ms, floorMs, ratios;
@@ -171,6 +175,7 @@ int main(int argc, char** argv) {
     if (c.onCopy) freshCopy();
     // The files and the programs into the page cache.
     runOnce(program, c.where, c.options);
+    if (c.onCopy) freshCopy();
     if (floored) runOnce(*c.floor, c.where, c.options);
     for (int i = 0; i < runs; ++i) {
       if (c.onCopy) freshCopy();
@@ -181,6 +186,7 @@ int main(int argc, char** argv) {
       }
       ms.push_back(last.ms);
       if (!floored) continue;
+      if (c.onCopy) freshCopy();
       floorLast = runOnce(*c.floor, c.where, c.options);
       if (floorLast.status != last.status) {
         std::fprintf(stderr, "cli_measure: the floor's %s exited with %d\n", c.name,

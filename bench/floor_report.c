@@ -1,13 +1,17 @@
-/* The floor for --due and --export=ics: the least a program can do to write
- * the same bytes as duemark for the benchmark's data file. It reads the file
+/* The floor for --due, --export=ics, the start to the title screen and the
+ * save of --add: the least a program can do to write the same bytes as
+ * duemark for the benchmark's data file. It reads the file
  * once, keeps a small row a bill, and writes through one buffer; it knows
  * only the lines a save writes ("ABC, 12.5 , 3 , 1 , 2026 ") with names of
  * three letters and real dates, and stops with status 3 on anything else.
  *
  *   floor_report --directory=DIR --due | --export=ics [--remind=DAYS]
+ *   floor_report --title=SCREEN-BYTES        (in the data file's directory)
+ *   floor_report --directory=DIR --add NAME AMOUNT YYYY-MM-DD
  *
- * scripts/bench.sh checks with cmp that its output is duemark's, then times
- * the two side by side. */
+ * scripts/bench.sh checks with cmp that its output (the data file it saves)
+ * is duemark's, then times the two side by side; program_measure sends the
+ * title screen's bytes duemark sent, and checks them against the floor's. */
 
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,8 +28,8 @@ enum { kFirstYear = 1980, kDueDays = 7, kSlots = 36525 };
 
 struct Row {
   char name[3];
-  uint16_t slot; /* days since 1980-01-01 */
-  float amount;
+  uint16_t slot;  /* days since 1980-01-01 */
+  uint32_t cents; /* the amount as the file writes it */
 };
 
 static void give_up(const char *why) {
@@ -67,9 +72,9 @@ static int month_length(int month, int year) {
 }
 
 static int slot_of(int month, int day, int year) {
-  int days = (year - kFirstYear) * 365 + (year - kFirstYear + 3) / 4;
-  for (int m = 1; m < month; ++m) days += month_length(m, year);
-  return days + day - 1;
+  static const int before[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const int days = (year - kFirstYear) * 365 + (year - kFirstYear + 3) / 4;
+  return days + before[month] + (month > 2 && is_leap(year)) + day - 1;
 }
 
 struct Date {
@@ -124,8 +129,7 @@ static void put_compact_date(int slot) {
 /* The cell's "$$##.##": right aligned in 7 places, or after a "%" from
  * $1000.00 on; `aligned` 0 leaves out the spaces in front. Written to end
  * just before `end`; returns where it starts. */
-static char *cell_amount(char *end, float amount, int aligned) {
-  const long cents = (long)((amount < 0 ? -(double)amount : (double)amount) * 100 + 0.5);
+static char *cell_amount(char *end, long cents, int aligned) {
   char *at = end - 3;
   put_digits(end, (int)(cents % 100), 2);
   *at = '.';
@@ -142,23 +146,18 @@ static char *cell_amount(char *end, float amount, int aligned) {
   return at;
 }
 
-/* A total as "$$####.##" shows it, rounded half up at the cent from its
- * exact digits. */
-static void put_total(double total) {
-  char digits[512];
-  snprintf(digits, sizeof digits, "%.160f", total);
-  char *point = strchr(digits, '.');
-  const int up = point[3] >= '5';
-  point[0] = point[1], point[1] = point[2], point[2] = 0; /* cents: the point taken out */
-  for (char *at = point + 1; up && at >= digits; --at) {
-    if (*at != '9') {
-      ++*at;
-      break;
-    }
-    *at = '0';
-    if (at == digits) give_up("a total of all nines");
-  }
-  const size_t whole = strlen(digits) - 2;
+/* A total in cents as "$$####.##" shows it. */
+static void put_total(uint64_t cents) {
+  char digits[24];
+  char *end = digits + sizeof digits, *at = end;
+  put_digits(end, (int)(cents % 100), 2);
+  at -= 2;
+  uint64_t dollars = cents / 100;
+  do {
+    *--at = (char)('0' + dollars % 10);
+    dollars /= 10;
+  } while (dollars > 0);
+  const size_t whole = (size_t)(end - at) - 2;
   if (whole > 9) give_up("a total too wide");
   if (whole + 1 <= 6) {
     for (size_t i = whole + 1; i < 6; ++i) PUT_LITERAL(" ");
@@ -166,37 +165,32 @@ static void put_total(double total) {
     PUT_LITERAL("%");
   }
   PUT_LITERAL("$");
-  put(digits, whole);
+  put(at, whole);
   PUT_LITERAL(".");
-  put(digits + whole, 2);
+  put(at + whole, 2);
 }
 
 /* ---- the data file ---- */
 
-static const char *skip_spaces(const char *at, const char *end) {
-  while (at < end && *at == ' ') ++at;
-  return at;
-}
-
-/* A plain number: digits with at most one point, as one float division
- * rounds it. */
-static const char *read_number(const char *at, const char *end, float *value) {
-  static const float powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+/* A plain number: digits with at most one point, as a whole number of its
+ * `places`-th decimal place (a whole number of cents for 2), and the comma
+ * after it. The line ends with a line feed, so no scan needs the end. */
+static const char *read_number(const char *at, int places, uint32_t *value) {
+  static const uint32_t scale[] = {1, 10, 100};
+  while (*at == ' ') ++at;
   uint32_t whole = 0;
-  int decimals = -1;
-  at = skip_spaces(at, end);
-  for (; at < end && ((*at >= '0' && *at <= '9') || *at == '.'); ++at) {
-    if (*at == '.') {
-      decimals = 0;
-      continue;
-    }
-    whole = whole * 10 + (uint32_t)(*at - '0');
-    if (decimals >= 0) ++decimals;
+  unsigned digit;
+  while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
+  int decimals = 0;
+  if (*at == '.') {
+    const char *point = ++at;
+    while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
+    decimals = (int)(at - point);
   }
-  if (decimals > 6 || whole > 1 << 24) give_up("a number the floor does not read");
-  *value = (float)whole / powers[decimals < 0 ? 0 : decimals];
-  at = skip_spaces(at, end);
-  if (at < end && *at == ',') ++at;
+  if (decimals > places) give_up("a number the floor does not read");
+  *value = whole * scale[places - decimals];
+  while (*at == ' ') ++at;
+  if (*at == ',') ++at;
   return at;
 }
 
@@ -206,21 +200,20 @@ static int read_lines(const char *at, const char *end, struct Row **rows, size_t
                       size_t *room) {
   while (at < end) {
     if (*at == 26) return 0;
-    const char *comma = memchr(at, ',', (size_t)(end - at));
-    if (comma == NULL || comma - at != 3) give_up("a name not of three letters");
+    if (at[3] != ',') give_up("a name not of three letters");
     if (*count == *room) *rows = realloc(*rows, (*room *= 2) * sizeof **rows);
     struct Row *row = &(*rows)[(*count)++];
     memcpy(row->name, at, 3);
-    float month, day, year;
-    at = read_number(comma + 1, end, &row->amount);
-    at = read_number(at, end, &month);
-    at = read_number(at, end, &day);
-    at = read_number(at, end, &year);
-    if (end - at < 2 || at[0] != '\r' || at[1] != '\n') give_up("a line the floor does not read");
+    uint32_t month, day, year;
+    at = read_number(at + 4, 2, &row->cents);
+    at = read_number(at, 0, &month);
+    at = read_number(at, 0, &day);
+    at = read_number(at, 0, &year);
+    if (at[0] != '\r' || at[1] != '\n') give_up("a line the floor does not read");
     at += 2;
     const int m = (int)month, d = (int)day, y = (int)year;
     if (m < 1 || m > 12 || d < 1 || y < kFirstYear || y > 2079 || d > month_length(m, y) ||
-        !(row->amount > 0))
+        row->cents == 0)
       give_up("a bill that is not an unpaid bill with a real date");
     row->slot = (uint16_t)slot_of(m, d, y);
   }
@@ -293,10 +286,10 @@ static int due_report(const struct Row *rows, size_t count) {
   for (int s = 1; s <= kSlots; ++s) first[s] += first[s - 1];
   const uint32_t listed = first[kSlots];
   uint32_t *order = malloc((listed + 1) * sizeof *order);
-  double total = 0, past_due = 0;
+  uint64_t total = 0, past_due = 0;
   for (size_t i = 0; i < count; ++i) {
-    total += rows[i].amount;
-    if (rows[i].slot <= today) past_due += rows[i].amount;
+    total += rows[i].cents;
+    if (rows[i].slot <= today) past_due += rows[i].cents;
     if (rows[i].slot <= last) order[first[rows[i].slot]++] = (uint32_t)i;
   }
   for (uint32_t k = 0; k < listed; ++k) {
@@ -309,7 +302,7 @@ static int due_report(const struct Row *rows, size_t count) {
     put(row->name, 3);
     PUT_LITERAL(" ");
     char amount[24];
-    const char *shown = cell_amount(amount + sizeof amount, row->amount, 1);
+    const char *shown = cell_amount(amount + sizeof amount, row->cents, 1);
     put(shown, (size_t)(amount + sizeof amount - shown));
     if (ahead < 0) {
       PUT_LITERAL(" past due\n");
@@ -441,7 +434,7 @@ static int calendar_export(const struct Row *rows, size_t count, int remind_days
     const uint32_t place = places[i];
     const struct DayTexts *texts = day_texts(days, row->slot);
     char amount_text[24];
-    const char *amount = cell_amount(amount_text + sizeof amount_text, row->amount, 0);
+    const char *amount = cell_amount(amount_text + sizeof amount_text, row->cents, 0);
     const size_t amount_length = (size_t)(amount_text + sizeof amount_text - amount);
 
     PUT_LITERAL("BEGIN:VEVENT\r\nUID:");
@@ -477,8 +470,158 @@ static int calendar_export(const struct Row *rows, size_t count, int remind_days
   return 0;
 }
 
+/* ---- the start: the first title screen ---- */
+
+/* The bytes duemark sent a terminal for its first title screen over this
+ * data file (program_measure captures them), sent once the file is read:
+ * the totals and today's bills worked out first, and the totals found among
+ * those bytes, then the key that ends the screen read. */
+static int title_screen(const struct Row *rows, size_t count, const char *screen_path) {
+  const int today = today_slot();
+  uint64_t total = 0, past_due = 0;
+  size_t due_today = 0;
+  for (size_t i = 0; i < count; ++i) {
+    total += rows[i].cents;
+    if (rows[i].slot <= today) past_due += rows[i].cents;
+    due_today += rows[i].slot == today;
+  }
+  const int fd = open(screen_path, O_RDONLY);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0) give_up("cannot open the title screen's bytes");
+  char *screen = malloc((size_t)info.st_size + 1);
+  size_t length = 0;
+  for (ssize_t n; (n = read(fd, screen + length, (size_t)info.st_size - length)) > 0;)
+    length += (size_t)n;
+  close(fd);
+  for (int which = 0; which < 2; ++which) {
+    put_total(which == 0 ? total : past_due);
+    const char *figure = out_buffer;
+    while (*figure == ' ') ++figure;
+    if (memmem(screen, length, figure, out_used - (size_t)(figure - out_buffer)) == NULL)
+      give_up("the title screen shows other totals");
+    out_used = 0;
+  }
+  for (size_t at = 0; at < length;) {
+    const ssize_t n = write(STDOUT_FILENO, screen + at, length - at);
+    if (n <= 0) give_up("cannot write");
+    at += (size_t)n;
+  }
+  /* A key as it is typed, not a line: the terminal as duemark sets it. */
+  struct termios modes, raw;
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    raw = modes;
+    raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  char key;
+  if (read(STDIN_FILENO, &key, 1) != 1) give_up("no key");
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  return due_today > count; /* 0: it only had to be counted */
+}
+
+/* ---- a save: --add of one bill ---- */
+
+/* numberText of cents and its space, as a data file's item: " 12.3 ". */
+static void put_amount_item(uint32_t cents) {
+  char text[16];
+  char *end = text + sizeof text, *at = end;
+  *--at = ' ';
+  const uint32_t fraction = cents % 100;
+  if (fraction != 0) {
+    at -= fraction % 10 == 0 ? 1 : 2;
+    if (fraction % 10 == 0) {
+      *at = (char)('0' + fraction / 10);
+    } else {
+      at[0] = (char)('0' + fraction / 10);
+      at[1] = (char)('0' + fraction % 10);
+    }
+    *--at = '.';
+  }
+  uint32_t dollars = cents / 100;
+  if (dollars > 0 || fraction == 0) {
+    do {
+      *--at = (char)('0' + dollars % 10);
+      dollars /= 10;
+    } while (dollars > 0);
+  }
+  *--at = ' ';
+  put(at, (size_t)(end - at));
+}
+
+static void put_whole_item(int value) {
+  char text[16];
+  char *end = text + sizeof text, *at = end;
+  *--at = ' ';
+  do {
+    *--at = (char)('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  *--at = ' ';
+  put(at, (size_t)(end - at));
+}
+
+static void write_all(int fd, const char *bytes, size_t length) {
+  for (size_t at = 0; at < length;) {
+    const ssize_t n = write(fd, bytes + at, length - at);
+    if (n <= 0) give_up("cannot write the data file");
+    at += (size_t)n;
+  }
+}
+
+/* The file read, the bill added as its last line, and the whole file
+ * written to a temporary file, flushed, renamed over the old one and the
+ * directory flushed, as a save does. */
+static int add_bill(struct Row *rows, size_t count, const char *directory, const char *name,
+                    const char *amount, const char *date) {
+  if (strlen(name) != 3) give_up("a name not of three letters");
+  struct Row added;
+  memcpy(added.name, name, 3);
+  char amount_line[64];
+  snprintf(amount_line, sizeof amount_line, "%s\n", amount);
+  read_number(amount_line, 2, &added.cents);
+  int y, m, d;
+  if (sscanf(date, "%d-%d-%d", &y, &m, &d) != 3) give_up("a date the floor does not read");
+  added.slot = (uint16_t)slot_of(m, d, y);
+  char temporary[4200], path[4200];
+  snprintf(path, sizeof path, "%s/DUEMARK.DTA", directory);
+  snprintf(temporary, sizeof temporary, "%s/.floor-save.tmp", directory);
+  const int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) give_up("cannot make the temporary file");
+  size_t written = 0;
+  for (size_t i = 0; i <= count; ++i) {
+    const struct Row *row = i < count ? &rows[i] : &added;
+    const struct Date when = date_of(row->slot);
+    put(row->name, 3);
+    PUT_LITERAL(",");
+    put_amount_item(row->cents);
+    PUT_LITERAL(",");
+    put_whole_item(when.month);
+    PUT_LITERAL(",");
+    put_whole_item(when.day);
+    PUT_LITERAL(",");
+    put_whole_item(when.year);
+    PUT_LITERAL("\r\n");
+    if (out_used >= 1 << 18) {
+      write_all(fd, out_buffer, out_used);
+      written += out_used;
+      out_used = 0;
+    }
+  }
+  /* Ctrl-Z, and zero filler to the end of the 128-byte block. */
+  PUT_LITERAL("\x1a");
+  while ((written + out_used) % 128 != 0) out_buffer[out_used++] = 0;
+  write_all(fd, out_buffer, out_used);
+  out_used = 0;
+  if (fsync(fd) != 0 || close(fd) != 0) give_up("cannot flush the data file");
+  if (rename(temporary, path) != 0) give_up("cannot rename the data file");
+  const int folder = open(directory, O_RDONLY | O_DIRECTORY);
+  if (folder < 0 || fsync(folder) != 0) give_up("cannot flush the directory");
+  close(folder);
+  return 0;
+}
+
 int main(int argc, char **argv) {
-  const char *directory = ".";
+  const char *directory = ".", *screen = NULL, *add[3] = {NULL, NULL, NULL};
   int due = -1, remind_days = 3;
   for (int i = 1; i < argc; ++i) {
     if (strncmp(argv[i], "--directory=", 12) == 0)
@@ -489,14 +632,22 @@ int main(int argc, char **argv) {
       due = 0;
     else if (strncmp(argv[i], "--remind=", 9) == 0)
       remind_days = atoi(argv[i] + 9);
+    else if (strncmp(argv[i], "--title=", 8) == 0)
+      screen = argv[i] + 8;
+    else if (strcmp(argv[i], "--add") == 0 && i + 3 < argc)
+      add[0] = argv[i + 1], add[1] = argv[i + 2], add[2] = argv[i + 3], i += 3;
   }
-  if (due < 0) {
-    fprintf(stderr, "usage: floor_report --directory=DIR --due | --export=ics [--remind=DAYS]\n");
+  if (due < 0 && screen == NULL && add[0] == NULL) {
+    fprintf(stderr, "usage: floor_report --directory=DIR --due | --export=ics [--remind=DAYS]\n"
+                    "       floor_report --title=SCREEN-BYTES (in the data file's directory)\n"
+                    "       floor_report --directory=DIR --add NAME AMOUNT YYYY-MM-DD\n");
     return 2;
   }
   make_dates();
   size_t count = 0;
-  const struct Row *rows = read_rows(directory, &count);
+  struct Row *rows = read_rows(directory, &count);
+  if (screen != NULL) return title_screen(rows, count, screen);
+  if (add[0] != NULL) return add_bill(rows, count, directory, add[0], add[1], add[2]);
   widen_pipe();
   return due ? due_report(rows, count) : calendar_export(rows, count, remind_days);
 }

@@ -7,6 +7,7 @@
 // beside the shortest update that shows the same.
 //
 //   program_measure PATH-TO-DUEMARK [--runs N] [--idle-seconds S] [--quick] [--verbose]
+//                   [--start-floor PATH-TO-FLOOR]
 //   program_measure --write-data BILLS FILE   (the data file alone)
 //
 // Prints one "name<TAB>value<TAB>unit" line per figure; scripts/bench.sh
@@ -69,7 +70,8 @@ class TerminalModel {
     if (terminal_ == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(terminal_, 1);
     // Answers to the program's queries have nowhere to go.
-    vterm_output_set_callback(terminal_, [](const char*, std::size_t, void*) {}, nullptr);
+    vterm_output_set_callback(
+        terminal_, [](const char*, std::size_t, void*) {}, nullptr);
     screen_ = vterm_obtain_screen(terminal_);
     // Whether the cursor is on view: the marker may be the terminal's own.
     callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* model) {
@@ -95,8 +97,8 @@ class TerminalModel {
 
   std::string rowText(int row) const {  // UTF-8, without trailing blanks
     std::string text(kColumns * 4 * VTERM_MAX_CHARS_PER_CELL, '\0');
-    const std::size_t length = vterm_screen_get_text(
-        screen_, text.data(), text.size(), VTermRect{row - 1, row, 0, kColumns});
+    const std::size_t length = vterm_screen_get_text(screen_, text.data(), text.size(),
+                                                     VTermRect{row - 1, row, 0, kColumns});
     text.resize(std::min(length, text.size()));
     return text;
   }
@@ -213,7 +215,12 @@ class TempDirectory {
 // One run of the program on its own pseudo-terminal.
 class Session {
  public:
-  Session(const std::string& program, const std::filesystem::path& directory) {
+  Session(const std::string& program, const std::filesystem::path& directory,
+          const std::vector<std::string>& arguments = {}) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     struct winsize size {};
     size.ws_row = kRows;
     size.ws_col = kColumns;
@@ -227,7 +234,7 @@ class Session {
         unsetenv(name);
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -247,6 +254,7 @@ class Session {
   TimePoint forked() const { return forked_; }
   const TerminalModel& screen() const { return screen_; }
   std::size_t bytesRead() const { return bytes_; }
+  const std::string& output() const { return log_; }
   TimePoint lastArrival() const { return lastArrival_; }
   // When the output that brought the screen to its present state began:
   // the first chunk after a pause of more than a millisecond.
@@ -467,7 +475,8 @@ struct Options {
   int runs = 20;
   int idleSeconds = 10;
   int moves = 60;
-  bool verbose = false;  // the bytes of the title screen and of two moves to stderr
+  bool verbose = false;    // the bytes of the title screen and of two moves to stderr
+  std::string startFloor;  // the floor program for the start with 100,000 bills
 };
 
 // Start-up to the full title screen and its bytes; then, in runs of their
@@ -691,6 +700,53 @@ void measureTableSize(const Options& options, int bills) {
   report("bills_" + size + "_peak_rss_kib", quantile(maxRssKb, 1.0), "KiB");
 }
 
+// The start with 100,000 bills beside its floor: the floor program reads
+// and parses the same file, works out the totals and today's bills, and
+// sends the bytes duemark sent for its first title screen (caught here
+// first), then ends at a key, as "0" ends duemark. The two start in turn;
+// each clock stops where the title screen is complete, and the floor's
+// bytes are checked to be duemark's.
+void measureStartFloor(const Options& options) {
+  const std::string dataFile = makeDataFile(100'000, systemToday());
+  TempDirectory screenPlace(dataFile);
+  const std::string screenFile = (screenPlace.path() / "title.bytes").string();
+  std::string screen;
+  {
+    Session s(options.program, screenPlace.path());
+    require(s, s.waitFor([&] { return titleShown(s); }, 30000), "the title screen");
+    s.readUntilQuiet(100, 2000);
+    screen = s.output();
+    s.send("0");
+    require(s, s.waitExit(30000), "the exit");
+  }
+  std::ofstream(screenFile, std::ios::binary) << screen;
+  const std::vector<std::string> floorArguments{"--title=" + screenFile};
+  std::vector<double> ms, floorMs, ratios;
+  const int runs = std::max(5, options.runs / 2);
+  for (int run = 0; run < runs; ++run) {
+    TempDirectory directory(dataFile);
+    Session s(options.program, directory.path());
+    require(s, s.waitFor([&] { return titleShown(s); }, 30000), "the title screen");
+    ms.push_back(msBetween(s.forked(), s.lastArrival()));
+    s.send("0");
+    require(s, s.waitExit(30000), "the exit");
+
+    Session f(options.startFloor, directory.path(), floorArguments);
+    require(f, f.waitFor([&] { return titleShown(f); }, 30000), "the floor's title screen");
+    floorMs.push_back(msBetween(f.forked(), f.lastArrival()));
+    f.readUntilQuiet(20, 2000);
+    if (f.output() != screen) throw std::runtime_error("the floor sent other bytes than duemark");
+    f.send("0");
+    require(f, f.waitExit(30000), "the floor's exit");
+    if (!WIFEXITED(f.exitStatus()) || WEXITSTATUS(f.exitStatus()) != 0)
+      throw std::runtime_error("the floor program failed");
+    ratios.push_back(ms.back() / floorMs.back());
+  }
+  report("start_100000_ms", median(ms), "ms");
+  report("start_100000_floor_ms", median(floorMs), "ms");
+  report("start_100000_floor_ratio", median(ratios), "x");
+}
+
 int run(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -704,6 +760,8 @@ int run(int argc, char** argv) {
       std::ofstream out(argv[i + 2], std::ios::binary);
       out << makeDataFile(std::atoi(argv[i + 1]), systemToday());
       return out ? 0 : 1;
+    } else if (arg == "--start-floor" && i + 1 < argc) {
+      options.startFloor = std::filesystem::absolute(argv[++i]).string();
     } else if (arg == "--verbose")
       options.verbose = true;
     else if (arg == "--quick") {
@@ -730,6 +788,7 @@ int run(int argc, char** argv) {
   measureStartAndQuit(options, hundred);
   measureCursorMode(options, hundred);
   for (const int bills : {100, 10'000, 100'000}) measureTableSize(options, bills);
+  if (!options.startFloor.empty()) measureStartFloor(options);
   return 0;
 }
 

@@ -2,14 +2,15 @@
 # Builds the benchmarks (Release) in build/bench and prints one table of the
 # program's speed and size: start-up, start and quit, bytes sent to the
 # terminal, key-to-screen latency, idle CPU in cursor mode, peak memory, and
-# load plus page drawing for 100, 10,000 and 100,000 bills; --due and
+# load plus page drawing for 100, 10,000 and 100,000 bills, the start with
+# 100,000 in turn with the floor program sending the same bytes; --due and
 # --export=ics (without and with its alarms) on 100,000 bills, and --paid
-# and --export=ledger over 100,000 payments, start to exit, each in turn
-# with its floor program (bench/floor_report.c for the bills',
-# bench/floor_payments.c for the payments') once it is shown to write the
-# same bytes; --publish of 1,000 bills to a local radicale, the first time and
-# after one change; --sync of 1,000 bills with nothing changed and with 10
-# ticks to take back.
+# and --export=ledger over 100,000 payments, and --add of one bill (the
+# save), start to exit, each in turn with its floor program
+# (bench/floor_report.c for the bills', bench/floor_payments.c for the
+# payments') once it is shown to write the same bytes; --publish of 1,000
+# bills to a local radicale, the first time and after one change; --sync of
+# 1,000 bills with nothing changed and with 10 ticks to take back.
 #
 #   scripts/bench.sh           the full run (about a minute and a half)
 #   scripts/bench.sh --quick   fewer repetitions and 2 s of idle, for a look
@@ -41,7 +42,8 @@ cmake --build "$build" --target duemark duemark-publish page_bench program_measu
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" >"$work/program.tsv"
+"$build/bench/program_measure" "$build/duemark" "${measure_args[@]}" \
+  --start-floor "$build/bench/floor_report" >"$work/program.tsv"
 mkdir "$work/cli"
 "$build/bench/program_measure" --write-data 100000 "$work/cli/DUEMARK.DTA"
 # The floor must write duemark's bytes. The export's DTSTAMP is the time of
@@ -60,6 +62,23 @@ same_as_floor() {
 same_as_floor --due
 same_as_floor --export=ics --remind=0
 same_as_floor --export=ics
+# A save: both add the same bill to copies of the file, which must then
+# hold the same bytes.
+same_save_as_floor() {
+  local who
+  for who in duemark floor; do
+    mkdir -p "$work/save-$who"
+    cp "$work/cli/DUEMARK.DTA" "$work/save-$who/"
+  done
+  "$build/duemark" --directory="$work/save-duemark" "$@" >/dev/null
+  "$build/bench/floor_report" --directory="$work/save-floor" "$@"
+  cmp "$work/save-duemark/DUEMARK.DTA" "$work/save-floor/DUEMARK.DTA" >&2 || {
+    echo "bench.sh: the floor program's save of $* differs from duemark's" >&2
+    return 1
+  }
+  rm -rf "$work/save-duemark" "$work/save-floor"
+}
+same_save_as_floor --add NEW 12.34 2026-12-31
 mkdir "$work/cli/payments"
 "$build/bench/cli_measure" --write-payments 100000 "$work/cli/payments/DUEMARK.PAID"
 # The same check for the record's reports and their floor.

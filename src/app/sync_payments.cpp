@@ -32,7 +32,7 @@ std::string journalOf(const std::string& tableDigest, const BillTable& bills,
     // Recorded or not: a row whose line the record holds still leaves the file.
     if (!bill.paidThisRun) continue;
     text += std::to_string(row) + " ";
-    if (bill.paidDay != kNoDaySlot) appendIsoDate(text, dateOfSlot(bill.paidDay));
+    if (bill.paidDay() != kNoDaySlot) appendIsoDate(text, dateOfSlot(bill.paidDay()));
     text += " " + uids[row] + "\n";
   }
   text += kJournalEnd;
@@ -122,7 +122,7 @@ int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord&
     if (read.row >= run.bills.rows.size() || !(run.bills.rows[read.row].amount > 0)) continue;
     Bill& bill = run.bills.rows[read.row];
     markPaid(bill);
-    bill.paidDay = read.paidDay;
+    bill.setPaidDay(read.paidDay);
     bill.paymentRecorded = !read.uid.empty() && recorded.contains(read.uid);
     uids[read.row] = read.uid;
     run.bills.billsModified = true;

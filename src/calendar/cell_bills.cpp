@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "dates/date_rules.h"
 
 namespace duemark {
 
@@ -45,9 +46,12 @@ bool placeDayBills(std::span<const Bill* const> dayBills, const CalendarDate& to
 
 std::vector<const Bill*> billsDueOn(const BillTable& table, const CalendarDate& cellDate) {
   std::vector<const Bill*> dayBills;
-  for (const Bill& bill : table.rows) {
-    // A stored date that is no real date names no day, so it is never listed.
-    if (bill.isDueOn(cellDate)) dayBills.push_back(&bill);
+  // A stored date that is no real date names no day, so it is never listed;
+  // and a cell of a day outside the slots lists nothing.
+  if (isRealDate(cellDate)) {
+    const DaySlot day = daySlotOf(cellDate);
+    for (const Bill& bill : table.rows)
+      if (bill.dueDay == day) dayBills.push_back(&bill);
   }
   return dayBills;
 }
@@ -55,7 +59,8 @@ std::vector<const Bill*> billsDueOn(const BillTable& table, const CalendarDate& 
 }  // namespace
 
 std::string billLineText(const Bill& bill) {
-  return formatUsing(bill.name, kNamePicture) + formatUsing(std::fabs(bill.amount), kCellAmountPicture);
+  return formatUsing(bill.name, kNamePicture) +
+         formatUsing(std::fabs(bill.amount), kCellAmountPicture);
 }
 
 void listDayBills(TextConsole& console, std::span<const Bill* const> dayBills, int labelRow,

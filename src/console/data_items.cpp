@@ -308,8 +308,13 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     }
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
-    record.numbers[field] =
-        static_cast<float>(whole) / kPowersOfTen[point == nullptr ? 0 : at - point];
+    if (point == nullptr) {
+      record.numbers[field] = static_cast<float>(whole);
+      if (field > 0) record.wholeDate[field - 1] = whole;
+    } else {
+      record.numbers[field] = static_cast<float>(whole) / kPowersOfTen[at - point];
+      if (field > 0) record.wholeDate[0] = 0;  // the floats tell the date
+    }
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
     while (*at == ' ') ++at;

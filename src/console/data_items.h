@@ -95,6 +95,9 @@ class DataFileReader {
   struct Record {
     std::string_view name;  // a view, as readTextView gives it
     float numbers[4] = {};
+    // The month, day and year as the whole numbers the quick way read them
+    // with no point, so that the due day needs no floats; all 0 otherwise.
+    std::uint32_t wholeDate[3] = {};
   };
   bool readRecord(Record& record);
   // How many of the bytes have been read.

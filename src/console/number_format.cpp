@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace duemark {
@@ -98,34 +98,148 @@ std::string notANumberText(float value) {
   return value < 0 ? "-Inf" : " Inf";
 }
 
+constexpr double kExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+constexpr std::uint64_t kWholePowers[] = {
+    1,           10,           100,           1000,           10000,
+    100000,      1000000,      10000000,      100000000,      1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+
+// The longest numberText: a sign, seven digits, a point, "E", a sign and
+// two digits; the text of a power far from one (" .0000001") is shorter.
+constexpr std::size_t kNumberTextRoom = 16;
+
+// The decimal digits of `value` written to end just before `end`; returns
+// where they start.
+char* putDigits(char* end, std::uint32_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  return end;
+}
+
 }  // namespace
 
-std::string numberText(float value) {
-  if (value == 0.0f) return " 0";  // a negative zero too
-  if (!std::isfinite(value)) return notANumberText(value);
-  std::string text(1, value < 0 ? '-' : ' ');
+SignificantDigits significantDigits(float magnitude) {
+  const double m = magnitude;
+  // A first guess at the power of ten of the leading digit, from the power
+  // of two: the same or one below; the checks below move it to the right one.
+  int binary = 0;
+  std::frexp(m, &binary);
+  int leading = ((binary - 1) * 1233) >> 12;  // times log10(2), rounded down
+  for (;;) {
+    const int scale = 6 - leading;  // digits = magnitude x 10^scale
+    if (scale >= 0 && scale <= 10) {
+      // A float times 10^scale (2^scale x 5^scale, 5^10 < 2^24) is exact in
+      // a double, and so is adding the half.
+      const double scaled = m * kExactPowers[scale];
+      if (scaled < 1e6) {
+        --leading;
+        continue;
+      }
+      if (scaled >= 1e7) {
+        ++leading;
+        continue;
+      }
+      const auto digits = static_cast<std::uint32_t>(scaled + 0.5);
+      if (digits == 10000000) return {1000000, leading - 5};
+      return {digits, leading - 6};
+    }
+    if (scale < 0 && m < 0x1p64) {
+      // From 1E+07 on a float is a whole number: divide it as one.
+      const auto whole = static_cast<std::uint64_t>(m);
+      const std::uint64_t power = kWholePowers[-scale];
+      const std::uint64_t quotient = whole / power;
+      if (quotient < 1000000) {
+        --leading;
+        continue;
+      }
+      if (quotient >= 10000000) {
+        ++leading;
+        continue;
+      }
+      const auto digits =
+          static_cast<std::uint32_t>(quotient + (2 * (whole % power) >= power ? 1 : 0));
+      if (digits == 10000000) return {1000000, leading - 5};
+      return {digits, leading - 6};
+    }
+    // Below 1E-04 or from 2^64 on: from the exact digits.
+    Digits d = exactDigits(m);
+    roundSignificant(d, 7);
+    return {static_cast<std::uint32_t>(std::stoul(d.digits)), d.exponent - 6};
+  }
+}
+
+namespace {
+
+// numberText into `text`, which holds at least 16 bytes; returns its end.
+char* putNumberText(char* text, float value) {
+  if (value == 0.0f) {  // a negative zero too
+    *text++ = ' ';
+    *text++ = '0';
+    return text;
+  }
+  if (!std::isfinite(value)) {
+    const std::string special = notANumberText(value);
+    return std::copy(special.begin(), special.end(), text);
+  }
+  *text++ = value < 0 ? '-' : ' ';
+  const float magnitude = std::fabs(value);
+  char digitText[10];
+  char* const digitsEnd = digitText + sizeof digitText;
   // Months, days, years and whole amounts of up to seven digits need no
   // rounding: the common case of every data file line.
-  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
-    return text + std::to_string(static_cast<long>(std::fabs(value)));
+  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
+    char* const first = putDigits(digitsEnd, static_cast<std::uint32_t>(magnitude));
+    return std::copy(first, digitsEnd, text);
   }
-  Digits d = exactDigits(std::fabs(value));
-  roundSignificant(d, 7);
-  std::size_t last = d.digits.find_last_not_of('0');
-  std::string digits = d.digits.substr(0, last + 1);
-  const int n = static_cast<int>(digits.size());
-  const int k = d.exponent - (n - 1);  // magnitude = digits x 10^k
+  SignificantDigits d = significantDigits(magnitude);
+  while (d.digits % 10 == 0) {
+    d.digits /= 10;
+    ++d.exponent;
+  }
+  const char* const digits = putDigits(digitsEnd, d.digits);
+  const char* const last = digitsEnd;
+  const int n = static_cast<int>(last - digits);
+  const int k = d.exponent;  // magnitude = digits x 10^k
 
   if (k >= -7 && n + k <= 7) {
     const int before = n + k;
-    if (before <= 0) return text + "." + std::string(static_cast<std::size_t>(-before), '0') + digits;
-    if (k >= 0) return text + digits + std::string(static_cast<std::size_t>(k), '0');
-    return text + digits.substr(0, static_cast<std::size_t>(before)) + "." +
-           digits.substr(static_cast<std::size_t>(before));
+    if (before <= 0) {
+      *text++ = '.';
+      text = std::fill_n(text, -before, '0');
+      return std::copy(digits, last, text);
+    }
+    if (k >= 0) {
+      text = std::copy(digits, last, text);
+      return std::fill_n(text, k, '0');
+    }
+    text = std::copy(digits, digits + before, text);
+    *text++ = '.';
+    return std::copy(digits + before, last, text);
   }
-  text += digits[0];
-  if (n > 1) text += "." + digits.substr(1);
-  return text + "E" + twoDigitExponent(k + n - 1);
+  *text++ = digits[0];
+  if (n > 1) {
+    *text++ = '.';
+    text = std::copy(digits + 1, last, text);
+  }
+  *text++ = 'E';
+  const std::string exponent = twoDigitExponent(k + n - 1);
+  return std::copy(exponent.begin(), exponent.end(), text);
+}
+
+}  // namespace
+
+std::string numberText(float value) {
+  char text[kNumberTextRoom];
+  return std::string(text, putNumberText(text, value));
+}
+
+void appendNumberItem(std::string& out, float value) {
+  char text[kNumberTextRoom + 1];
+  char* end = putNumberText(text, value);
+  *end++ = ' ';
+  out.append(text, end);
 }
 
 std::string formatUsing(double value, std::string_view picture) {
@@ -191,8 +305,10 @@ float parseNumber(std::string_view text) {
     sawPoint = sawPoint || ch == '.';
     sawDigit = sawDigit || ch != '.';
     if (ch != '.') {
-      if (whole < (std::uint64_t{1} << 40)) whole = whole * 10 + static_cast<unsigned>(ch - '0');
-      else wholeFits = false;
+      if (whole < (std::uint64_t{1} << 40))
+        whole = whole * 10 + static_cast<unsigned>(ch - '0');
+      else
+        wholeFits = false;
       if (sawPoint) ++fractionDigits;
     }
     ++i;

@@ -3,6 +3,7 @@
 // text (plain, or laid out by a picture), how text becomes a number, how a
 // number becomes a whole number, and how texts are ordered.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,18 @@ namespace duemark {
 // 0.5 -> " .5", 12345678 -> " 1.234568E+07". Halves round away from zero on
 // the exact binary value; a negative zero is plain zero.
 std::string numberText(float value);
+// numberText of the value appended to `out`, and one space: a data file's
+// number item.
+void appendNumberItem(std::string& out, float value);
+
+// The seven significant digits numberText takes of a positive finite
+// magnitude, before it drops their trailing zeros: the magnitude rounds to
+// digits x 10^exponent, with 1000000 <= digits <= 9999999.
+struct SignificantDigits {
+  std::uint32_t digits = 0;
+  int exponent = 0;
+};
+SignificantDigits significantDigits(float magnitude);
 
 // formatUsing with a numeric picture: "$$##.##" (7 characters) or
 // "$$####.##" (9 characters). Too wide: "%" and the full figure. Wider

@@ -24,7 +24,7 @@ void writeTextItem(TextConsole& screen, std::string_view text) { writeScreenItem
 
 void endLine(TextConsole& screen) { screen.lineEnd(); }
 
-void writeNumberItem(std::string& out, float value) { out += numberText(value) + " "; }
+void writeNumberItem(std::string& out, float value) { appendNumberItem(out, value); }
 
 void writeTextItem(std::string& out, std::string_view text) { out += text; }
 

@@ -33,23 +33,37 @@ CalendarDate dateOfSlot(DaySlot slot) {
     year += 1 + days / 365;
     days %= 365;
   }
-  int month = 1;
-  while (month < 12 && days >= monthLength(month, year)) days -= monthLength(month++, year);
-  return CalendarDate{month, days + 1, year};
+  // A month has at most 31 days, so days / 31 names this month or one
+  // before it; a save asks this of every bill.
+  const int leapDay = isLeapYear(year) ? 1 : 0;
+  const auto daysBefore = [leapDay](int month) {
+    return kDaysBeforeMonth[month] + (month > 2 ? leapDay : 0);
+  };
+  int month = days / 31 + 1;
+  while (month < 12 && days >= daysBefore(month + 1)) ++month;
+  return CalendarDate{month, days - daysBefore(month) + 1, year};
 }
 
 DaySlot daySlotOf(float month, float day, float year) {
   // Range first (NaN fails it too), so that the conversions below fit an
   // int; a number that changes on the way is not whole. Every bill read
-  // takes this test, so no floor() calls, and the month's length only
-  // looked up past the 28th.
+  // takes this test, so no floor() calls.
   if (!(month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= kFirstYear &&
         year <= kLastYear))
     return kNoDaySlot;
-  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
+  const auto m = static_cast<std::uint32_t>(month), d = static_cast<std::uint32_t>(day),
+             y = static_cast<std::uint32_t>(year);
   if (static_cast<float>(m) != month || static_cast<float>(d) != day ||
       static_cast<float>(y) != year)
     return kNoDaySlot;
+  return daySlotOfWhole(m, d, y);
+}
+
+DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
+  // The month's length only looked up past the 28th.
+  if (month - 1 >= 12 || day - 1 >= 31 || year - kFirstYear > kLastYear - kFirstYear)
+    return kNoDaySlot;
+  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
   if (d > 28 && d > monthLength(m, y)) return kNoDaySlot;
   return daySlotOf(CalendarDate{m, d, y});
 }

@@ -25,5 +25,7 @@ inline DaySlot daySlotOf(const CalendarDate& date) {
 CalendarDate dateOfSlot(DaySlot slot);
 // The stored numbers' slot when they form a real date, else kNoDaySlot.
 DaySlot daySlotOf(float month, float day, float year);
+// The same for whole numbers, as a data file's line gives them.
+DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year);
 
 }  // namespace duemark

@@ -35,8 +35,9 @@ void writeStatus(EditSession& s, std::string_view text) {
 // the page.
 CalendarDate dueDateOf(const Bill& bill) {
   if (bill.hasRealDate()) return bill.dueDate();
-  return CalendarDate{roundToInteger(bill.month), roundToInteger(bill.day),
-                      roundToInteger(bill.year)};
+  const DateNumbers date = bill.dateNumbers();
+  return CalendarDate{roundToInteger(date.month), roundToInteger(date.day),
+                      roundToInteger(date.year)};
 }
 
 NextScreen backToPrompt(const EditSession& s) {

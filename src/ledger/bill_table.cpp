@@ -9,13 +9,20 @@ namespace duemark {
 
 BillName::BillName(std::string_view text) {
   if (text.size() > kInline) {
-    std::string* const spilled = new std::string(text);
-    std::memcpy(bytes_, &spilled, sizeof spilled);
-    size_ = kSpilled;
+    spillInto(new Spill{std::string(text), {}});
     return;
   }
   text.copy(bytes_, text.size());
   size_ = static_cast<unsigned char>(text.size());
+}
+
+BillName::BillName(const BillName& other) {
+  if (const Spill* block = other.spill()) {
+    spillInto(new Spill(*block));
+  } else {
+    std::copy_n(other.bytes_, kInline, bytes_);
+    size_ = other.size_;
+  }
 }
 
 BillName::BillName(BillName&& other) noexcept : size_(std::exchange(other.size_, 0)) {
@@ -28,6 +35,32 @@ BillName& BillName::operator=(BillName other) noexcept {
   return *this;
 }
 
+void BillName::keepDate(const DateNumbers& date) {
+  // Numbers of all zero bits are what keptDate() gives anyway (the empty row).
+  static constexpr DateNumbers kNone{};
+  if (size_ != kSpilled && std::memcmp(&date, &kNone, sizeof date) == 0) return;
+  if (Spill* block = spill()) {
+    block->date = date;
+    return;
+  }
+  spillInto(new Spill{std::string(view()), date, kNoDaySlot});
+}
+
+void BillName::keepDay(DaySlot day) {
+  if (Spill* block = spill()) {
+    block->day = day;
+    return;
+  }
+  if (day == kNoDaySlot) return;
+  spillInto(new Spill{std::string(view()), {}, day});
+}
+
+DateNumbers Bill::dateNumbers() const {
+  if (!hasRealDate()) return name.keptDate();
+  const CalendarDate due = dateOfSlot(dueDay);
+  return {static_cast<float>(due.month), static_cast<float>(due.day), static_cast<float>(due.year)};
+}
+
 CalendarDate Bill::dueDate() const {
   if (!hasRealDate()) return CalendarDate{};  // the numbers might not even fit an int
   return dateOfSlot(dueDay);
@@ -38,12 +71,15 @@ bool Bill::isDueOn(const CalendarDate& date) const {
 }
 
 double storedDateKey(const Bill& bill) {
-  return static_cast<double>(bill.year) * 400 + static_cast<double>(bill.month) * 32 + bill.day;
+  const DateNumbers date = bill.dateNumbers();
+  return static_cast<double>(date.year) * 400 + static_cast<double>(date.month) * 32 + date.day;
 }
 
 bool isBlankRow(const Bill& bill) {
-  return bill.name.empty() && bill.amount == 0 && bill.month == 0 && bill.day == 0 &&
-         bill.year == 0;
+  if (bill.hasRealDate()) return false;  // month 0 is no real date
+  const DateNumbers date = bill.dateNumbers();
+  return bill.name.empty() && bill.amount == 0 && date.month == 0 && date.day == 0 &&
+         date.year == 0;
 }
 
 PastDueTest::PastDueTest(const CalendarDate& today)
@@ -75,8 +111,7 @@ int findBillOn(const BillTable& table, std::string_view name, float amount,
                const CalendarDate& due) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const Bill& bill = table.rows[i];
-    if (bill.name == name && bill.amount == amount && bill.isDueOn(due))
-      return static_cast<int>(i);
+    if (bill.name == name && bill.amount == amount && bill.isDueOn(due)) return static_cast<int>(i);
   }
   return -1;
 }

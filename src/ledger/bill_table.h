@@ -14,10 +14,21 @@
 
 namespace duemark {
 
+// The three numbers of a stored due date, as read: a hand-edited file may
+// hold anything here.
+struct DateNumbers {
+  float month = 0;
+  float day = 0;
+  float year = 0;  // four digits
+};
+
 // A bill's name code, as typed (up to three letters) or read (up to 255
 // bytes). Up to eight bytes are kept in place, and a longer name in a
-// string of its own whose address those bytes then hold: 9 bytes a bill
+// block of its own whose address those bytes then hold: 9 bytes a bill
 // rather than a std::string's 32, for tables that may hold 100,000 rows.
+// The block also holds what few bills need: the numbers of a stored date
+// that forms no real date (a real date is its due day alone), and the day
+// of a payment made elsewhere.
 // Reads as a std::string_view.
 class BillName {
  public:
@@ -25,13 +36,13 @@ class BillName {
   BillName(std::string_view text);  // NOLINT: a name is made from text everywhere
   BillName(const char* text) : BillName(std::string_view(text)) {}
   BillName(const std::string& text) : BillName(std::string_view(text)) {}
-  BillName(const BillName& other) : BillName(other.view()) {}
+  BillName(const BillName& other);
   BillName(BillName&& other) noexcept;
   BillName& operator=(BillName other) noexcept;
   ~BillName() { delete spill(); }
 
   std::string_view view() const {
-    return size_ == kSpilled ? std::string_view(*spill()) : std::string_view(bytes_, size_);
+    return size_ == kSpilled ? std::string_view(spill()->text) : std::string_view(bytes_, size_);
   }
   operator std::string_view() const { return view(); }
   const char* data() const { return view().data(); }
@@ -39,6 +50,13 @@ class BillName {
   bool empty() const { return size() == 0; }
   int compare(const BillName& other) const { return view().compare(other.view()); }
   std::size_t copy(char* to, std::size_t count) const { return view().copy(to, count); }
+
+  // The numbers kept with the name, all 0 when none were.
+  DateNumbers keptDate() const { return size_ == kSpilled ? spill()->date : DateNumbers{}; }
+  void keepDate(const DateNumbers& date);
+  // A day kept with the name, kNoDaySlot when none was.
+  DaySlot keptDay() const { return size_ == kSpilled ? spill()->day : kNoDaySlot; }
+  void keepDay(DaySlot day);
 
   friend bool operator==(const BillName& a, const BillName& b) { return a.view() == b.view(); }
   friend bool operator==(const BillName& a, std::string_view b) { return a.view() == b; }
@@ -53,53 +71,84 @@ class BillName {
   }
 
  private:
+  struct Spill {
+    std::string text;
+    DateNumbers date;
+    DaySlot day = kNoDaySlot;
+  };
   static constexpr std::size_t kInline = 8;
-  static constexpr unsigned char kSpilled = 0xFF;  // size_ of a name longer than kInline
-  static_assert(sizeof(std::string*) <= kInline);
-  // The string of a longer name, else nullptr.
-  std::string* spill() const {
-    std::string* text = nullptr;
-    if (size_ == kSpilled) std::memcpy(&text, bytes_, sizeof text);
-    return text;
+  static constexpr unsigned char kSpilled = 0xFF;  // size_ of a name kept in a Spill
+  static_assert(sizeof(Spill*) <= kInline);
+  // The block of a spilled name, else nullptr.
+  Spill* spill() const {
+    Spill* block = nullptr;
+    if (size_ == kSpilled) std::memcpy(&block, bytes_, sizeof block);
+    return block;
   }
-  char bytes_[kInline] = {};  // the name, or the address of its string
+  void spillInto(Spill* block) {
+    std::memcpy(bytes_, &block, sizeof block);
+    size_ = kSpilled;
+  }
+  char bytes_[kInline] = {};  // the name, or the address of its Spill
   unsigned char size_ = 0;    // of the name in bytes_, or kSpilled
 };
 
 // The name first, so that the address a long name's bytes hold is aligned
-// where leak checkers look for one; 32 bytes a row.
+// where leak checkers look for one; 16 bytes a row.
 struct alignas(8) Bill {
-  Bill() = default;
+  Bill() : Bill(BillName()) {}
   Bill(BillName name, float amount = 0, float month = 0, float day = 0, float year = 0,
        bool paidThisRun = false)
-      : name(std::move(name)), paidThisRun(paidThisRun), dueDay(daySlotOf(month, day, year)),
-        amount(amount), month(month), day(day), year(year) {}
+      : Bill(std::move(name), amount, {month, day, year},
+             KnownDueDay{daySlotOf(month, day, year)}) {
+    this->paidThisRun = paidThisRun;
+  }
+  // The same, with the due day its numbers give already worked out.
+  struct KnownDueDay {
+    DaySlot slot;
+  };
+  Bill(BillName name, float amount, const DateNumbers& date, KnownDueDay due)
+      : name(std::move(name)), dueDay(due.slot), amount(amount) {
+    if (!hasRealDate()) this->name.keepDate(date);
+  }
+  // The same with the name built in place, as the loader makes each row.
+  Bill(std::string_view name, float amount, const DateNumbers& date, KnownDueDay due)
+      : name(name), dueDay(due.slot), amount(amount) {
+    if (!hasRealDate()) this->name.keepDate(date);
+  }
 
-  BillName name;  // name code as typed or read
+  // Name code as typed or read. A bill's name and date never change once
+  // it is made, so a stored date kept with the name stays with it.
+  BillName name;
   // Marked paid during this run, so left out of the save. A negative amount
   // read from the file shows as paid too, but is written back as it is.
-  bool paidThisRun = false;
+  bool paidThisRun : 1 = false;
   // Paid this run and written to the record of payments, by an earlier save
   // of the run: not written there again.
-  bool paymentRecorded = false;
+  bool paymentRecorded : 1 = false;
   // The due date's slot, when the stored numbers form a real date in
-  // 1980-2079; else kNoDaySlot.
+  // 1980-2079; else kNoDaySlot, and the numbers are kept with the name.
+  // A bill's date never changes once it is made.
   DaySlot dueDay = kNoDaySlot;
-  // The day a payment made elsewhere (a task ticked on a phone) was made,
-  // for its record; kNoDaySlot: the day the save records it.
-  DaySlot paidDay = kNoDaySlot;
   float amount = 0;  // > 0 outstanding, < 0 paid, 0 neither
-  // As read: a hand-edited file may hold anything here. A bill's date never
-  // changes once it is made, so its due day is worked out then.
-  float month = 0;
-  float day = 0;
-  float year = 0;  // four digits
+
+  // The day a payment made elsewhere (a task ticked on a phone) was made,
+  // for its record; kNoDaySlot: the day the save records it. Kept with the
+  // name, as few bills have one.
+  DaySlot paidDay() const { return name.keptDay(); }
+  void setPaidDay(DaySlot day) { name.keepDay(day); }
+
   bool hasRealDate() const { return dueDay != kNoDaySlot; }
+  // The stored numbers, as read or as the real date gives them.
+  DateNumbers dateNumbers() const;
+  float month() const { return dateNumbers().month; }
+  float day() const { return dateNumbers().day; }
+  float year() const { return dateNumbers().year; }
   CalendarDate dueDate() const;  // only when hasRealDate(); else all zeros
   // Due on `date`; never on a date that is no real day.
   bool isDueOn(const CalendarDate& date) const;
 };
-static_assert(sizeof(Bill) == 32);
+static_assert(sizeof(Bill) == 16);
 
 struct BillTable {
   std::vector<Bill> rows{Bill{}};  // always at least row 0

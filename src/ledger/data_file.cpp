@@ -30,41 +30,59 @@ std::uint64_t startOfData(ByteSource& file) {
   return extent.begin();
 }
 
+// A name that needs none of the care below: it starts with no blank,
+// quote or byte-order mark (whose first byte is not ASCII), ends with no
+// space and holds no comma or line end. Every name typed at the prompt.
+bool isPlainName(std::string_view name) {
+  const auto plain = [](char ch) {
+    return static_cast<unsigned char>(ch) > ' ' && ch != ',' && ch != '"' &&
+           static_cast<unsigned char>(ch) < 0x80;
+  };
+  return std::all_of(name.begin(), name.end(), plain);
+}
+
 // The name as the line holds it. A name from a hand-edited file may carry a
 // comma, a line end or outer blanks, or start with a quote (it was read
 // between quotes), or start with a byte-order mark; written bare, it would
 // read back as other fields or another name, or lose the mark at the
 // file's start. Names typed at the prompt are letters and are written as
 // they are.
-std::string storedName(std::string_view name) {
-  if (name.empty()) return std::string();
-  if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
-      name.front() == '\t' || name.front() == '"' || name.back() == ' ') {
+void appendStoredName(std::string& out, std::string_view name) {
+  if (isPlainName(name)) {
+    out += name;
+  } else if (name.find_first_of(",\r\n") != std::string_view::npos || name.front() == ' ' ||
+             name.front() == '\t' || name.front() == '"' || name.back() == ' ') {
     // A quote inside is doubled, as the reader takes two for one.
-    std::string quoted = "\"";
+    out += '"';
     for (const char ch : name) {
-      if (ch == '"') quoted += '"';
-      quoted += ch;
+      if (ch == '"') out += '"';
+      out += ch;
     }
-    return quoted + '"';
+    out += '"';
+  } else {
+    // Blanks before an item are passed over, and count in no name's 255 bytes.
+    if (name.starts_with(kByteOrderMark)) out += ' ';
+    out += name;
   }
-  // Blanks before an item are passed over, and count in no name's 255 bytes.
-  if (name.starts_with(kByteOrderMark)) return " " + std::string(name);
-  return std::string(name);
 }
 
 void writeBillLine(std::string& out, const Bill& bill) {
-  writeTextItem(out, storedName(bill.name));
-  writeTextItem(out, ",");
+  const DateNumbers date = bill.dateNumbers();
+  appendStoredName(out, bill.name);
+  out += ',';
   writeNumberItem(out, bill.amount);
-  writeTextItem(out, ",");
-  writeNumberItem(out, bill.month);
-  writeTextItem(out, ",");
-  writeNumberItem(out, bill.day);
-  writeTextItem(out, ",");
-  writeNumberItem(out, bill.year);
+  out += ',';
+  writeNumberItem(out, date.month);
+  out += ',';
+  writeNumberItem(out, date.day);
+  out += ',';
+  writeNumberItem(out, date.year);
   endLine(out);
 }
+
+// Room for the lines of `rows` bills, each of a short name and the usual
+// numbers, so that the text is not copied as it grows.
+std::size_t usualLinesSize(std::size_t rows) { return rows * 32 + kFileBlock; }
 
 }  // namespace
 
@@ -125,8 +143,12 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
         break;
       }
       if (bill) {
-        table.rows.emplace_back(record.name, record.numbers[0], record.numbers[1],
-                                record.numbers[2], record.numbers[3]);
+        const float* const n = record.numbers;
+        const std::uint32_t* const whole = record.wholeDate;
+        table.rows.emplace_back(
+            record.name, n[0], DateNumbers{n[1], n[2], n[3]},
+            Bill::KnownDueDay{whole[0] != 0 ? daySlotOfWhole(whole[0], whole[1], whole[2])
+                                            : daySlotOf(n[1], n[2], n[3])});
       }
       if (reader.atEndOfFile()) {
         if (table.rows.empty()) table.rows.emplace_back();
@@ -138,6 +160,7 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
 
 std::string billLines(const BillTable& table) {
   std::string out;
+  out.reserve(usualLinesSize(table.rows.size()));
   for (const Bill& bill : table.rows)
     if (!(bill.amount < 0)) writeBillLine(out, bill);
   return out;
@@ -145,6 +168,7 @@ std::string billLines(const BillTable& table) {
 
 std::string saveBills(const BillTable& table) {
   std::string out;
+  out.reserve(usualLinesSize(table.rows.size()));
   for (const Bill& bill : table.rows)
     if (!bill.paidThisRun) writeBillLine(out, bill);
   return closeDataFile(std::move(out));

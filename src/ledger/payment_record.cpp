@@ -252,7 +252,7 @@ std::string paymentLines(const BillTable& table, const CalendarDate& today,
   std::string out, amount, due, uid;
   for (const std::size_t row : rows) {
     const Bill& bill = table.rows[row];
-    const CalendarDate paidOn = bill.paidDay != kNoDaySlot ? dateOfSlot(bill.paidDay) : today;
+    const CalendarDate paidOn = bill.paidDay() != kNoDaySlot ? dateOfSlot(bill.paidDay()) : today;
     // The amount before it was marked paid, as the data file would write it.
     amount = numberText(std::fabs(bill.amount));
     Payment payment{paidOn, std::nullopt, bill.name, trimmed(amount), 0, {}};

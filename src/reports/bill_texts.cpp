@@ -91,11 +91,12 @@ void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
 }
 
 std::string storedDate(const Bill& bill) {
-  std::string date(trimmed(numberText(bill.month)));
+  const DateNumbers numbers = bill.dateNumbers();
+  std::string date(trimmed(numberText(numbers.month)));
   date += '-';
-  date += trimmed(numberText(bill.day));
+  date += trimmed(numberText(numbers.day));
   date += '-';
-  date += trimmed(numberText(bill.year));
+  date += trimmed(numberText(numbers.year));
   return date;
 }
 

@@ -13,12 +13,12 @@ double inCents(double value) { return std::round(value * 100) / 100; }
 RunningBalance::RunningBalance(float start, const CalendarDate& today)
     : start_(start), lowest_(inCents(start)), lowestDay_(daySlotOf(today)) {}
 
-double RunningBalance::left() const { return inCents(start_ - paid_); }
+double RunningBalance::left() const { return inCents(start_ - paid_.roundedToCents()); }
 
 bool RunningBalance::pay(float amount, DaySlot day) {
   if (!(amount > 0)) return false;
   const bool wasAtOrAboveZero = left() >= 0;
-  paid_ += amount;
+  paid_.add(amount);
   const double now = left();
   if (now < lowest_) {
     lowest_ = now;

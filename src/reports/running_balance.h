@@ -4,6 +4,7 @@
 
 #include "dates/calendar_date.h"
 #include "dates/day_slots.h"
+#include "ledger/totals.h"
 
 namespace duemark {
 
@@ -22,7 +23,7 @@ class RunningBalance {
 
  private:
   double start_;
-  double paid_ = 0;  // the amounts added as the totals add them
+  AmountSum paid_;  // the amounts added as the totals add them
   double lowest_;
   DaySlot lowestDay_;
 };

@@ -140,7 +140,7 @@ TicksTaken takeTicks(BillTable& bills, const std::vector<std::string>& uids,
         paidDay = std::min(daySlotOf(*tick.completedOn), todaySlot);
       }
       markPaid(bill);
-      bill.paidDay = paidDay;
+      bill.setPaidDay(paidDay);
       bills.billsModified = true;
       ++taken.paid;
     }

@@ -88,7 +88,8 @@ class SoakPort : public ConsolePort {
     int changed = 0;
     for (std::size_t i = 0; i < previous_.size(); ++i) {
       const Bill &a = previous_[i], &b = now[i];
-      if (a.name != b.name || a.month != b.month || a.day != b.day || a.year != b.year) {
+      if (a.name != b.name || a.month() != b.month() || a.day() != b.day() ||
+          a.year() != b.year()) {
         fail("a bill's name or date changed");
       }
       if (a.amount == b.amount) continue;

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -31,17 +32,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{10000000, " 1E+07"}, TextCase{0.0000001f, " .0000001"},
                       TextCase{0.00000001f, " 1E-08"}, TextCase{0.000000015f, " 1.5E-08"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, NumberTextTest,
-    ::testing::Values(
-        // An exact half of the seventh digit goes away from zero, not to even.
-        TextCase{1234568.5f, " 1234569"}, TextCase{-1234568.5f, "-1234569"},
-        TextCase{1234567.5f, " 1234568"},
-        // The carry makes a new leading digit.
-        TextCase{0.0099999998f, " .01"}, TextCase{99999997952.0f, " 1E+11"},
-        TextCase{0.0f, " 0"}, TextCase{-0.0f, " 0"}, TextCase{100, " 100"},
-        TextCase{-1985, "-1985"}, TextCase{0.125f, " .125"}, TextCase{1.0e20f, " 1E+20"},
-        TextCase{-3.4e38f, "-3.4E+38"}, TextCase{1.0e-40f, " 9.999946E-41"}));
+INSTANTIATE_TEST_SUITE_P(Rounding, NumberTextTest,
+                         ::testing::Values(
+                             // An exact half of the seventh digit goes away from zero, not to even.
+                             TextCase{1234568.5f, " 1234569"}, TextCase{-1234568.5f, "-1234569"},
+                             TextCase{1234567.5f, " 1234568"},
+                             // The carry makes a new leading digit.
+                             TextCase{0.0099999998f, " .01"}, TextCase{99999997952.0f, " 1E+11"},
+                             TextCase{0.0f, " 0"}, TextCase{-0.0f, " 0"}, TextCase{100, " 100"},
+                             TextCase{-1985, "-1985"}, TextCase{0.125f, " .125"},
+                             TextCase{1.0e20f, " 1E+20"}, TextCase{-3.4e38f, "-3.4E+38"},
+                             TextCase{1.0e-40f, " 9.999946E-41"},
+                             // Either side of the ways the digits are taken: scaled up as a
+                             // double, divided as a whole number, or from the exact digits.
+                             TextCase{0.0001f, " .0001"}, TextCase{0.00009999999f, " 9.999999E-05"},
+                             TextCase{99999.995f, " 99999.99"}, TextCase{10000001, " 1E+07"},
+                             TextCase{16777216, " 1.677722E+07"}, TextCase{1.8e19f, " 1.8E+19"},
+                             TextCase{1.8446744e19f, " 1.844674E+19"}));
+
+TEST(SignificantDigits, AreTheSevenDigitsOfTheText) {
+  struct Case {
+    float magnitude;
+    std::uint32_t digits;
+    int exponent;
+  };
+  const Case cases[] = {{9999.99f, 9999990, -3},      {0.5f, 5000000, -7},
+                        {12345678, 1234568, 1},       {9999999, 9999999, 0},
+                        {0.0099999998f, 1000000, -8}, {1e-45f, 1401298, -51},
+                        {3.4028235e38f, 3402823, 32}};
+  for (const Case& c : cases) {
+    const SignificantDigits d = significantDigits(c.magnitude);
+    EXPECT_EQ(d.digits, c.digits) << c.magnitude;
+    EXPECT_EQ(d.exponent, c.exponent) << c.magnitude;
+  }
+}
 
 TEST(NumberText, YearPiecesSitAtFixedPositions) {
   EXPECT_EQ(numberText(1985 - 1900).substr(1, 2), "85");
@@ -88,17 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{12345678, kCellAmountPicture, "%$123.46E+05"},
                       PictureCase{-12345678, kCellAmountPicture, "%-$123.46E+05"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Total, FormatUsingTest,
-    ::testing::Values(PictureCase{0, kTotalPicture, "    $0.00"},
-                      PictureCase{1234.5f, kTotalPicture, " $1234.50"},
-                      PictureCase{99999.99f, kTotalPicture, "$99999.99"},
-                      PictureCase{100000, kTotalPicture, "%$100000.00"},
-                      PictureCase{-100000, kTotalPicture, "%-$100000.00"},
-                      PictureCase{123456.789f, kTotalPicture, "%$123456.79"},
-                      PictureCase{999999936, kTotalPicture, "%$999999936.00"},
-                      PictureCase{1.0e9f, kTotalPicture, "%$10000.00E+05"},
-                      PictureCase{3.4e38f, kTotalPicture, "%$34000.00E+34"}));
+INSTANTIATE_TEST_SUITE_P(Total, FormatUsingTest,
+                         ::testing::Values(PictureCase{0, kTotalPicture, "    $0.00"},
+                                           PictureCase{1234.5f, kTotalPicture, " $1234.50"},
+                                           PictureCase{99999.99f, kTotalPicture, "$99999.99"},
+                                           PictureCase{100000, kTotalPicture, "%$100000.00"},
+                                           PictureCase{-100000, kTotalPicture, "%-$100000.00"},
+                                           PictureCase{123456.789f, kTotalPicture, "%$123456.79"},
+                                           PictureCase{999999936, kTotalPicture, "%$999999936.00"},
+                                           PictureCase{1.0e9f, kTotalPicture, "%$10000.00E+05"},
+                                           PictureCase{3.4e38f, kTotalPicture, "%$34000.00E+34"}));
 
 TEST(FormatUsing, CellAmountsBelowTheLimitFillSevenPlaces) {
   for (float amount : {0.0f, 0.004f, 0.995f, 9.999f, 99.5f, 999.99f, 999.994f})

@@ -30,8 +30,8 @@ echo "a 30 GB data file refused in $((($(date +%s%N) - started) / 1000000)) ms (
 e2e_expect "30 GB file: files afterwards" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
 e2e_expect "30 GB file: its size afterwards" "$(stat -c %s "$E2E_WORK/DUEMARK.DTA")" 32212254720
 
-# --- 60 MB of bills with 60 MB of address space: the file is read a block
-# at a time, but the table of its 2.4 million rows does not fit, so the
+# --- 90 MB of bills with 60 MB of address space: the file is read a block
+# at a time, but the table of its 3.6 million rows does not fit, so the
 # allocation fails while the bills are loaded. AddressSanitizer cannot run
 # in so little.
 if ldd "$REAL_PROGRAM" 2>/dev/null | grep -q 'libasan'; then
@@ -41,7 +41,7 @@ else
   "$E2E_PYTHON" - "$E2E_WORK/DUEMARK.DTA" <<'EOF'
 import sys
 line = b"RNT, 450 , 3 , 1 , 2005 \r\n"
-open(sys.argv[1], "wb").write(line * (60 * 1024 * 1024 // len(line)))
+open(sys.argv[1], "wb").write(line * (90 * 1024 * 1024 // len(line)))
 EOF
   cp "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/bills.dta"
   printf '#!/bin/sh\nulimit -v 60000\nexec %q\n' "$REAL_PROGRAM" >"$E2E_ROOT/small"

@@ -35,8 +35,8 @@ TEST(CursorAdd, AddsOnBlankSpaceAPaidLineALabelAndTodaysLabel) {
 
     ASSERT_EQ(page.bills.rows.size(), 6u) << c.name;
     const Bill& added = page.bills.rows.back();
-    EXPECT_EQ(BillRow(added.name, added.amount, added.month, added.day, added.year),
-              BillRow(c.added.name, c.added.amount, c.added.month, c.added.day, c.added.year))
+    EXPECT_EQ(BillRow(added.name, added.amount, added.month(), added.day(), added.year()),
+              BillRow(c.added.name, c.added.amount, c.added.month(), c.added.day(), c.added.year()))
         << c.name;
     EXPECT_TRUE(page.bills.billsModified) << c.name;
     EXPECT_EQ(textAt(page.console(), c.lineRow, c.lineColumn, c.lineColumn + 9), c.line) << c.name;
@@ -101,8 +101,8 @@ TEST(CursorCommands, RefuseACellWhoseLabelIsNoDate) {
   EXPECT_EQ(page.run(), NextScreen::Title);
   EXPECT_EQ(page.beeps(), 2 + 2);  // two refusals, then the name and amount prompts
   ASSERT_EQ(page.bills.rows.size(), 2u);
-  EXPECT_EQ(page.bills.rows[1].day, 31);
-  EXPECT_EQ(page.bills.rows[1].year, 2079);
+  EXPECT_EQ(page.bills.rows[1].day(), 31);
+  EXPECT_EQ(page.bills.rows[1].year(), 2079);
   for (int i = 0; i < 23 * kScreenColumns; ++i) {
     if (i / 80 + 1 == 10) continue;  // the new bill's row
     ASSERT_EQ(page.console().cells()[i], before[i])

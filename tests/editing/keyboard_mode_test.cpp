@@ -60,8 +60,8 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
     EXPECT_EQ(page.run(), NextScreen::Title) << c.name;
     ASSERT_EQ(page.bills.rows.size(), 6u) << c.name;
     const Bill& b = page.bills.rows.back();
-    EXPECT_EQ(BillRow(b.name, b.amount, b.month, b.day, b.year),
-              BillRow(c.added.name, c.added.amount, c.added.month, c.added.day, c.added.year))
+    EXPECT_EQ(BillRow(b.name, b.amount, b.month(), b.day(), b.year()),
+              BillRow(c.added.name, c.added.amount, c.added.month(), c.added.day(), c.added.year()))
         << c.name;
     EXPECT_TRUE(page.bills.billsModified) << c.name;
     EXPECT_EQ(page.beeps(), c.beeps) << c.name;

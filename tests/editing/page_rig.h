@@ -112,7 +112,7 @@ inline std::string withHint(std::string prompt, const std::string& hint) {
 using BillRow = std::tuple<std::string, float, float, float, float>;
 inline std::vector<BillRow> rowsOf(const BillTable& table) {
   std::vector<BillRow> rows;
-  for (const Bill& b : table.rows) rows.emplace_back(b.name, b.amount, b.month, b.day, b.year);
+  for (const Bill& b : table.rows) rows.emplace_back(b.name, b.amount, b.month(), b.day(), b.year());
   return rows;
 }
 

@@ -64,7 +64,7 @@ TEST(BillName, EightBytesInPlaceNineApart) {
   EXPECT_EQ(a, eight);
   b = BillName(nine);
   EXPECT_EQ(b, nine);
-  EXPECT_EQ(sizeof(Bill), 32u);
+  EXPECT_EQ(sizeof(Bill), 16u);
 }
 
 // A bill's due day is worked out once, as it is made, from its stored numbers.
@@ -138,7 +138,7 @@ TEST(AppendBill, AddsTheNewLastRowAndMarksTheTableChanged) {
   EXPECT_EQ(last.dueDate(), (CalendarDate{2, 29, 2000}));
   EXPECT_TRUE(last.hasRealDate());
   EXPECT_EQ(table.rows[0].name, "") << "row 0 of the empty table stays";
-  EXPECT_EQ(table.rows[150].year, 2079.0f);
+  EXPECT_EQ(table.rows[150].year(), 2079.0f);
 }
 
 }  // namespace

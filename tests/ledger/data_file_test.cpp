@@ -37,9 +37,9 @@ void expectRows(const BillTable& table, const std::vector<Bill>& rows) {
     const Bill& got = table.rows[i];
     EXPECT_EQ(got.name, rows[i].name) << "row " << i;
     EXPECT_EQ(got.amount, rows[i].amount) << "row " << i;
-    EXPECT_EQ(got.month, rows[i].month) << "row " << i;
-    EXPECT_EQ(got.day, rows[i].day) << "row " << i;
-    EXPECT_EQ(got.year, rows[i].year) << "row " << i;
+    EXPECT_EQ(got.month(), rows[i].month()) << "row " << i;
+    EXPECT_EQ(got.day(), rows[i].day()) << "row " << i;
+    EXPECT_EQ(got.year(), rows[i].year()) << "row " << i;
   }
 }
 
@@ -212,7 +212,7 @@ TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
   BillTable table = loadBills(bytes);
   ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(count));
   EXPECT_EQ(table.rows[3999].name, "B999");
-  EXPECT_EQ(table.rows[3999].year, 2079.0f);
+  EXPECT_EQ(table.rows[3999].year(), 2079.0f);
   EXPECT_EQ(saveBills(table), bytes);
 }
 
@@ -352,7 +352,7 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     EXPECT_EQ(again.rows[i].name, table.rows[i].name);
     EXPECT_EQ(again.rows[i].amount, 5.0f) << table.rows[i].name;
-    EXPECT_EQ(again.rows[i].year, 1985.0f) << table.rows[i].name;
+    EXPECT_EQ(again.rows[i].year(), 1985.0f) << table.rows[i].name;
   }
 }
 
@@ -368,8 +368,8 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
     ASSERT_EQ(again.rows.size(), table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const Bill &a = again.rows[i], &b = table.rows[i];
-      EXPECT_EQ(numberText(a.amount) + numberText(a.month) + numberText(a.day) + numberText(a.year),
-                numberText(b.amount) + numberText(b.month) + numberText(b.day) + numberText(b.year));
+      EXPECT_EQ(numberText(a.amount) + numberText(a.month()) + numberText(a.day()) + numberText(a.year()),
+                numberText(b.amount) + numberText(b.month()) + numberText(b.day()) + numberText(b.year()));
       EXPECT_EQ(a.name, b.name);
     }
     EXPECT_EQ(saveBills(again), saved);

@@ -16,8 +16,8 @@ namespace duemark {
 namespace {
 
 using test::Rig;
-using test::tableOf;
 using test::rowText;
+using test::tableOf;
 using test::textAt;
 
 const CalendarDate kToday{3, 5, 1985};
@@ -34,16 +34,23 @@ TEST(Totals, PastDueMeansOnOrBeforeToday) {
       {"due today", {{"A", 10, 3, 5, 1985}}, 10, 10},
       {"due last year", {{"A", 10, 12, 31, 1984}}, 10, 10},
       {"due next year", {{"A", 10, 1, 1, 1986}}, 10, 0},
-      {"paid and zero", {{"A", -10, 3, 1, 1985}, {"B", 0, 3, 1, 1985}, {"C", 2.5f, 3, 1, 1985}},
-       2.5f, 2.5f},
+      {"paid and zero",
+       {{"A", -10, 3, 1, 1985}, {"B", 0, 3, 1, 1985}, {"C", 2.5f, 3, 1, 1985}},
+       2.5f,
+       2.5f},
       // No real date: ordered by its key, year * 400 + month * 32 + day, as
       // every date is; 2-37-1985 has the key of today.
-      {"no real date", {{"A", 10, 13, 1, 1985}, {"B", 4, 2, 29, 1985}, {"C", 1, 3, 1, 1979}}, 15, 5},
+      {"no real date",
+       {{"A", 10, 13, 1, 1985}, {"B", 4, 2, 29, 1985}, {"C", 1, 3, 1, 1979}},
+       15,
+       5},
       {"no real date, today's key", {{"A", 2, 2, 37, 1985}, {"B", 3, 2, 38, 1985}}, 5, 2},
       {"no real date, two-digit year", {{"A", 6, 3, 6, 85}}, 6, 6},
       {"no real date, a fraction", {{"A", 1, 3, 5.5f, 1985}, {"B", 2, 3, 4.5f, 1985}}, 3, 2},
       {"no real date, not a number", {{"A", 7, NAN, 1, 1985}, {"B", 1, 3, 1, NAN}}, 8, 0},
-      {"mixed", {{"A", 10, 3, 4, 1985}, {"B", 20, 3, 6, 1985}, {"C", 0.25f, 3, 5, 1985}}, 30.25f,
+      {"mixed",
+       {{"A", 10, 3, 4, 1985}, {"B", 20, 3, 6, 1985}, {"C", 0.25f, 3, 5, 1985}},
+       30.25f,
        10.25f},
   };
   for (const Case& c : cases) {
@@ -54,13 +61,19 @@ TEST(Totals, PastDueMeansOnOrBeforeToday) {
 }
 
 TEST(Totals, AreRightToTheCentHoweverManyBills) {
-  // 2^24 + 1 + 1, which single precision leaves at 2^24.
+  // Three times 9999999 is 29999997, which single precision cannot hold.
   Totals totals = computeTotals(
+      tableOf({{"A", 9999999, 1, 1, 1985}, {"B", 9999999, 1, 1, 1985}, {"C", 9999999, 1, 1, 1985}}),
+      kToday);
+  EXPECT_EQ(totals.totalDue, 29999997.0);
+  EXPECT_EQ(totals.pastDue, 29999997.0);
+  // 2^24 has eight digits: the file holds it as 1.677722E+07, and the next
+  // start reads 16777220. The totals add what the file says.
+  totals = computeTotals(
       tableOf({{"A", 16777216.0f, 1, 1, 1985}, {"B", 1, 1, 1, 1985}, {"C", 1, 1, 1, 1985}}),
       kToday);
-  EXPECT_EQ(totals.totalDue, 16777218.0);
-  EXPECT_EQ(totals.pastDue, 16777218.0);
-
+  EXPECT_EQ(totals.totalDue, 16777222.0);
+  EXPECT_EQ(totals.pastDue, 16777222.0);
 }
 
 TEST(Totals, AddTheStoredAmountsAndRoundTheSumOnce) {
@@ -70,12 +83,17 @@ TEST(Totals, AddTheStoredAmountsAndRoundTheSumOnce) {
     const char* shown;
   };
   const Case cases[] = {
-      {12.345f, 2, "   $24.69"},   // not twice $12.35
-      {0.333f, 3, "    $1.00"},    // not three times $0.33
-      {999.99f, 100, "$99999.00"},
-      {0.125f, 1, "    $0.13"},    // an exact half rounds up
-      {0.004f, 3, "    $0.01"},    // not three times $0.00
-      {0.01f, 1000, "   $10.00"},  // stored a little below, a thousand times
+      {12.345f, 2, "   $24.69"},                                // not twice $12.35
+      {0.333f, 3, "    $1.00"},                                 // not three times $0.33
+      {999.99f, 100, "$99999.00"},   {0.125f, 1, "    $0.13"},  // an exact half rounds up
+      {0.004f, 3, "    $0.01"},                                 // not three times $0.00
+      {0.01f, 1000, "   $10.00"},     // stored a little below, a thousand times
+      {9999.99f, 22, "%$219999.78"},  // each stored as 9999.990234375
+      {9999.99f, 10, "$99999.90"},   {0.07f, 100000, " $7000.00"},  // 0.07 is stored a little above
+      {1.005f, 1, "    $1.01"},      // written 1.005: a half cent, up
+      {0.00001f, 500, "    $0.01"},  // half a cent in all
+      {0.00001f, 499, "    $0.00"},  {1e-30f, 1, "    $0.00"},
+      {123456.7f, 3, "%$370370.10"},  // 123456.703125 each
   };
   for (const Case& c : cases) {
     BillTable table;
@@ -123,8 +141,7 @@ struct Screen {
 
 TEST(ShowTotals, WritesBothFiguresOnRow25InColour7) {
   Screen s;
-  showTotals(s.rig.console,
-             tableOf({{"A", 1234.5f, 3, 4, 1985}, {"B", 20, 3, 6, 1985}}), kToday);
+  showTotals(s.rig.console, tableOf({{"A", 1234.5f, 3, 4, 1985}, {"B", 20, 3, 6, 1985}}), kToday);
   EXPECT_EQ(textAt(s.rig.console, 25, 1, 21), " TOTAL DUE:  $1254.50");
   EXPECT_EQ(textAt(s.rig.console, 25, 30, 51), "   CURSOR EDIT MODE   ");
   EXPECT_EQ(textAt(s.rig.console, 25, 60, 80), "PAST DUE:  $1234.50  ");

@@ -154,7 +154,7 @@ TEST(CalendarExport, UidPlacesCountEarlierRowsOfTheSameNameAndDay) {
       std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
       hex += digits;
     }
-    const int day = static_cast<int>(bill.day);
+    const int day = static_cast<int>(bill.day());
     expected += "UID:1990050" + std::to_string(day) + "-" + hex + "-" +
                 std::to_string(seen[{day, std::string(bill.name.view())}]++) + "@duemark\n";
   }

@@ -70,7 +70,7 @@ TEST(TaskTicks, ATickThatStillSaysWhatTheBillSaysPaysItOnItsDay) {
     EXPECT_TRUE(made.table.billsModified) << c.what;
     const Bill& rnt = made.table.rows[1];
     EXPECT_TRUE(rnt.paidThisRun) << c.what;
-    EXPECT_EQ(dateOfSlot(rnt.paidDay), c.paidOn) << c.what;
+    EXPECT_EQ(dateOfSlot(rnt.paidDay()), c.paidOn) << c.what;
     std::vector<std::size_t> rows;
     const PaymentRecord lines = readPayments(paymentLines(made.table, kToday, {}, rows));
     ASSERT_EQ(lines.payments.size(), 1u) << c.what;

@@ -107,8 +107,8 @@ int keptRows(const BillTable& table) {
 // (a float read from more than seven digits is written with seven).
 bool sameAsWritten(const Bill& a, const Bill& b) {
   return a.name == b.name && numberText(a.amount) == numberText(b.amount) &&
-         numberText(a.month) == numberText(b.month) && numberText(a.day) == numberText(b.day) &&
-         numberText(a.year) == numberText(b.year) && !a.paidThisRun && !b.paidThisRun;
+         numberText(a.month()) == numberText(b.month()) && numberText(a.day()) == numberText(b.day()) &&
+         numberText(a.year()) == numberText(b.year()) && !a.paidThisRun && !b.paidThisRun;
 }
 
 // Every cell has background 1 except the cursor marker's (magenta on cyan).

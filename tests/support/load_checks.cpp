@@ -28,7 +28,7 @@ class ChoppedBytes : public ByteSource {
 
 std::string fieldsOf(const Bill& bill) {
   return "\"" + std::string(bill.name) + "\" " + numberText(bill.amount) + " " +
-         numberText(bill.month) + " " + numberText(bill.day) + " " + numberText(bill.year);
+         numberText(bill.month()) + " " + numberText(bill.day()) + " " + numberText(bill.year());
 }
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -42,8 +42,9 @@ bool sameBits(const Bill& a, const Bill& b) {
 }  // namespace
 
 bool sameStoredDate(const Bill& a, const Bill& b) {
-  return bitsOf(a.month) == bitsOf(b.month) && bitsOf(a.day) == bitsOf(b.day) &&
-         bitsOf(a.year) == bitsOf(b.year);
+  const DateNumbers x = a.dateNumbers(), y = b.dateNumbers();
+  return bitsOf(x.month) == bitsOf(y.month) && bitsOf(x.day) == bitsOf(y.day) &&
+         bitsOf(x.year) == bitsOf(y.year) && a.dueDay == b.dueDay;
 }
 
 std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::size_t piece) {
@@ -57,8 +58,8 @@ std::string blockLoadDifference(std::string_view bytes, std::size_t block, std::
   }
   for (std::size_t row = 0; row < whole.rows.size(); ++row) {
     if (!sameBits(table.rows[row], whole.rows[row])) {
-      return where + ", row " + std::to_string(row) + ": " + fieldsOf(table.rows[row]) +
-             ", not " + fieldsOf(whole.rows[row]);
+      return where + ", row " + std::to_string(row) + ": " + fieldsOf(table.rows[row]) + ", not " +
+             fieldsOf(whole.rows[row]);
     }
   }
   DataExtent extent;
@@ -80,15 +81,22 @@ std::string plainRecordDifference(std::string_view bytes) {
       if (taken != 0) return "a line not taken was read at " + std::to_string(line);
       continue;
     }
-    const Bill quick{plain.name, plain.numbers[0], plain.numbers[1], plain.numbers[2],
-                     plain.numbers[3]};
+    const float* const n = plain.numbers;
+    const Bill quick{plain.name, n[0], n[1], n[2], n[3]};
+    // The due day from the whole numbers the quick way kept, as the loader
+    // takes it, is the one the floats give.
+    const std::uint32_t* const whole = plain.wholeDate;
+    if (whole[0] != 0 && daySlotOfWhole(whole[0], whole[1], whole[2]) != quick.dueDay)
+      return "the line at " + std::to_string(line) + ": another due day from its whole numbers";
     // As the loader reads a line item by item.
     DataFileReader items(rest, DataFileReader::Prepared{});
-    Bill read{items.readTextView().value_or(std::string_view{})};
-    for (float* field : {&read.amount, &read.month, &read.day, &read.year}) {
+    const std::string_view name = items.readTextView().value_or(std::string_view{});
+    float numbers[4] = {};
+    for (float& field : numbers) {
       if (items.lineEnded()) break;
-      *field = items.readNumberItem().value_or(0.0f);
+      field = items.readNumberItem().value_or(0.0f);
     }
+    const Bill read{name, numbers[0], numbers[1], numbers[2], numbers[3]};
     if (!items.lineEnded()) items.skipRestOfLine();
     if (!sameBits(quick, read) || taken != items.position()) {
       return "the line at " + std::to_string(line) + ": " + fieldsOf(quick) + " to " +
