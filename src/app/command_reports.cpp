@@ -77,29 +77,32 @@ Result readRecord(PaymentRecord& record) {
   return read;
 }
 
-// The bytes of this directory's record of payments.
-Result readRecordBytes(std::string& bytes) {
+// Streams a report of the record's payments to standard output, read a
+// block at a time: they are never held whole. `report` is told the most
+// payments the record can hold. Its damaged lines are said after.
+int writePaymentReport(
+    const std::function<bool(const PaymentSource&, const TextSink&, std::size_t)>& report) {
   PaymentFile payments(FileStore(".").lockDirectory());
-  FileRead file = payments.read();
-  bytes = std::move(file.bytes);
-  return std::move(file.result);
-}
-
-// Streams a report of the record's payments to standard output, read one
-// at a time: they are never held whole. Its damaged lines are said after.
-int writePaymentReport(const std::function<bool(const PaymentSource&, const TextSink&)>& report) {
-  std::string bytes;
-  if (const Result read = readRecordBytes(bytes); !read.ok())
-    return fail(kExitError, read.message());
-  widenPipe();
-  PaymentReader reader(bytes);
   Result written;
-  report([&reader](Payment& payment) { return reader.next(payment); },
-         [&written](std::string_view piece) {
-           written = writeAll(piece);
-           return written.ok();
-         });
-  if (const std::string note = damagedNote(reader.damaged()); !note.empty()) say(note);
+  int damaged = 0;
+  const auto run = [&](ByteSource& bytes) {
+    widenPipe();
+    PaymentReader reader(bytes);
+    report([&reader](Payment& payment) { return reader.next(payment); },
+           [&written](std::string_view piece) {
+             written = writeAll(piece);
+             return written.ok();
+           },
+           mostPaymentsIn(bytes.sizeWhenOpened()));
+    damaged = reader.damaged();
+  };
+  const FileRead read = payments.readWith(run);
+  if (read.missing) {  // nothing paid yet: the report of no payments
+    ByteView none({});
+    run(none);
+  }
+  if (!read.result.ok()) return fail(kExitError, read.result.message());
+  if (const std::string note = damagedNote(damaged); !note.empty()) say(note);
   return written.ok() ? 0 : fail(kExitError, written.message());
 }
 
@@ -118,14 +121,16 @@ int runPaidReport(int days, CommandLine::ReportFormat format) {
     return written.ok() ? 0 : fail(kExitError, written.message());
   }
   const bool utf8 = isUtf8Locale();
-  return writePaymentReport([&](const PaymentSource& next, const TextSink& write) {
-    return paidReport(next, today, days, utf8, write);
-  });
+  return writePaymentReport(
+      [&](const PaymentSource& next, const TextSink& write, std::size_t room) {
+        return paidReport(next, today, days, utf8, write, room);
+      });
 }
 
 int runLedgerExport() {
-  return writePaymentReport(
-      [](const PaymentSource& next, const TextSink& write) { return ledgerJournal(next, write); });
+  return writePaymentReport([](const PaymentSource& next, const TextSink& write, std::size_t) {
+    return ledgerJournal(next, write);
+  });
 }
 
 int runCalendarExport(const char* version, int remindDays) {

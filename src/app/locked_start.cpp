@@ -1,5 +1,7 @@
 #include "app/locked_start.h"
 
+#include <string>
+
 #include "reports/ledger_reading.h"
 #include "system/failure.h"
 
@@ -15,6 +17,16 @@ bool startLockedRun(LockedRun& run) {
     return refuse(locked);
   if (const Result locked = run.store.lockFile(); !locked.ok()) return refuse(locked);
   run.store.removeStaleTemporaries();
+  // Before the bills are read, so that a bill whose payment is taken back
+  // is read as the outstanding bill it still is.
+  const PaymentFile::Recovery recovered = run.payments.recoverInterruptedSave();
+  if (!recovered.result.ok()) {
+    say("the last save was interrupted, and its payments could not be taken back: " +
+        recovered.result.message());
+  } else if (recovered.tookBack) {
+    say(std::string("the last save was interrupted; its payments were taken back from ") +
+        kPaymentFileName);
+  }
   // Parsed as it is read: the file's bytes are never held whole.
   const Result read = readLedger(run.clock, run.store, run.today, run.bills);
   return read.ok() || refuse(read);

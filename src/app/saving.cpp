@@ -37,7 +37,10 @@ SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payment
     if (payments.takeBack().ok()) return saved;
   }
   for (const std::size_t row : paid) bills.rows[row].paymentRecorded = true;
-  if (saved.result.ok()) bills.billsModified = false;
+  if (saved.result.ok()) {
+    bills.billsModified = false;
+    payments.keep();
+  }
   return saved;
 }
 

@@ -98,12 +98,6 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
   PaymentRecord record;
   if (const Result read = readPaymentRecord(run.payments, record); !read.ok())
     return fail(kRefusedStatus, read.message() + "; nothing was synced");
-  JournalFile journal(run.store.lockDirectory());
-  Result finished;
-  int paid = finishStoppedSync(run, journal, record, finished);
-  if (!finished.ok()) return fail(kRefusedStatus, finished.message() + "; nothing was synced");
-  if (paid > 0 && !readPaymentRecord(run.payments, record).ok())
-    return fail(kRefusedStatus, "cannot read " + std::string(kPaymentFileName) + " again");
 
   Publisher publisher;
   if (const Result started =
@@ -125,7 +119,7 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
   if (!listed) return std::max(waitPublisher(publisher), kRefusedStatus);
 
   Result saved;
-  const TicksTaken taken = payTicks(run, journal, ticks, record, saved);
+  const TicksTaken taken = payTicks(run, ticks, record, saved);
   for (const std::string& conflict : taken.conflicts) say(conflict);
   if (!saved.ok()) {
     say(saved.message() + "; the ticked bills are not paid yet and the list is left as it is: " +
@@ -133,8 +127,7 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
     waitPublisher(publisher);
     return kRefusedStatus;
   }
-  paid += taken.paid;
-  if (!channel.send("go " + std::to_string(paid) + "\n"))
+  if (!channel.send("go " + std::to_string(taken.paid) + "\n"))
     return std::max(waitPublisher(publisher), kRefusedStatus);
   const int status = waitPublisher(publisher);
   return std::max(status, taken.conflicts.empty() ? 0 : kRefusedStatus);

@@ -1,10 +1,9 @@
 #pragma once
 // The payments of a sync, made here under the directory's lock: the ticks
-// taken and saved as menu 0 saves, with a journal (DUEMARK.SYNC) written and
-// flushed before the record of payments is added to and removed once the
-// data file is replaced. A sync stopped between the two files is finished
-// by the next from its journal: the data file it names is still the one on
-// disk, so its rows are the bills it paid.
+// taken and saved as menu 0 saves, so that the record's undo marker covers
+// the window between the record and the data file. A sync stopped in it has
+// its lines taken back at the next start; its ticks are still on the
+// server, so the next sync pays those bills, once.
 
 #include <vector>
 
@@ -12,22 +11,13 @@
 #include "ledger/payment_record.h"
 #include "ports/result.h"
 #include "reports/task_ticks.h"
-#include "system/journal_file.h"
 
 namespace duemark {
-
-// Finishes the sync a journal tells of, if any: its bills paid and saved,
-// the journal removed. A bill whose payment line `record` (the record as it
-// is) holds already, by the UID the journal gives it, leaves the data file
-// without a second line. The number of bills so paid; `result` a failure
-// when the journal cannot be read or the save failed.
-int finishStoppedSync(LockedRun& run, JournalFile& journal, const PaymentRecord& record,
-                      Result& result);
 
 // Pays the bills whose tasks are ticked and still say what the bill says
 // (see takeTicks) and saves; `result` a failure when the save failed (the
 // ticks stay on the server, so the next sync pays them).
-TicksTaken payTicks(LockedRun& run, JournalFile& journal, const std::vector<TaskTick>& ticks,
-                    const PaymentRecord& record, Result& result);
+TicksTaken payTicks(LockedRun& run, const std::vector<TaskTick>& ticks, const PaymentRecord& record,
+                    Result& result);
 
 }  // namespace duemark

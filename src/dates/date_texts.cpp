@@ -1,5 +1,9 @@
 #include "dates/date_texts.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "dates/date_rules.h"
 
 namespace duemark {
@@ -14,6 +18,21 @@ void putDigits(char* end, int value, int width) {
 }  // namespace
 
 IsoDateText::IsoDateText(const CalendarDate& date) : text{0, 0, 0, 0, '-', 0, 0, '-', 0, 0} {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Put together in registers and stored whole: a report copies the text
+    // eight bytes at a time, which stalls on bytes stored one at a time.
+    const auto digit = [](int value, int at) {
+      return static_cast<std::uint64_t>('0' + value % 10) << (8 * at);
+    };
+    const int year = date.year, month = date.month, day = date.day;
+    const std::uint64_t head = digit(year / 1000, 0) | digit(year / 100, 1) | digit(year / 10, 2) |
+                               digit(year, 3) | digit(month / 10, 5) | digit(month, 6) |
+                               std::uint64_t{'-'} << 32 | std::uint64_t{'-'} << 56;
+    const auto tail = static_cast<std::uint16_t>(digit(day / 10, 0) | digit(day, 1));
+    std::memcpy(text, &head, sizeof head);
+    std::memcpy(text + sizeof head, &tail, sizeof tail);
+    return;
+  }
   putDigits(text + 4, date.year, 4);
   putDigits(text + 7, date.month, 2);
   putDigits(text + 10, date.day, 2);
@@ -38,10 +57,12 @@ std::optional<CalendarDate> parseIsoDate(std::string_view text) {
     notDigits |= value > 9;
     return static_cast<int>(value);
   };
-  const CalendarDate date{digit(5) * 10 + digit(6), digit(8) * 10 + digit(9),
-                          ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3)};
-  if (notDigits != 0 || !isRealDate(date)) return std::nullopt;
-  return date;
+  const int month = digit(5) * 10 + digit(6), day = digit(8) * 10 + digit(9);
+  const int year = ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3);
+  if (notDigits != 0 || !isRealDate(CalendarDate{month, day, year})) return std::nullopt;
+  // Made anew from the numbers, not copied from the one checked: a copy
+  // read back whole from where it was written a field at a time stalls.
+  return CalendarDate{month, day, year};
 }
 
 }  // namespace duemark

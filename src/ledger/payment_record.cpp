@@ -273,17 +273,140 @@ PaymentReader::PaymentReader(std::string& bytes)
     : bytes_(bytes),
       pos_(std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
+PaymentReader::PaymentReader(ByteSource& source) : bytes_(block_), source_(&source), ended_(false) {
+  fill();
+  if (std::string_view(block_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+namespace {
+
+// Enough bytes past a record's start for the longest record readFields
+// takes (five fields of at most kFieldLimit bytes, doubled quotes, commas
+// and the line end), so that a block's end is never taken for the record's.
+constexpr std::size_t kLookahead = 8 * 1024;
+constexpr std::size_t kBlock = 64 * 1024;
+
+// A field of the common line: unquoted, up to `stop`, at most `limit`
+// bytes. Its end, or npos.
+std::size_t plainField(std::string_view bytes, std::size_t pos, char stop, std::size_t limit) {
+  const std::size_t end = std::min(bytes.size(), pos + limit + 1);
+  for (std::size_t at = pos; at < end; ++at) {
+    const char ch = bytes[at];
+    if (ch == stop) return at;
+    if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n') return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+// An amount of up to seven digits and a point, "450" or "12.35", above 0:
+// the whole number of its digits over an exact power of ten, rounded once,
+// which is what amountOf gives it. None for any other form.
+std::optional<float> plainAmount(std::string_view text) {
+  std::uint32_t whole = 0;
+  int digits = 0, after = -1;  // digits after the point; -1: no point
+  for (const char ch : text) {
+    if (ch == '.' && after < 0 && digits > 0) {
+      after = 0;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+    if (digit > 9 || ++digits > 7) return std::nullopt;
+    whole = whole * 10 + digit;
+    if (after >= 0) ++after;
+  }
+  if (whole == 0 || after == 0) return std::nullopt;
+  return after > 0 ? static_cast<float>(whole) / kPowersOfTen[after] : static_cast<float>(whole);
+}
+
+// The name of the common line, bare or quoted without a quote or line end
+// inside: its text, and `pos` past it, or false.
+bool commonName(std::string_view bytes, std::size_t& pos, std::string_view& name) {
+  const bool quoted = pos < bytes.size() && bytes[pos] == '"';
+  const std::size_t start = pos + quoted;
+  const std::size_t end = plainField(bytes, start, quoted ? '"' : ',', kMaxTextItem);
+  if (end == std::string_view::npos) return false;
+  name = bytes.substr(start, end - start);
+  pos = end + quoted;
+  return pos < bytes.size() && bytes[pos] == ',';
+}
+
+}  // namespace
+
+// The line the program writes, "2026-12-24,2026-12-01,RENT,450,UID" and
+// CR LF, the name perhaps quoted, read in one pass; false for anything
+// else, which the full reader then reads. `pos` moves past its line end.
+bool PaymentReader::commonPayment(std::string_view bytes, std::size_t& pos, Payment& payment) {
+  constexpr std::size_t kDate = sizeof paidText_;
+  std::size_t at = pos;
+  if (bytes.size() - at < kDate + 1 || bytes[at + kDate] != ',') return false;
+  const std::string_view paidText = bytes.substr(at, kDate);
+  if (!paidOn_ || paidText != std::string_view(paidText_, kDate)) {
+    paidOn_ = parseIsoDate(paidText);
+    if (!paidOn_) return false;
+    paidText.copy(paidText_, kDate);
+  }
+  at += kDate + 1;
+  // Set where it stays: a date copied whole from where it was written a
+  // field at a time stalls.
+  payment.dueOn.reset();
+  if (at < bytes.size() && bytes[at] != ',') {
+    if (bytes.size() - at < kDate + 1 || bytes[at + kDate] != ',') return false;
+    if (!(payment.dueOn = parseIsoDate(bytes.substr(at, kDate)))) return false;
+    at += kDate;
+  }
+  ++at;
+  std::string_view name;
+  if (!commonName(bytes, at, name)) return false;
+  const std::size_t amountEnd = plainField(bytes, at + 1, ',', kFieldLimit);
+  if (amountEnd == std::string_view::npos) return false;
+  const std::string_view amount = bytes.substr(at + 1, amountEnd - at - 1);
+  const std::optional<float> value = plainAmount(amount);
+  if (!value) return false;
+  const std::size_t uidEnd = plainField(bytes, amountEnd + 1, '\r', kFieldLimit);
+  if (uidEnd == std::string_view::npos || uidEnd + 1 >= bytes.size() || bytes[uidEnd + 1] != '\n')
+    return false;
+  payment.paidOn = *paidOn_;
+  payment.name = name;
+  payment.amount = amount;
+  payment.value = *value;
+  payment.uid = bytes.substr(amountEnd + 1, uidEnd - amountEnd - 1);
+  pos = uidEnd + 2;
+  return true;
+}
+
+void PaymentReader::fill() {
+  if (ended_ || bytes_.size() - pos_ >= kLookahead) return;
+  bytes_.erase(0, pos_);
+  pos_ = 0;
+  while (!ended_ && bytes_.size() < kLookahead) {
+    const std::size_t held = bytes_.size();
+    bytes_.resize(held + kBlock);
+    const std::ptrdiff_t n = source_->readAt(offset_, bytes_.data() + held, kBlock);
+    bytes_.resize(held + static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
+    // A read that failed ends the record here; the source keeps why.
+    ended_ = n <= 0;
+    offset_ += static_cast<std::uint64_t>(std::max<std::ptrdiff_t>(n, 0));
+  }
+}
+
 bool PaymentReader::next(Payment& payment) {
-  const std::string_view all = bytes_;
   const std::string_view header = kPaymentHeader.substr(0, kPaymentHeader.size() - 2);
-  Field fields[kFields];
-  int count = 0;
-  while (pos_ < all.size()) {
+  for (fill(); pos_ < bytes_.size(); fill()) {
+    const std::string_view all = bytes_;
+    if (skipping_) {
+      const std::size_t end = all.find_first_of("\r\n", pos_);
+      skipping_ = end == std::string_view::npos;
+      pos_ = skipping_ ? all.size() : pastLineEnd(all, end);
+      continue;
+    }
     const std::size_t start = pos_;
     if (isLineEnd(all[pos_])) {  // an empty line
       pos_ = pastLineEnd(all, pos_);
       continue;
     }
+    if (onePass_ && commonPayment(all, pos_, payment)) return true;
+    Field fields[kFields];  // here: zeroing them costs the common line
+    int count = 0;
     if (readFields(all, pos_, fields, count)) {
       if (paymentOf(bytes_, fields, count, payment)) return true;
       const std::size_t lineEnd = all.find_first_of("\r\n", start);
@@ -292,8 +415,8 @@ bool PaymentReader::next(Payment& payment) {
     // Read on from the line after the one the record began on, whatever
     // an open quote took in after it.
     ++damaged_;
-    const std::size_t end = all.find_first_of("\r\n", start);
-    pos_ = end == std::string_view::npos ? all.size() : pastLineEnd(all, end);
+    pos_ = start;
+    skipping_ = true;
   }
   return false;
 }
@@ -301,9 +424,7 @@ bool PaymentReader::next(Payment& payment) {
 PaymentRecord readPayments(std::string text) {
   PaymentRecord record;
   record.bytes = std::make_unique<std::string>(std::move(text));
-  // Room for as many payments as the shortest lines would give
-  // ("2026-12-24,,A,1," and CR LF); room never written takes no memory.
-  record.payments.reserve(record.bytes->size() / 18 + 1);
+  record.payments.reserve(mostPaymentsIn(record.bytes->size()));
   PaymentReader reader(*record.bytes);
   for (Payment payment; reader.next(payment);) record.payments.push_back(payment);
   record.damaged = reader.damaged();

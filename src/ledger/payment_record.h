@@ -7,6 +7,7 @@
 // its calendar event had (empty without one). A field holding a comma, a
 // double quote, CR or LF is quoted.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 #include "ledger/event_uid.h"
+#include "ports/byte_source.h"
 
 namespace duemark {
 
@@ -55,6 +57,12 @@ void appendPaymentLine(std::string& out, const Payment& payment);
 // line, so a damaged line costs no other line its payment. An amount must
 // be wholly a number the data file writes as that same number.
 PaymentRecord readPayments(std::string bytes);
+// The most payments a record of `size` bytes can hold, as many as the
+// shortest lines would give ("2026-12-24,,A,1," and CR LF), to make room
+// for them at once: room never written takes no memory.
+inline std::size_t mostPaymentsIn(std::uint64_t size) {
+  return static_cast<std::size_t>(size / 18 + 1);
+}
 
 // The same payments one at a time, in the record's order, for a report
 // that need not hold them all. Their texts view `bytes`, in which a quoted
@@ -62,14 +70,35 @@ PaymentRecord readPayments(std::string bytes);
 class PaymentReader {
  public:
   explicit PaymentReader(std::string& bytes);
+  // Reads `source` a block at a time, so that the record is never held
+  // whole: a payment's texts view the block, and last until the next call.
+  explicit PaymentReader(ByteSource& source);
   // The next payment; false after the last.
   bool next(Payment& payment);
   // The records passed over so far, as PaymentRecord counts them.
   int damaged() const { return damaged_; }
+  // Leaves out the one-pass reader of the common line, so that a check
+  // can set the full reader's payments beside it: they are the same.
+  void readEveryLineFully() { onePass_ = false; }
 
  private:
+  // Reads on until the bytes from pos_ hold any whole record, or the end.
+  void fill();
+  // The common line read in one pass, or false for the full reader.
+  bool commonPayment(std::string_view bytes, std::size_t& pos, Payment& payment);
+
+  std::string block_;  // what a reader of a source holds of it
   std::string& bytes_;
-  std::size_t pos_;
+  ByteSource* source_ = nullptr;
+  std::uint64_t offset_ = 0;  // of the source's next block
+  bool ended_ = true;         // nothing more to read in
+  bool skipping_ = false;     // to the end of a damaged line
+  bool onePass_ = true;
+  // The last paid-on date read and its text: a save records the bills it
+  // leaves out on one day, so that the lines of a day come together.
+  char paidText_[10] = {};
+  std::optional<CalendarDate> paidOn_;
+  std::size_t pos_ = 0;
   int damaged_ = 0;
 };
 // The UIDs of the record's payments, viewing its bytes.

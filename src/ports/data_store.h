@@ -28,6 +28,17 @@ struct SaveResult {
   std::string note;
 };
 
+// A read's bytes handed to `load` as they are in memory (none when it
+// failed or found no file); the read's result without them.
+inline FileRead handedOver(FileRead file, const std::function<void(ByteSource&)>& load) {
+  if (file.result.ok() && !file.missing) {
+    ByteView bytes(file.bytes);
+    load(bytes);
+  }
+  file.bytes.clear();
+  return file;
+}
+
 class DataStore {
  public:
   virtual ~DataStore() = default;
@@ -37,13 +48,7 @@ class DataStore {
   // a failure when a read made by `load` failed. A store that holds its
   // bytes in memory hands them over as they are.
   virtual FileRead readWith(const std::function<void(ByteSource&)>& load) {
-    FileRead file = read();
-    if (file.result.ok() && !file.missing) {
-      ByteView bytes(file.bytes);
-      load(bytes);
-    }
-    file.bytes.clear();
-    return file;
+    return handedOver(read(), load);
   }
   // The checks replace() makes before it writes anything: that the file
   // can be replaced, and, unless `overwriteChanged`, that nobody changed

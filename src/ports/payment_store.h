@@ -2,6 +2,7 @@
 // The record of payments beside the data file, as the program sees it, so
 // that tests can hand it a fake.
 
+#include <functional>
 #include <string_view>
 
 #include "ports/data_store.h"
@@ -16,6 +17,12 @@ class PaymentStore {
   virtual ~PaymentStore() = default;
   // The whole record; missing when there is none yet.
   virtual FileRead read() = 0;
+  // The same record handed to `load` while it is open, to be read a block
+  // at a time; read()'s result without the bytes, a failure when a read
+  // made by `load` failed.
+  virtual FileRead readWith(const std::function<void(ByteSource&)>& load) {
+    return handedOver(read(), load);
+  }
   // Adds `lines` at the end of the record and flushes them to disk before
   // it returns, `header` first when the record is new or empty. What it
   // held stays as it was; a failure says why, and leaves nothing of the
@@ -25,6 +32,9 @@ class PaymentStore {
   // that failed after it: the record is again as that append found it, on
   // disk. Ok when there is nothing (left) to take back.
   virtual Result takeBack() = 0;
+  // The data file was replaced after the appends: their lines are the
+  // record's for good, and nothing is left to take back.
+  virtual void keep() = 0;
 };
 
 }  // namespace duemark

@@ -96,9 +96,10 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
 namespace {
 
 // What a --paid line shows of a payment, in 24 bytes: a large record may
-// list 100,000 of them.
+// list 100,000 of them. The name is copied out, as a payment read a block
+// at a time lasts only until the next.
 struct Listed {
-  const char* name;
+  std::uint32_t nameAt;  // in the report's names
   float value;
   std::int32_t paidOn, dueOn;  // year * 10000 + month * 100 + day; 0: none
   std::uint8_t nameSize;       // a name keeps at most 255 bytes
@@ -113,14 +114,17 @@ CalendarDate unpacked(std::int32_t date) { return {date / 100 % 100, date % 100,
 }  // namespace
 
 bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, bool utf8,
-                const TextSink& write) {
+                const TextSink& write, std::size_t room) {
   const std::int32_t first = packed(addDays(today, -days));
   std::vector<Listed> listed;
+  listed.reserve(room);
+  std::string names;
   for (Payment payment; next(payment);) {
     if (packed(payment.paidOn) < first) continue;
-    listed.push_back({payment.name.data(), payment.value, packed(payment.paidOn),
-                      payment.dueOn ? packed(*payment.dueOn) : 0,
+    listed.push_back({static_cast<std::uint32_t>(names.size()), payment.value,
+                      packed(payment.paidOn), payment.dueOn ? packed(*payment.dueOn) : 0,
                       static_cast<std::uint8_t>(payment.name.size())});
+    names += payment.name;
   }
   newestFirst(listed, [](const Listed& payment) { return payment.paidOn; });
   ReportText out(write);
@@ -128,7 +132,7 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   double cents = 0;
   for (const Listed& payment : listed) {
     name.clear();
-    appendCellName(name, std::string_view(payment.name, payment.nameSize), utf8);
+    appendCellName(name, std::string_view(names).substr(payment.nameAt, payment.nameSize), utf8);
     out << IsoDateText(unpacked(payment.paidOn)) << ' ' << name << ' '
         << CellAmount(payment.value).text();
     cents += shownCents(payment.value);

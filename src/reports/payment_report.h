@@ -29,9 +29,10 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
 // writes totals.
 std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days, bool utf8);
 // The same text of the payments `next` gives, handed to `write` a piece at
-// a time; false when it refused.
+// a time; false when it refused. `room`: the most payments `next` may
+// give, made room for at once (0: not known).
 bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, bool utf8,
-                const TextSink& write);
+                const TextSink& write, std::size_t room = 0);
 
 // The name code as an account's last part: ASCII letters and digits as
 // they are, every other byte as "_" and its two hex digits ("A B" is

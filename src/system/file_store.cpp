@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "system/access_list.h"
+#include "system/descriptor_bytes.h"
 #include "system/safe_files.h"
 
 namespace duemark {
@@ -165,37 +166,6 @@ int lockOpenFile(int fd) {
   return fcntl(fd, F_OFD_SETLK, &lock);
 }
 
-// The open data file read with pread(2), for a loader that reads it a block
-// at a time. It keeps why a read failed.
-class DescriptorBytes : public ByteSource {
- public:
-  DescriptorBytes(int fd, off_t size) : fd_(fd), size_(static_cast<std::uint64_t>(size)) {}
-  std::uint64_t sizeWhenOpened() const override { return size_; }
-  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
-    for (;;) {
-      const ssize_t n = ::pread(fd_, to, count, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = errno;
-        return -1;
-      }
-      // It may be growing while it is read.
-      const std::uint64_t reached = offset + static_cast<std::uint64_t>(n);
-      if (reached > static_cast<std::uint64_t>(kDataFileLimit)) {
-        grownTo = static_cast<off_t>(reached);
-        return -1;
-      }
-      return n;
-    }
-  }
-  int error = 0;      // errno of the read that failed
-  off_t grownTo = 0;  // the size it reached past the limit
-
- private:
-  int fd_;
-  std::uint64_t size_;
-};
-
 }  // namespace
 
 FileStore::FileStore(std::string directory) : directory_(std::move(directory)) {}
@@ -290,6 +260,14 @@ std::optional<mode_t> FileStore::permissions() const {
   const Target target = resolveTarget(directory_);
   if (target.error != 0 || !target.exists) return std::nullopt;
   return target.info.st_mode & 07777;
+}
+
+int FileStore::currentFile(std::optional<FileId>& file) const {
+  const Target target = resolveTarget(directory_);
+  if (target.error != 0) return target.error;
+  file.reset();
+  if (target.exists) file = FileId{target.info.st_dev, target.info.st_ino};
+  return 0;
 }
 
 Result FileStore::lockFile() {

@@ -17,6 +17,7 @@
 
 #include "ports/data_store.h"
 #include "system/descriptor.h"
+#include "system/save_marker.h"
 
 namespace duemark {
 
@@ -41,6 +42,9 @@ class FileStore : public DataStore {
   // The permissions of the file the data file is, at the end of its links;
   // none while there is none (or its link is not followed).
   std::optional<mode_t> permissions() const;
+  // The file a save would replace now, at the end of the links: in `file`,
+  // none while there is none. 0, or the errno of why it cannot be told.
+  int currentFile(std::optional<FileId>& file) const;
   // Locks the data file itself for the run, beside the directory lock, so
   // that a copy started on another hard link of it is refused too; each save
   // moves the lock to the file it puts in place, and the kernel drops it at

@@ -125,6 +125,7 @@ TEST(PaymentSave, APaidBillIsRecordedBeforeTheDataFileLeavesItOut) {
             "paid_on,due_on,name,amount,uid\r\n"
             "1985-03-06,1985-03-05,RNT,450,19850305-524E54-0@duemark\r\n");
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
+  EXPECT_EQ(rig.payments.keepCalls, 1) << "the record is told the save went through";
   EXPECT_EQ(rowText(rig.console(), 1).substr(0, 12), ">END DUEMARK");
 }
 
@@ -215,6 +216,7 @@ TEST(PaymentSave, ASaveTheDataFileRefusesLeavesTheRecordAsItWas) {
       EXPECT_EQ(rig.payments.appendCalls, c.appends) << c.what << byMenu;
       EXPECT_EQ(rig.store.bytes, kFixture) << c.what << byMenu;
       EXPECT_FALSE(rig.session->bills.rows[0].paymentRecorded) << c.what << byMenu;
+      EXPECT_EQ(rig.payments.keepCalls, 0) << c.what << byMenu;
     }
   }
 }

@@ -1,7 +1,9 @@
 // kill -9 at many moments of a sync's payments, each followed by the run
-// that finishes the job: every ticked bill then is in DUEMARK.PAID exactly
-// once and gone from DUEMARK.DTA, whether the kill came before the record,
-// between it and the data file, or after both.
+// that finishes the job (its start takes back the lines of a save stopped
+// before the data file was replaced, then the ticks still on the server are
+// paid): every ticked bill then is in DUEMARK.PAID exactly once and gone
+// from DUEMARK.DTA, whether the kill came before the record, between it and
+// the data file, or after both.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,14 +81,9 @@ std::vector<TaskTick> serverTicks(const BillTable& table) {
   if (!startLockedRun(run)) ::_exit(4);
   PaymentRecord record;
   if (!readPaymentRecord(run.payments, record).ok()) ::_exit(4);
-  JournalFile journal(run.store.lockDirectory());
   if (ready >= 0 && ::write(ready, "r", 1) != 1) ::_exit(3);
   Result result;
-  if (finishStoppedSync(run, journal, record, result) > 0 &&
-      !readPaymentRecord(run.payments, record).ok())
-    ::_exit(2);
-  if (!result.ok()) ::_exit(1);
-  payTicks(run, journal, ticks, record, result);
+  payTicks(run, ticks, record, result);
   ::_exit(result.ok() ? 0 : 1);
 }
 
@@ -151,7 +148,7 @@ TEST(SyncKill, AKillAtAnyMomentOfASyncsPaymentsLosesAndDoublesNone) {
     EXPECT_EQ(files.othersDue, kBills - kTicked) << what;
     EXPECT_EQ(files.recorded.size(), static_cast<std::size_t>(kTicked)) << what;
     for (const TaskTick& tick : ticks) EXPECT_EQ(files.recorded[tick.uid], 1) << what << tick.uid;
-    EXPECT_FALSE(fs::exists(fs::path(directory) / "DUEMARK.SYNC")) << what;
+    EXPECT_FALSE(fs::exists(fs::path(directory) / "DUEMARK.PAID.UNDO")) << what;
   };
 
   Clock::duration ran{}, longest{};

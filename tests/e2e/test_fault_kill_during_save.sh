@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# kill -9 at many moments of a save of a 100,000-line data file: afterwards
-# DUEMARK.DTA holds exactly the old bytes or exactly the new ones, never a
-# mix, a part or nothing; a temporary file may be left beside it, and the
+# kill -9 at many moments of a save of a 100,000-line data file that pays a
+# bill: afterwards DUEMARK.DTA holds exactly the old bytes or exactly the new
+# ones, never a mix, a part or nothing; the payment is in DUEMARK.PAID with
+# the new file, and with the old one only beside the marker that has the
+# next start take it back; a temporary file may be left beside it, and the
 # next start in the same directory is not refused and removes it.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
@@ -10,7 +12,8 @@ e2e_init "$1"
 # 100,000 bills as the program itself writes them, so the expected new file
 # can be told beforehand too: the same lines, the new bill last, Ctrl-Z and
 # zero filler to a multiple of 128 bytes. The oldest outstanding bill, OLD
-# on 7 June 1995, is the first day of the mode 7 page.
+# on 7 June 1995, is the first day of the mode 7 page; it is paid, and
+# leaves the new file.
 "$E2E_PYTHON" - "$E2E_ROOT" <<'EOF'
 import random, sys
 root = sys.argv[1]
@@ -29,13 +32,16 @@ def close(text):
     data = (text + "\x1a").encode("ascii")
     return data + b"\0" * (-len(data) % 128)
 open(root + "/old.dta", "wb").write(close("".join(lines)))
-open(root + "/predicted.dta", "wb").write(close("".join(lines) + "NEW, 5 , 6 , 7 , 1995 \r\n"))
+kept = [line for line in lines if not line.startswith("OLD,")]
+open(root + "/predicted.dta", "wb").write(close("".join(kept) + "NEW, 5 , 6 , 7 , 1995 \r\n"))
 EOF
 
-# Starts the program on the old file and adds the bill NEW of $5 on the
-# first day of the mode 7 page; ends at the menu, the next key "0".
+# Starts the program on the old file and no record, adds the bill NEW of $5
+# on the first day of the mode 7 page and pays OLD in keyboard mode; ends at
+# the menu, the next key "0".
 prepare() {
   e2e_stop
+  rm -f "$E2E_WORK/DUEMARK.PAID" "$E2E_WORK/DUEMARK.PAID.UNDO"
   cp "$E2E_ROOT/old.dta" "$E2E_WORK/DUEMARK.DTA"
   e2e_start --date 2005-03-09
   e2e_wait_for "SELECT: 2" || return 1
@@ -46,7 +52,30 @@ prepare() {
   e2e_keys Enter
   e2e_wait_for "IS THIS CORRECT" || return 1
   e2e_type YQ
+  e2e_wait_for "SELECT: 7" || return 1
+  e2e_type 7
+  e2e_wait_for "PRESS 'K' for keyboard" || return 1
+  e2e_type K
+  e2e_wait_for "  KEYBOARD EDIT MODE  " || return 1
+  e2e_type DOLD1
+  e2e_keys Enter
+  e2e_wait_for "IS THIS CORRECT" || return 1
+  e2e_type Y
+  e2e_wait_gone "IS THIS CORRECT" || return 1
+  e2e_type QQ
   e2e_wait_for "SELECT: 7"
+}
+
+# OLD's payment is recorded exactly when the data file no longer holds it,
+# but for a line the marker has the next start take back.
+paid_once() {
+  local what=$1 lines
+  lines=$({ cat "$E2E_WORK/DUEMARK.PAID" 2>/dev/null || true; } | grep -c ',1995-06-07,OLD,1,')
+  if cmp -s "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/new.dta"; then
+    e2e_expect "$what: OLD's lines in the record with the new file" "$lines" 1
+  elif [[ ! -e $E2E_WORK/DUEMARK.PAID.UNDO ]]; then
+    e2e_expect "$what: OLD's lines in the record with the old file and no marker" "$lines" 0
+  fi
 }
 
 # Types "0" and watches the save. MODE "measure": prints the seconds from
@@ -123,7 +152,9 @@ e2e_expect "exit status of the uninterrupted save" "$E2E_STATUS" 0
 cp "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/new.dta"
 cmp -s "$E2E_ROOT/new.dta" "$E2E_ROOT/predicted.dta" ||
   e2e_fail "the saved file is not the old lines plus the new bill"
-e2e_expect "files after the uninterrupted save" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
+e2e_expect "files after the uninterrupted save" "$(ls -A "$E2E_WORK" | tr '\n' ' ')" \
+  "DUEMARK.DTA DUEMARK.PAID "
+paid_once "the uninterrupted save"
 prepare || e2e_finish
 timing+=" $(save_and_kill measure)" || { e2e_fail "no save seen: $timing"; e2e_finish; }
 e2e_wait_exit 20
@@ -145,7 +176,7 @@ for ((i = 0; i < 16; i++)); do
 done
 moments+=("renamed 0")
 
-old=0 new=0
+old=0 new=0 marked=0
 for moment in "${moments[@]}"; do
   prepare || continue
   read -r mode delay <<<"$moment"
@@ -155,21 +186,24 @@ for moment in "${moments[@]}"; do
     e2e_fail "kill at $moment: DUEMARK.DTA is not a plain file"
   elif cmp -s "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/old.dta"; then
     old=$((old + 1))
+    [[ -e $E2E_WORK/DUEMARK.PAID.UNDO ]] && marked=$((marked + 1))
   elif cmp -s "$E2E_WORK/DUEMARK.DTA" "$E2E_ROOT/new.dta"; then
     new=$((new + 1))
   else
     e2e_fail "kill at $moment (status $E2E_STATUS): DUEMARK.DTA is neither the old nor the new" \
       "file ($(stat -c %s "$E2E_WORK/DUEMARK.DTA") bytes)"
   fi
+  paid_once "kill at $moment"
 done
-echo "after ${#moments[@]} kills: $old times the old file, $new times the new one"
+echo "after ${#moments[@]} kills: $old times the old file ($marked with the marker)," \
+  "$new times the new one"
 ((old > 0)) || e2e_fail "no kill came before the rename"
 ((new > 0)) || e2e_fail "no kill came after the rename"
 
 # What a kill leaves beside the file is a temporary file of the program's
 # own, and the next start in this directory goes ahead and removes it.
 while IFS= read -r name; do
-  [[ $name == DUEMARK.DTA || $name =~ ^\.DUEMARK\.DTA\.[0-9]+\.[0-9]+\.tmp$ ]] ||
+  [[ $name =~ ^DUEMARK\.(DTA|PAID|PAID\.UNDO)$ || $name =~ ^\.DUEMARK\.DTA\.[0-9]+\.[0-9]+\.tmp$ ]] ||
     e2e_fail "a stray file that is no temporary file of the program: $name"
 done < <(ls -A "$E2E_WORK")
 leftovers=$(ls -A "$E2E_WORK" | grep -c '\.tmp$')
@@ -177,7 +211,9 @@ e2e_stop
 e2e_start --date 2005-03-09
 e2e_wait_for "SELECT: 2"
 echo "temporary files left by the last kill: $leftovers"
-e2e_expect "files once the next start is up" "$(ls -A "$E2E_WORK")" "DUEMARK.DTA"
+e2e_expect "files once the next start is up" "$(ls -A "$E2E_WORK" | tr '\n' ' ')" \
+  "DUEMARK.DTA$([[ -e $E2E_WORK/DUEMARK.PAID ]] && echo ' DUEMARK.PAID') "
+paid_once "the start after the kills"
 e2e_type 0
 e2e_wait_exit 20
 e2e_expect "exit status of the start after the kills" "$E2E_STATUS" 0

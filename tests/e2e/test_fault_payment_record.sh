@@ -84,7 +84,9 @@ unwritable_directory() {
   e2e_wait_for "SELECT: 2"
   pay "RNT 450"
   e2e_type 0
-  e2e_wait_for "CANNOT SAVE DUEMARK.DTA: Permission denied"
+  # The marker of the save cannot be made beside the record, so nothing
+  # is appended.
+  e2e_wait_for "CANNOT SAVE DUEMARK.PAID.UNDO: Permission denied"
   expect_record "after CANNOT SAVE" "$header"
   e2e_stop || e2e_fail "closing the window did not end the program"
   e2e_wait_exit

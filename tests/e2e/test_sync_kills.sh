@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # kill -9 spread over syncs that take back payments: each round ticks a few
 # tasks on the phone, then kills the sync (duemark and its publisher, one
-# process group) at moments spread over a whole run and a little past it,
-# then lets one run finish. After every round each ticked bill is in the
-# record of payments exactly once and gone from the data file, every other
-# bill is still due and unrecorded, and the list shows the ticked ones
-# completed: no payment lost, none doubled. SYNC_KILLS sets the kills (40).
+# process group) first as it writes the record, then at moments spread over
+# a whole run and a little past it, then lets one run finish (a save stopped
+# between the record and the data file has its lines taken back at its
+# start, and the ticks still on the server are paid again). After every
+# round each ticked bill is in the record of payments exactly once and gone
+# from the data file, every other bill is still due and unrecorded, and the
+# list shows the ticked ones completed: no payment lost, none doubled.
+# SYNC_KILLS sets the kills (40).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 source "$E2E_LIB_DIR/caldav.sh"
@@ -65,6 +68,9 @@ for i, (bill, uid) in enumerate(zip(bills, uids)):
     want = (1, 0) if str(i) in ticked else (0, 1)
     if (recorded, still) != want:
         print(f"{what}: {uid} recorded {recorded} times, due {still} times, not {want[0]} and {want[1]}")
+payments = [line for line in lines[1:] if line]
+if len(payments) != len(ticked):
+    print(f"{what}: {len(payments)} payment lines for {len(ticked)} ticked bills")
 ' "$1" "$data/DUEMARK.PAID" "${ticked[*]}" "$(printf '%s\n' "${bills[@]}")" "${uids[*]}")
   [[ -z $problems ]] || e2e_fail "$problems"
 }
@@ -85,14 +91,22 @@ while ((done_kills < kills)); do
   for ((k = 0; k < per_round && done_kills < kills; k++)); do
     lines_before=$(wc -l <"$data/DUEMARK.PAID")
     data_before=$(cksum <"$data/DUEMARK.DTA")
-    delay=$((RANDOM * 1000 % (run_ms * 5 / 4 * 1000 + 1)))  # microseconds
-    # In a process group of its own, whose id is duemark's pid.
-    (cd "$data" && exec setsid env HOME="$CALDAV_HOME" LANG=C.UTF-8 TZ=UTC "$E2E_PROGRAM" \
-      --sync="$TASKS_URL" </dev/null >"$E2E_META/out" 2>"$E2E_META/err") &
-    group=$!
-    sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
-    kill -KILL -- "-$group" 2>/dev/null
-    wait "$group" 2>/dev/null
+    if ((k == 0)); then
+      # The round's first kill comes as the record is written, so that the
+      # window before the data file's rename is hit, not left to chance.
+      group=$("$E2E_PYTHON" "$E2E_LIB_DIR/kill_on_write.py" "$data" DUEMARK.PAID \
+        env HOME="$CALDAV_HOME" LANG=C.UTF-8 TZ=UTC "$E2E_PROGRAM" --sync="$TASKS_URL" \
+        2>"$E2E_META/err") || e2e_fail "round $round: the aimed kill failed: $(cat "$E2E_META/err")"
+    else
+      delay=$((RANDOM * 1000 % (run_ms * 5 / 4 * 1000 + 1))) # microseconds
+      # In a process group of its own, whose id is duemark's pid.
+      (cd "$data" && exec setsid env HOME="$CALDAV_HOME" LANG=C.UTF-8 TZ=UTC "$E2E_PROGRAM" \
+        --sync="$TASKS_URL" </dev/null >"$E2E_META/out" 2>"$E2E_META/err") &
+      group=$!
+      sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+      kill -KILL -- "-$group" 2>/dev/null
+      wait "$group" 2>/dev/null
+    fi
     for ((i = 0; i < 100; i++)); do
       pgrep -g "$group" >/dev/null || break
       sleep 0.02
@@ -118,7 +132,7 @@ e2e_expect "the ticked tasks on the list" \
 echo "a first sync of ${#bills[@]} bills took $first_ms ms, one with 2 ticks $run_ms ms;" \
   "after $done_kills kills in $round rounds: $before before the record, $between between it" \
   "and the data file, $after after both; ${#ticked[@]} payments, none lost or doubled"
-((before + between > 0)) || e2e_fail "no kill came before the data file was replaced"
+((between > 0)) || e2e_fail "no kill came between the record and the data file"
 ((after > 0)) || e2e_fail "no kill came after the data file was replaced"
 
 caldav_stop_all

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "console/data_items.h"
 #include "support/bill_rows.h"
 
 namespace duemark {
@@ -193,6 +195,63 @@ TEST(PaymentRecord, AnAmountReadsWholeAsANumberTheDataFileWritesAsItIs) {
       EXPECT_EQ(record.payments[0].value, c.value) << c.amount;
       EXPECT_EQ(record.payments[0].amount, c.amount);
     }
+  }
+}
+
+}  // namespace
+}  // namespace duemark
+
+namespace duemark {
+namespace {
+
+// Bytes in memory handed over at most `most` at a time, as a file may be.
+class ShortReads : public ByteSource {
+ public:
+  ShortReads(std::string_view bytes, std::size_t most) : bytes_(bytes), most_(most) {}
+  std::ptrdiff_t readAt(std::uint64_t offset, char* to, std::size_t count) override {
+    return bytes_.readAt(offset, to, std::min(count, most_));
+  }
+
+ private:
+  ByteView bytes_;
+  std::size_t most_;
+};
+
+TEST(PaymentRecord, ARecordReadInBlocksReadsAsTheRecordReadWhole) {
+  // Lines that cross the blocks' ends wherever they fall: quoted fields
+  // holding line ends, doubled quotes, damaged lines, a damaged line
+  // longer than a block, CR or LF alone, empty lines.
+  const std::string lines[] = {
+      "2026-12-24,2026-12-22,RNT,450,20261222-524E54-0@duemark\r\n",
+      "2026-12-24,,\"A,B\",12.5,\r\n",
+      "2026-12-23,2026-12-01,\"Q\"\"T\",7,\"U\r\nV\"\r\n",
+      "2026-12-23,2026-12-2\r\n",
+      "2026-12-23,,\"OPEN,1,\r\n",
+      "2026-12-22,,LF,99.99,U\n\r\n\r",
+      "2026-12-22,,CR,1E+11,U\r",
+  };
+  std::string bytes = std::string(kByteOrderMark) + std::string(kPaymentHeader);
+  for (int i = 0; bytes.size() < 300'000; ++i) {
+    bytes += lines[i % std::size(lines)];
+    if (i == 2000) bytes += std::string(100'000, 'x') + "\r\n";
+  }
+  const PaymentRecord whole = readPayments(bytes);
+  ASSERT_GT(whole.payments.size(), 1000u);
+  ASSERT_GT(whole.damaged, 1000);
+  for (const std::size_t most : {1000u, 4099u, 65536u, 1000000u}) {
+    ShortReads source(bytes, most);
+    PaymentReader reader(source);
+    std::size_t at = 0;
+    for (Payment payment; reader.next(payment); ++at) {
+      ASSERT_LT(at, whole.payments.size()) << most;
+      const Payment& same = whole.payments[at];
+      ASSERT_TRUE(payment.paidOn == same.paidOn && payment.dueOn == same.dueOn &&
+                  payment.name == same.name && payment.amount == same.amount &&
+                  payment.value == same.value && payment.uid == same.uid)
+          << most << " at payment " << at;
+    }
+    EXPECT_EQ(at, whole.payments.size()) << most;
+    EXPECT_EQ(reader.damaged(), whole.damaged) << most;
   }
 }
 

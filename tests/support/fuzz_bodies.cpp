@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "support/fuzz_require.h"
 #include "support/harness.h"
 #include "support/memory_payments.h"
+#include "system/save_marker.h"
 #include "terminal/key_decoding.h"
 #include "terminal/terminal_mapping.h"
 
@@ -107,7 +109,8 @@ int keptRows(const BillTable& table) {
 // (a float read from more than seven digits is written with seven).
 bool sameAsWritten(const Bill& a, const Bill& b) {
   return a.name == b.name && numberText(a.amount) == numberText(b.amount) &&
-         numberText(a.month()) == numberText(b.month()) && numberText(a.day()) == numberText(b.day()) &&
+         numberText(a.month()) == numberText(b.month()) &&
+         numberText(a.day()) == numberText(b.day()) &&
          numberText(a.year()) == numberText(b.year()) && !a.paidThisRun && !b.paidThisRun;
 }
 
@@ -316,6 +319,28 @@ void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const PaymentRecord record = readPayments(std::string(bytes));
   require(record.damaged >= 0, "a count of damaged records");
+  // The full reader alone, and the reader of a source read in blocks, read
+  // the same payments.
+  std::string copy(bytes);
+  PaymentReader full(copy);
+  full.readEveryLineFully();
+  ByteView source(bytes);
+  PaymentReader blocks(source);
+  std::size_t at = 0;
+  for (Payment a, b; full.next(a); ++at) {
+    require(at < record.payments.size() && blocks.next(b), "as many payments by each reader");
+    const Payment& c = record.payments[at];
+    require(a.paidOn == c.paidOn && a.dueOn == c.dueOn && a.name == c.name &&
+                a.amount == c.amount && a.value == c.value && a.uid == c.uid,
+            "the full reader's payment");
+    require(b.paidOn == c.paidOn && b.dueOn == c.dueOn && b.name == c.name &&
+                b.amount == c.amount && b.value == c.value && b.uid == c.uid,
+            "the payment read in blocks");
+  }
+  Payment none;
+  require(at == record.payments.size() && !blocks.next(none), "no payment more by either");
+  require(full.damaged() == record.damaged && blocks.damaged() == record.damaged,
+          "as many damaged records by each reader");
   std::string written(kPaymentHeader);
   for (const Payment& payment : record.payments) {
     require(payment.value > 0, "a payment of more than nothing");
@@ -332,6 +357,14 @@ void checkPaymentRecord(const std::uint8_t* data, std::size_t size) {
                 a.amount == b.amount && a.uid == b.uid,
             "a payment reads back the same");
   }
+}
+
+void checkSaveMarker(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<SaveMarker> marker = readMarker(text);
+  if (!marker) return;
+  require(markerText(*marker) == text, "a marker is read from its own text alone");
+  require(readMarker(markerText(*marker)) == marker, "a marker reads back the same");
 }
 
 }  // namespace duemark::test

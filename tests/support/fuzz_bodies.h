@@ -30,4 +30,8 @@ void checkKeyDecoder(const std::uint8_t* data, std::size_t size);
 // of those lines alone has nothing damaged.
 void checkPaymentRecord(const std::uint8_t* data, std::size_t size);
 
+// Reads the bytes as the marker of an interrupted save: no crash, and a
+// text read as a marker is exactly the text that marker writes.
+void checkSaveMarker(const std::uint8_t* data, std::size_t size);
+
 }  // namespace duemark::test

@@ -27,11 +27,16 @@ class MemoryPayments : public PaymentStore {
     before.reset();
     return {};
   }
+  void keep() override {
+    ++keepCalls;
+    before.reset();
+  }
   std::string bytes;
   std::optional<std::string> before;  // what the last append found
   std::string failWith;               // set to make the next appends fail
   int appendCalls = 0;
   int takeBackCalls = 0;
+  int keepCalls = 0;
 };
 
 }  // namespace duemark::test

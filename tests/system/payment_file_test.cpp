@@ -178,5 +178,109 @@ TEST(PaymentFile, WhatAnAppendAddedIsTakenBackOnceAndOnlyFromItsOwnFile) {
   EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), "theirs");
 }
 
+// A save appends to the record beside `dir`'s data file and is then
+// stopped dead (kill -9) before it replaces the data file: the marker is
+// left, and the next start finds it.
+void appendAndStop(const TempDir& dir) {
+  FileStore store(dir.path());
+  ASSERT_TRUE(store.read().result.ok());
+  PaymentFile record(store);
+  ASSERT_EQ(outcome(record.append(kHeader, kLine)), "saved");
+  ASSERT_NE(listing(dir.path()).find("DUEMARK.PAID.UNDO"), std::string::npos);
+}
+
+PaymentFile::Recovery nextStart(const TempDir& dir) {
+  const FileStore store(dir.path());
+  return PaymentFile(store).recoverInterruptedSave();
+}
+
+// Replaces the data file as a save's rename does: another file takes the name.
+void putNewDataFile(const TempDir& dir) {
+  writeWhole(dir.file("new"), "GAS, 12 , 1 , 25 , 2026 \r\n");
+  ASSERT_EQ(rename(dir.file("new").c_str(), dir.file("DUEMARK.DTA").c_str()), 0);
+}
+
+TEST(PaymentFile, TheNextStartTakesBackTheLinesOfASaveWhoseRenameNeverHappened) {
+  const std::string held = std::string(kHeader) + kLine;
+  const std::string bills = "RNT, 450 , 12 , 22 , 2026 \r\n";
+  struct Case {
+    const char* what;
+    bool dataBefore;                          // a data file when the save began
+    std::optional<std::string> recordBefore;  // none: no record yet
+    void (*meanwhile)(const TempDir&);        // after the stop, before the start
+    bool cut;                                 // the lines go
+  };
+  const auto nothing = [](const TempDir&) {};
+  const Case cases[] = {
+      {"the data file is the one the save began with", true, held, nothing, true},
+      {"still no data file", false, held, nothing, true},
+      {"a record the save made", true, std::nullopt, nothing, true},
+      {"the data file was replaced", true, held, putNewDataFile, false},
+      {"a data file where there was none", false, held, putNewDataFile, false},
+      {"the data file went away", true, held,
+       [](const TempDir& d) { ASSERT_EQ(unlink(d.file("DUEMARK.DTA").c_str()), 0); }, false},
+      {"the record is shorter than before the save", true, held,
+       [](const TempDir& d) { ASSERT_EQ(truncate(d.file("DUEMARK.PAID").c_str(), 3), 0); }, false},
+      {"another record in its place", true, held,
+       [](const TempDir& d) {
+         writeWhole(d.file("other"), std::string(kHeader) + kLine + kLine);
+         ASSERT_EQ(rename(d.file("other").c_str(), d.file("DUEMARK.PAID").c_str()), 0);
+       },
+       false},
+      {"a marker cut short", true, held,
+       [](const TempDir& d) {
+         const std::string marker = readWhole(d.file("DUEMARK.PAID.UNDO"));
+         writeWhole(d.file("DUEMARK.PAID.UNDO"), marker.substr(0, marker.size() - 2));
+       },
+       false},
+      {"a marker of something else", true, held,
+       [](const TempDir& d) { writeWhole(d.file("DUEMARK.PAID.UNDO"), "record 1 2 3 old\n"); },
+       false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.dataBefore) writeWhole(dir.file("DUEMARK.DTA"), bills);
+    if (c.recordBefore) writeWhole(dir.file("DUEMARK.PAID"), *c.recordBefore);
+    appendAndStop(dir);
+    const std::string appended = readWhole(dir.file("DUEMARK.PAID"));
+    c.meanwhile(dir);
+    const std::string found = readWhole(dir.file("DUEMARK.PAID"));
+    const PaymentFile::Recovery recovered = nextStart(dir);
+    EXPECT_TRUE(recovered.result.ok()) << c.what << ": " << recovered.result.message();
+    EXPECT_EQ(recovered.tookBack, c.cut) << c.what;
+    const std::string names = listing(dir.path());
+    EXPECT_EQ(names.find("UNDO"), std::string::npos) << c.what << ": " << names;
+    if (c.cut && !c.recordBefore) {
+      EXPECT_EQ(names.find("DUEMARK.PAID"), std::string::npos) << c.what << ": " << names;
+    } else if (c.cut) {
+      EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), *c.recordBefore) << c.what;
+    } else {
+      EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), found) << c.what;
+    }
+    EXPECT_NE(appended, c.recordBefore.value_or("")) << c.what;
+  }
+}
+
+TEST(PaymentFile, TheMarkerGoesOnceTheSaveWentThroughOrItsLinesWereTakenBack) {
+  TempDir dir;
+  writeWhole(dir.file("DUEMARK.DTA"), "RNT, 450 , 12 , 22 , 2026 \r\n");
+  FileStore store(dir.path());
+  ASSERT_TRUE(store.read().result.ok());
+  PaymentFile record(store);
+  EXPECT_EQ(nextStart(dir).tookBack, false) << "no marker, nothing cut";
+  ASSERT_EQ(outcome(record.append(kHeader, kLine)), "saved");
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA DUEMARK.PAID DUEMARK.PAID.UNDO");
+  putNewDataFile(dir);
+  record.keep();
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA DUEMARK.PAID");
+  ASSERT_EQ(outcome(record.append(kHeader, kLine)), "saved");
+  ASSERT_EQ(outcome(record.takeBack()), "saved");
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA DUEMARK.PAID");
+  EXPECT_EQ(readWhole(dir.file("DUEMARK.PAID")), std::string(kHeader) + kLine);
+  // A reader's record, beside no data file it replaces, has none.
+  ASSERT_EQ(outcome(PaymentFile(dir.path()).append(kHeader, kLine)), "saved");
+  EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA DUEMARK.PAID");
+}
+
 }  // namespace
 }  // namespace duemark
