@@ -3,7 +3,7 @@
 #   1. the unit, headless and end-to-end tests, warnings as errors;
 #   2. the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. one end-to-end scenario under valgrind's memcheck;
-#   4. the seven fuzzers for a bounded time each, from fuzz/corpus and fuzz/regressions;
+#   4. the eight fuzzers for a bounded time each, from fuzz/corpus and fuzz/regressions;
 #   5. the Debian package: built, its contents checked, unpacked and run, lintian.
 # --quick does step 1 alone. FUZZ_SECONDS sets the fuzzers' time (default 60
 # each); JOBS the parallel jobs (default: one per core). Installs the Debian
@@ -49,8 +49,9 @@ step "fuzzing, ${fuzz_seconds}s a target"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDUEMARK_FUZZ=ON -DDUEMARK_TESTS=OFF -DDUEMARK_SANITIZE=address,undefined >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_data_file fuzz_key_session fuzz_key_decoder \
-  fuzz_payment_record fuzz_save_marker fuzz_dav_listing fuzz_server_tasks
-for target in data_file key_session key_decoder payment_record save_marker dav_listing server_tasks; do
+  fuzz_payment_record fuzz_save_marker fuzz_dav_listing fuzz_server_tasks fuzz_command_line
+for target in data_file key_session key_decoder payment_record save_marker dav_listing server_tasks \
+    command_line; do
   work=$(mktemp -d)
   # New inputs go to a scratch folder; the seeds and the regressions in the
   # repository stay as they are.

@@ -1,7 +1,6 @@
 #include "app/add_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -10,19 +9,20 @@
 #include "app/command_reports.h"
 #include "app/locked_start.h"
 #include "app/saving.h"
+#include "console/count_text.h"
 #include "console/number_format.h"
 #include "console/terminal_text.h"
 #include "dates/date_parser.h"
+#include "ledger/bill_fields.h"
 #include "reports/due_report.h"
 #include "system/failure.h"
 #include "system/file_store.h"
+#include "system/standard_output.h"
 #include "system/system_clock.h"
 
 namespace duemark {
 
 namespace {
-
-constexpr std::size_t kNameLetters = 3, kAmountCharacters = 6;
 
 struct RuleName {
   const char* name;
@@ -36,28 +36,15 @@ constexpr RuleName kRuleNames[] = {{"week", RepeatRule::Week},
 
 bool isLetters(std::string_view text) {
   for (const char ch : text)
-    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) return false;
+    if (!isNameLetter(ch)) return false;
   return true;
-}
-
-// --times: 1 to 120 in digits, else 0.
-int billCount(std::string_view text) {
-  if (text.empty() || text.size() > 3) return 0;
-  int value = 0;
-  for (const char ch : text) {
-    if (ch < '0' || ch > '9') return 0;
-    value = value * 10 + (ch - '0');
-  }
-  return value <= kMaxRepeats ? value : 0;
 }
 
 // YYYY-MM-DD as the field's month-first order writes it (MM-DD-YYYY);
 // any other text as it is.
 std::string fieldOrder(std::string_view text) {
   const auto digits = [&text](std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i)
-      if (text[i] < '0' || text[i] > '9') return false;
-    return true;
+    return isDigitText(text.substr(from, count));
   };
   if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) && digits(5, 2) &&
       digits(8, 2))
@@ -65,13 +52,11 @@ std::string fieldOrder(std::string_view text) {
   return std::string(text);
 }
 
-constexpr int kRefusedStatus = 1;
-
 }  // namespace
 
 bool isAmountText(std::string_view text) {
   for (const char ch : text)
-    if (!((ch >= '0' && ch <= '9') || ch == '.')) return false;
+    if (!isAmountCharacter(ch)) return false;
   return !text.empty() && text.size() <= kAmountCharacters;
 }
 
@@ -109,7 +94,8 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
   }
   if (!known)
     return wrong("--every takes week, fortnight, month, quarter or year, not " + quotedText(every));
-  add.times = billCount(times);
+  // 1 to 120 in up to three digits.
+  add.times = parseCount(times, 3, kMaxRepeats).value_or(0);
   if (add.times == 0)
     return wrong("--times needs a number of bills from 1 to 120, not " + quotedText(times));
   return {};
@@ -117,7 +103,7 @@ Result readAddRequest(char* const* operands, int operandCount, const char* every
 
 int runAddCommand(const AddRequest& add) {
   LockedRun run;
-  if (!startLockedRun(run)) return kRefusedStatus;
+  if (!startLockedRun(run)) return kExitRefused;
   BillTable& bills = run.bills;
 
   const RepeatDates plan =
@@ -126,11 +112,10 @@ int runAddCommand(const AddRequest& add) {
   for (const CalendarDate& date : plan.dates) appendBill(bills, add.name, add.amount, date);
   const SaveResult saved = saveChanges(bills, run.store, run.payments, run.today, false);
   if (saved.changed) {
-    return fail(kRefusedStatus,
+    return fail(kExitRefused,
                 std::string(kDataFileName) + " was changed by another program; nothing was added");
   }
-  if (!saved.result.ok())
-    return fail(kRefusedStatus, saved.result.message() + "; nothing was added");
+  if (!saved.result.ok()) return fail(kExitRefused, saved.result.message() + "; nothing was added");
   if (!saved.note.empty()) say(saved.note);  // saved, with a caveat
 
   const ReportStyle style = reportStyle();
@@ -139,12 +124,12 @@ int runAddCommand(const AddRequest& add) {
     lines += dueLine(bills.rows[row], run.today, style.utf8, style.colors());
   const Result written = writeAll(lines);
   if (plan.alreadyThere > 0)
-    std::fprintf(stderr, "duemark: %d %s already in %s, not added again\n", plan.alreadyThere,
-                 plan.alreadyThere == 1 ? "bill was" : "bills were", kDataFileName);
+    say(std::to_string(plan.alreadyThere) + (plan.alreadyThere == 1 ? " bill was" : " bills were") +
+        " already in " + kDataFileName + ", not added again");
   if (plan.pastLastDay > 0)
-    std::fprintf(stderr, "duemark: %d %s after 31 Dec 2079, the calendar's last day, left out\n",
-                 plan.pastLastDay, plan.pastLastDay == 1 ? "bill due" : "bills due");
-  return written.ok() ? 0 : fail(kRefusedStatus, written.message());
+    say(std::to_string(plan.pastLastDay) + (plan.pastLastDay == 1 ? " bill due" : " bills due") +
+        " after 31 Dec 2079, the calendar's last day, left out");
+  return written.ok() ? 0 : fail(kExitRefused, written.message());
 }
 
 }  // namespace duemark

@@ -1,15 +1,5 @@
 #include "app/command_reports.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,67 +17,18 @@
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"
+#include "system/standard_output.h"
 #include "system/system_clock.h"
-#include "terminal/terminal_mapping.h"
-#include "terminal/terminfo.h"
+#include "terminal/report_terminal.h"
 
 namespace duemark {
-
-namespace {
-
-constexpr int kErrorStatus = 2;
-
-bool isUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// A large report reaches a pipe's reader sooner when the pipe holds more
-// than its default 64 KiB: the writer then waits for the reader far less
-// often. Nothing is lost if the pipe cannot grow.
-void widenPipe() {
-  struct stat out {};
-  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode))
-    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
-}
-
-}  // namespace
-
-Result writeAll(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Result::failure(std::string("cannot write to standard output: ") +
-                             std::strerror(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-namespace {
-
-// The calendar's red and brown, on a terminal that is standard output, whose
-// description has colours, and that has not been asked for plain text
-// (https://no-color.org).
-bool wantsColor() {
-  return isatty(STDOUT_FILENO) == 1 && !colorsRefused(std::getenv("NO_COLOR")) &&
-         describedColors(STDOUT_FILENO) >= 8;
-}
-
-std::string foregroundOf(int pcColor) {
-  return "\x1b[3" + std::to_string(terminalColorOf(pcColor)) + "m";
-}
-
-}  // namespace
 
 ReportStyle reportStyle() {
   ReportStyle style;
   style.utf8 = isUtf8Locale();
-  if (wantsColor()) {
-    style.pastDue = foregroundOf(kColorPastDue);
-    style.outstanding = foregroundOf(kColorOutstanding);
+  if (standardOutputWantsColor()) {
+    style.pastDue = foregroundSequence(kColorPastDue);
+    style.outstanding = foregroundSequence(kColorOutstanding);
     style.reset = "\x1b[0m";
   }
   return style;
@@ -99,7 +40,7 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
   BillTable bills;
   FileStore store(".");
   if (const Result read = readLedger(clock, store, today, bills); !read.ok())
-    return fail(kErrorStatus, read.message());
+    return fail(kExitError, read.message());
 
   widenPipe();
   Result written;
@@ -122,8 +63,8 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
     listedPastDue = dueReport(bills, today, days, style.utf8, style.colors(), write, balance);
   }
   keepUntilExit(std::move(bills));
-  if (!written.ok()) return fail(kErrorStatus, written.message());
-  return listedPastDue ? 1 : 0;
+  if (!written.ok()) return fail(kExitError, written.message());
+  return listedPastDue ? kExitRefused : 0;
 }
 
 namespace {
@@ -160,9 +101,9 @@ int writePaymentReport(
     ByteView none({});
     run(none);
   }
-  if (!read.result.ok()) return fail(kErrorStatus, read.result.message());
+  if (!read.result.ok()) return fail(kExitError, read.result.message());
   if (const std::string note = damagedNote(damaged); !note.empty()) say(note);
-  return written.ok() ? 0 : fail(kErrorStatus, written.message());
+  return written.ok() ? 0 : fail(kExitError, written.message());
 }
 
 }  // namespace
@@ -171,14 +112,13 @@ int runPaidReport(int days, CommandLine::ReportFormat format) {
   SystemClock clock;
   CalendarDate today;
   if (const Result dated = systemToday(clock, today); !dated.ok())
-    return fail(kErrorStatus, dated.message());
+    return fail(kExitError, dated.message());
   if (format == CommandLine::ReportFormat::Json) {
     PaymentRecord record;
-    if (const Result read = readRecord(record); !read.ok())
-      return fail(kErrorStatus, read.message());
+    if (const Result read = readRecord(record); !read.ok()) return fail(kExitError, read.message());
     widenPipe();
     const Result written = writeAll(paidJson(record, today, days));
-    return written.ok() ? 0 : fail(kErrorStatus, written.message());
+    return written.ok() ? 0 : fail(kExitError, written.message());
   }
   const bool utf8 = isUtf8Locale();
   return writePaymentReport(
@@ -199,7 +139,7 @@ int runCalendarExport(const char* version, int remindDays) {
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
-    return fail(kErrorStatus, read.message());
+    return fail(kExitError, read.message());
   for (const std::string& note : sources.notes) say(note);
 
   widenPipe();
@@ -212,10 +152,10 @@ int runCalendarExport(const char* version, int remindDays) {
       },
       remindDays, sources.paid, sources.recorded);
   keepUntilExit(std::move(sources.bills));
-  if (!written.ok()) return fail(kErrorStatus, written.message());
+  if (!written.ok()) return fail(kExitError, written.message());
   if (leftOut > 0) {
-    std::fprintf(stderr, "duemark: %d %s without a real due date %s left out\n", leftOut,
-                 leftOut == 1 ? "bill" : "bills", leftOut == 1 ? "was" : "were");
+    say(std::to_string(leftOut) + (leftOut == 1 ? " bill" : " bills") +
+        " without a real due date " + (leftOut == 1 ? "was" : "were") + " left out");
   }
   return 0;
 }

@@ -22,9 +22,6 @@ struct ReportStyle {
 };
 ReportStyle reportStyle();
 
-// All of `text` to standard output, or why not.
-Result writeAll(std::string_view text);
-
 // The exit status: 0; 1 when the due report lists a bill past due or its
 // balance goes below zero; 2 on an error, with a message on stderr.
 int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float> balance);

@@ -128,11 +128,6 @@ constexpr const char* kHelp =
     "through lp, 0 saves and quits. On a page, R repeats a bill (weekly to\n"
     "yearly). Ctrl-\\ is the break key.\n";
 
-// The exit statuses of a failure: the words given cannot be run, or the
-// full screen cannot start or go on.
-constexpr int kUsageStatus = 2;
-constexpr int kRefusedStatus = 1;
-
 bool dataFileHere() {
   struct stat file {};
   return ::lstat(kDataFileName, &file) == 0;
@@ -148,7 +143,7 @@ int runUnguarded(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   switch (line.action) {
     case CommandLine::Action::Error:
-      return fail(kUsageStatus, line.error.message() + "\nTry 'duemark --help'.");
+      return fail(kExitError, line.error.message() + "\nTry 'duemark --help'.");
     case CommandLine::Action::Help:
       std::fputs(kHelp, stdout);
       return 0;
@@ -171,10 +166,9 @@ int runUnguarded(int argc, char** argv) {
     if (fd < 0 || ::fchdir(fd) != 0) {
       const std::string why = std::strerror(errno);
       if (fd >= 0) ::close(fd);
-      return fail(kUsageStatus, "cannot change to the directory " +
-                                    quotedText(directory.path, std::string::npos) +
-                                    (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " +
-                                    why);
+      return fail(kExitError, "cannot change to the directory " +
+                                  quotedText(directory.path, std::string::npos) +
+                                  (directory.fromEnvironment ? " (DUEMARK_DIR)" : "") + ": " + why);
     }
     ::close(fd);
   }
@@ -197,12 +191,12 @@ int runUnguarded(int argc, char** argv) {
   const bool firstHere = directory.path.empty() && !dataFileHere();
   installStopSignals();
   LockedRun run;
-  if (!startLockedRun(run)) return kRefusedStatus;
+  if (!startLockedRun(run)) return kExitRefused;
 
   LpPrinter printer(stopSignalFd(), LpPrinter::kTimeLimit, STDIN_FILENO);
   CursesTerminal terminal;
   if (const Result opened = terminal.open(); !opened.ok()) {
-    return fail(kRefusedStatus, opened.message());
+    return fail(kExitRefused, opened.message());
   }
   Session session(terminal, run.clock, run.store, run.payments, printer, run.today,
                   std::move(run.bills));
@@ -228,10 +222,10 @@ int runProgram(int argc, char** argv) {
   try {
     return runUnguarded(argc, argv);
   } catch (const std::bad_alloc&) {
-    return fail(kRefusedStatus,
+    return fail(kExitRefused,
                 std::string("out of memory; ") + kDataFileName + " was left as it was");
   } catch (const std::exception& error) {
-    return fail(kRefusedStatus, std::string("internal error: ") + error.what());
+    return fail(kExitRefused, std::string("internal error: ") + error.what());
   }
 }
 

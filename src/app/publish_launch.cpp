@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "system/failure.h"
+#include "system/publisher_arguments.h"
 
 namespace duemark {
 
@@ -40,26 +41,23 @@ Result findPublisher(std::string& path) {
 std::vector<std::string> publisherArguments(const std::string& url, const std::string& caFile,
                                             int remindDays, const std::string& startDirectory,
                                             int syncFd) {
-  std::vector<std::string> arguments{"duemark-publish"};
-  if (syncFd >= 0) arguments.push_back("--sync-fd=" + std::to_string(syncFd));
-  arguments.push_back("--remind=" + std::to_string(remindDays));
-  if (!caFile.empty())
-    arguments.push_back("--cacert=" + (caFile[0] == '/' ? caFile : startDirectory + "/" + caFile));
-  arguments.push_back(url);
-  return arguments;
+  const std::string absoluteCaFile =
+      caFile.empty() || caFile[0] == '/' ? caFile : startDirectory + "/" + caFile;
+  return publisherArgv({url, absoluteCaFile, remindDays, syncFd});
 }
 
 int runPublisher(const std::string& url, const std::string& caFile, int remindDays,
                  const std::string& startDirectory) {
   std::string publisher;
-  if (const Result found = findPublisher(publisher); !found.ok()) return fail(2, found.message());
+  if (const Result found = findPublisher(publisher); !found.ok())
+    return fail(kExitError, found.message());
   std::vector<std::string> arguments = publisherArguments(url, caFile, remindDays, startDirectory);
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   std::fflush(nullptr);
   ::execv(publisher.c_str(), pointers.data());
-  return fail(2, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
+  return fail(kExitError, "cannot run the publisher " + publisher + ": " + std::strerror(errno));
 }
 
 }  // namespace duemark

@@ -5,6 +5,7 @@
 #include "console/number_format.h"
 #include "console/output_items.h"
 #include "editing/edit_keys.h"
+#include "ledger/bill_fields.h"
 
 namespace duemark {
 
@@ -18,18 +19,9 @@ namespace {
 // Where the name code's letters and the amount prompt start on the prompt row.
 constexpr int kNameColumn = 27;
 constexpr int kAmountPromptColumn = 31;
-constexpr std::size_t kNameLetters = 3;
-constexpr std::size_t kAmountCharacters = 6;
+bool isLetterKey(const std::string& key) { return key.size() == 1 && isNameLetter(key[0]); }
 
-bool isLetter(const std::string& key) {
-  if (key.size() != 1) return false;
-  unsigned char ch = static_cast<unsigned char>(key[0]);
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-bool isAmountCharacter(const std::string& key) {
-  return key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.');
-}
+bool isAmountKey(const std::string& key) { return key.size() == 1 && isAmountCharacter(key[0]); }
 
 void writeNamePrompt(EditSession& s) {
   TextConsole& c = s.console;
@@ -82,7 +74,7 @@ FieldResult enterNameCode(EditSession& s) {
       c.beep();
       continue;
     }
-    if (!isLetter(key)) {
+    if (!isLetterKey(key)) {
       c.beep();
       continue;
     }
@@ -115,7 +107,7 @@ FieldResult readAmountKeys(EditSession& s) {
       echoColumn = c.cursorColumn();
       continue;
     }
-    if (!isAmountCharacter(key)) {
+    if (!isAmountKey(key)) {
       c.beep();
       continue;
     }

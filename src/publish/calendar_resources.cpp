@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "publish/ascii_letters.h"
+#include "publish/ical_lines.h"
 
 namespace duemark {
 
@@ -28,26 +28,6 @@ std::string digestOf(std::string_view event) {
   std::string text(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kDigits[hash & 15];
   return text;
-}
-
-// The lines of iCalendar text with folded lines joined (CRLF or LF, then
-// a space or a tab, continues a line).
-std::vector<std::string> unfoldedLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(at, end - at);
-    if (piece.ends_with('\r')) piece.remove_suffix(1);
-    if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) {
-      lines.back().append(piece.substr(1));
-    } else {
-      lines.emplace_back(piece);
-    }
-    at = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -77,45 +57,6 @@ std::vector<CalendarResource> splitExport(std::string_view exportText) {
     at = end + kEnd.size();
   }
   return resources;
-}
-
-std::optional<SoleComponent> soleComponent(std::string_view calendarData,
-                                           std::string_view component) {
-  SoleComponent found;
-  int components = 0, uids = 0;
-  bool others = false;
-  std::vector<std::string> open;  // the components begun and not yet ended
-  for (const std::string& line : unfoldedLines(calendarData)) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string_view value = std::string_view(line).substr(colon + 1);
-    std::string_view name = std::string_view(line).substr(0, colon);
-    name = name.substr(0, name.find(';'));
-    if (equalIgnoringAsciiCase(name, "BEGIN")) {
-      if (open.empty()) {
-        others |= !equalIgnoringAsciiCase(value, "VCALENDAR");
-      } else if (open.size() == 1) {
-        if (equalIgnoringAsciiCase(value, component)) {
-          ++components;
-        } else {
-          others |= !equalIgnoringAsciiCase(value, "VTIMEZONE");
-        }
-      }
-      open.emplace_back(value);
-    } else if (equalIgnoringAsciiCase(name, "END")) {
-      if (open.empty() || !equalIgnoringAsciiCase(open.back(), value)) return std::nullopt;
-      open.pop_back();
-    } else if (open.size() == 2 && equalIgnoringAsciiCase(open.back(), component)) {
-      if (equalIgnoringAsciiCase(name, "UID")) {
-        ++uids;
-        found.uid = value;
-      } else if (equalIgnoringAsciiCase(name, kDigestProperty) && found.digest.empty()) {
-        found.digest = value;
-      }
-    }
-  }
-  if (!open.empty() || others || components != 1 || uids != 1) return std::nullopt;
-  return found;
 }
 
 }  // namespace duemark

@@ -1,8 +1,6 @@
 #pragma once
-// The export's text as the calendar's resources, one event each, and what
-// the publisher needs to know of a resource the server holds.
+// The export's text as the calendar's resources, one event each.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +21,5 @@ struct CalendarResource {
 // Each VEVENT of the export (its own output: BEGIN:VEVENT and END:VEVENT
 // lines, CRLF) in a calendar of its own, with the digest added.
 std::vector<CalendarResource> splitExport(std::string_view exportText);
-
-// The one component of the kind asked for ("VEVENT", "VTODO") that a
-// resource from the server holds, with its UID and its digest ("" if none):
-// nothing unless the text is whole (every BEGIN ended), holds that
-// component once, with one UID, and no other component beside it but a
-// VTIMEZONE. A recurring event's exceptions are more components of one UID.
-struct SoleComponent {
-  std::string uid;
-  std::string digest;
-};
-std::optional<SoleComponent> soleComponent(std::string_view calendarData,
-                                           std::string_view component);
 
 }  // namespace duemark

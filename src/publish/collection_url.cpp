@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "console/count_text.h"
 #include "publish/ascii_letters.h"
 #include "publish/resource_names.h"
+#include "system/web_address.h"
 
 namespace duemark {
 
@@ -20,15 +22,7 @@ int defaultPort(std::string_view scheme) {
 }
 
 // A port of decimal digits, 1 to 65535; 0 for anything else.
-int portNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 5) return 0;
-  int port = 0;
-  for (const char ch : digits) {
-    if (ch < '0' || ch > '9') return 0;
-    port = port * 10 + (ch - '0');
-  }
-  return port <= 65535 ? port : 0;
-}
+int portNumber(std::string_view digits) { return parseCount(digits, 5, 65535).value_or(0); }
 
 // The segments of an absolute path ("/a/b%2Fc/" -> "a", "b/c", ""), each
 // decoded.
@@ -92,7 +86,8 @@ Collection collectionOf(const std::string& typed) {
     return collection;
   }
   collection.scheme = part(CURLUPART_SCHEME);
-  if (collection.scheme != "http" && collection.scheme != "https") {
+  // The rule duemark's command line holds a URL to.
+  if (!isWebAddress(typed)) {
     collection.usable = Result::failure("it is neither http:// nor https://");
   } else if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty()) {
     collection.usable = Result::failure("a login belongs in ~/.netrc, never in the URL");

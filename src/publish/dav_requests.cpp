@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/terminal_text.h"
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
-#include "console/terminal_text.h"
 #include "system/failure.h"
 
 namespace duemark {
@@ -69,19 +69,20 @@ int listCollection(HttpClient& http, const Collection& collection, const std::st
   const HttpResponse listing =
       http.request("REPORT", collection.url,
                    {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, kListingQuery);
-  if (!listing.transported)
-    return fail(kNothingDone, "cannot reach " + shownUrl + ": " + terminalText(listing.error));
+  if (!listing.transport.ok())
+    return fail(kExitError,
+                "cannot reach " + shownUrl + ": " + terminalText(listing.transport.message()));
   if (listing.status == 401 || listing.status == 403)
-    return fail(kNothingDone, shownUrl + ": the server refused the login (" + statusText(listing) +
-                                  "); it is the machine " + terminalText(collection.host) + " in " +
-                                  netrcName(netrcFile()));
+    return fail(kExitError, shownUrl + ": the server refused the login (" + statusText(listing) +
+                                "); it is the machine " + terminalText(collection.host) + " in " +
+                                netrcName(netrcFile()));
   if (listing.status != 207)
-    return fail(kNothingDone,
+    return fail(kExitError,
                 "cannot list the " + kind + " " + shownUrl + ": " + statusText(listing));
   listed = readMultistatus(listing.body);
   if (!listed.read.ok())
-    return fail(kNothingDone, "cannot read the " + kind + "'s listing from " + shownUrl + ": " +
-                                  listed.read.message());
+    return fail(kExitError, "cannot read the " + kind + "'s listing from " + shownUrl + ": " +
+                                listed.read.message());
   return 0;
 }
 
@@ -125,10 +126,11 @@ StepCounts makeRequests(HttpClient& http, const Collection& collection, const Pu
             ? http.request(method, url, {condition})
             : http.request(method, url, {condition, "Content-Type: text/calendar; charset=utf-8"},
                            step.event->text);
-    if (!answer.transported) {
+    if (!answer.transport.ok()) {
       const std::size_t left = plan.steps.size() - i;
-      stepFailed("the server stopped answering (" + terminalText(answer.error) + "): " +
-                 std::to_string(left) + (left == 1 ? " request" : " requests") + " not made");
+      stepFailed("the server stopped answering (" + terminalText(answer.transport.message()) +
+                 "): " + std::to_string(left) + (left == 1 ? " request" : " requests") +
+                 " not made");
       break;
     }
     const RequestOutcome outcome = outcomeOf(answer);

@@ -11,10 +11,9 @@
 #include "publish/dav_listing.h"
 #include "publish/http_client.h"
 #include "publish/publish_plan.h"
+#include "system/failure.h"
 
 namespace duemark {
-
-inline constexpr int kSomeFailed = 1, kNothingDone = 2;
 
 // The netrc file curl is to read: $NETRC, else "" for ~/.netrc; and its
 // name for messages.
@@ -22,7 +21,7 @@ std::string netrcFile();
 std::string netrcName(const std::string& file);
 
 // Lists the collection into `listed`: 0, or the status after the message
-// (kNothingDone: unreachable, the login refused, no listing). `shownUrl`:
+// (kExitError: unreachable, the login refused, no listing). `shownUrl`:
 // the URL as typed, without its password, fit for a terminal; `kind`:
 // "calendar" or "task list", for the messages.
 int listCollection(HttpClient& http, const Collection& collection, const std::string& shownUrl,

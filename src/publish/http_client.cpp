@@ -134,13 +134,14 @@ HttpResponse HttpClient::request(const char* method, const std::string& url,
 
   const CURLcode code = curl_easy_perform(curl);
   if (received.tooLarge) {
-    response.error = "the answer is larger than 256 MiB";
+    response.transport = Result::failure("the answer is larger than 256 MiB");
   } else if (received.stalled) {
-    response.error = "nothing came for " + std::to_string(kStalled.count()) + " s";
+    response.transport =
+        Result::failure("nothing came for " + std::to_string(kStalled.count()) + " s");
   } else if (code != CURLE_OK) {
-    response.error = error[0] != '\0' ? error : curl_easy_strerror(code);
+    response.transport = Result::failure(error[0] != '\0' ? error : curl_easy_strerror(code));
   } else {
-    response.transported = true;
+    response.transport = {};
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   }
   return response;

@@ -6,15 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/result.h"
+
 namespace duemark {
 
 struct HttpResponse {
-  bool transported = false;  // false: no answer (error says why)
+  Result transport = Result::failure("");  // ok: an answer came; else why none did
   long status = 0;
   std::string reason;  // of the status line, as the server wrote it
   std::string etag;
   std::string body;
-  std::string error;
 };
 
 class HttpClient {

@@ -6,43 +6,34 @@
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
 #include "publish/publish_run.h"
 #include "publish/sync_run.h"
+#include "reports/calendar_export.h"
+#include "system/failure.h"
+#include "system/publisher_arguments.h"
 
 #ifndef DUEMARK_VERSION
 #define DUEMARK_VERSION "dev"
 #endif
 
 int main(int argc, char** argv) {
-  duemark::PublishOptions options;
-  constexpr std::string_view kSync = "--sync-fd=", kRemind = "--remind=", kCacert = "--cacert=";
-  int at = 1, channel = -1;
-  if (at < argc && std::string_view(argv[at]).starts_with(kSync))
-    channel = std::atoi(argv[at++] + kSync.size());
-  // duemark has checked the days (0 to 60).
-  if (at < argc && std::string_view(argv[at]).starts_with(kRemind))
-    options.remindDays = std::atoi(argv[at++] + kRemind.size());
-  if (at < argc && std::string_view(argv[at]).starts_with(kCacert))
-    options.caFile = argv[at++] + kCacert.size();
-  if (argc - at != 1) {
+  duemark::PublisherRequest request;
+  request.remindDays = duemark::kDefaultRemindDays;
+  if (!duemark::readPublisherArgv(argc, argv, request)) {
     std::fputs(
         "usage: duemark-publish [--sync-fd=N] [--remind=DAYS] [--cacert=FILE] URL"
         " (run by duemark --publish and --sync)\n",
         stderr);
-    return 2;
+    return duemark::kExitError;
   }
-  options.url = argv[at];
-  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    std::fputs("duemark: cannot start libcurl\n", stderr);
-    return 2;
-  }
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    return duemark::fail(duemark::kExitError, "cannot start libcurl");
   const int status =
-      channel >= 0 ? duemark::runSync({options.url, options.caFile, options.remindDays, channel},
-                                      DUEMARK_VERSION)
-                   : duemark::runPublish(options, DUEMARK_VERSION);
+      request.syncFd >= 0
+          ? duemark::runSync({request.url, request.caFile, request.remindDays, request.syncFd},
+                             DUEMARK_VERSION)
+          : duemark::runPublish({request.url, request.caFile, request.remindDays}, DUEMARK_VERSION);
   curl_global_cleanup();
   return status;
 }

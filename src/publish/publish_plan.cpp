@@ -7,6 +7,7 @@
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
 #include "publish/resource_ownership.h"
+#include "publish/server_component.h"
 
 namespace duemark {
 

@@ -25,8 +25,7 @@ int runPublish(const PublishOptions& options, const char* version) {
   const std::string shownUrl = terminalText(withoutPassword(options.url));
   const Collection collection = collectionOf(options.url);
   if (!collection.usable.ok())
-    return fail(kNothingDone,
-                "cannot publish to '" + shownUrl + "': " + collection.usable.message());
+    return fail(kExitError, "cannot publish to '" + shownUrl + "': " + collection.usable.message());
 
   SystemClock clock;
   FileStore store(".");
@@ -35,7 +34,7 @@ int runPublish(const PublishOptions& options, const char* version) {
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
-    return fail(kNothingDone, read.message());
+    return fail(kExitError, read.message());
   for (const std::string& note : sources.notes) say(note);
   const std::vector<CalendarResource> events =
       splitExport(exportCalendar(sources.bills, clock.utcStamp(), version, options.remindDays,
@@ -43,7 +42,7 @@ int runPublish(const PublishOptions& options, const char* version) {
                       .text);
 
   HttpClient http(options.caFile, netrcFile());
-  if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");
+  if (!http.ready()) return fail(kExitError, "cannot start libcurl");
   DavListing listed;
   if (const int status = listCollection(http, collection, shownUrl, "calendar", listed);
       status != 0)
@@ -53,7 +52,7 @@ int runPublish(const PublishOptions& options, const char* version) {
   const StepCounts done = makeRequests(http, collection, plan, "publishing", "an event");
   std::printf("published to %s: %d new, %d changed, %d removed, %d unchanged\n", shownUrl.c_str(),
               done.created, done.replaced, done.removed, plan.unchanged);
-  return done.failures > 0 ? kSomeFailed : 0;
+  return done.failures > 0 ? kExitRefused : 0;
 }
 
 }  // namespace duemark

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "publish/calendar_resources.h"
+#include "publish/server_component.h"
 
 namespace duemark {
 

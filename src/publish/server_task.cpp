@@ -6,6 +6,7 @@
 
 #include "console/digest_text.h"
 #include "dates/date_rules.h"
+#include "publish/ical_lines.h"
 
 namespace duemark {
 
@@ -62,25 +63,6 @@ std::optional<ContentLine> splitLine(std::string_view line) {
   return content;
 }
 
-// The lines of iCalendar text with folded lines joined.
-std::vector<std::string> unfolded(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(at, end - at);
-    if (piece.ends_with('\r')) piece.remove_suffix(1);
-    if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) {
-      lines.back().append(piece.substr(1));
-    } else {
-      lines.emplace_back(piece);
-    }
-    at = end + 1;
-  }
-  return lines;
-}
-
 std::string unescapedText(std::string_view value) {
   std::string text;
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -119,7 +101,7 @@ ServerTask readServerTask(std::string_view calendarData) {
   std::vector<std::string> components;
   bool firstTodoSeen = false, inFirstTodo = false;
   std::vector<std::string> meaning;
-  for (const std::string& raw : unfolded(calendarData)) {
+  for (const std::string& raw : unfoldedLines(calendarData)) {
     const std::optional<ContentLine> line = splitLine(raw);
     if (!line) continue;
     if (line->name == "BEGIN") {

@@ -23,29 +23,28 @@ int runSync(const SyncOptions& options, const char* version) {
   const std::string shownUrl = terminalText(withoutPassword(options.url));
   const Collection collection = collectionOf(options.url);
   if (!collection.usable.ok())
-    return fail(kNothingDone,
-                "cannot sync with '" + shownUrl + "': " + collection.usable.message());
+    return fail(kExitError, "cannot sync with '" + shownUrl + "': " + collection.usable.message());
   HttpClient http(options.caFile, netrcFile());
-  if (!http.ready()) return fail(kNothingDone, "cannot start libcurl");
+  if (!http.ready()) return fail(kExitError, "cannot start libcurl");
   DavListing listed;
   if (const int status = listCollection(http, collection, shownUrl, "task list", listed);
       status != 0)
     return status;
   const TaskList list = readTaskList(listed.resources, collection);
   if (list.eventFound)
-    return fail(kNothingDone, shownUrl + " holds this program's events (" +
-                                  terminalText(*list.eventFound) +
-                                  ", from --publish): the tasks need a collection of their own");
+    return fail(kExitError, shownUrl + " holds this program's events (" +
+                                terminalText(*list.eventFound) +
+                                ", from --publish): the tasks need a collection of their own");
 
   // Down first: duemark records the ticks and saves before anything here
   // is written, so the server is always the last to change.
   LineChannel channel(options.channel);
   for (const TaskTick& tick : list.ticks)
-    if (!channel.send(tickLine(tick))) return kSomeFailed;
-  if (!channel.send("listed\n")) return kSomeFailed;
+    if (!channel.send(tickLine(tick))) return kExitRefused;
+  if (!channel.send("listed\n")) return kExitRefused;
   const std::optional<std::string> answer = channel.receive();
   // duemark said why it stopped.
-  if (!answer || !answer->starts_with("go ")) return kSomeFailed;
+  if (!answer || !answer->starts_with("go ")) return kExitRefused;
   const std::string paidHere = answer->substr(3);
 
   SystemClock clock;
@@ -53,7 +52,7 @@ int runSync(const SyncOptions& options, const char* version) {
   PaymentFile payments(store.lockDirectory());
   CalendarSources sources;
   if (const Result read = readCalendarSources(clock, store, payments, sources); !read.ok())
-    return fail(kNothingDone, read.message());
+    return fail(kExitError, read.message());
   for (const std::string& note : sources.notes) say(note);
   const std::vector<TaskItem> items = exportTasks(sources.bills, sources.paid, sources.recorded,
                                                   clock.utcStamp(), version, options.remindDays);
@@ -70,7 +69,7 @@ int runSync(const SyncOptions& options, const char* version) {
   std::printf("synced %s: %s paid here, %d new, %d changed, %d removed, %d unchanged\n",
               shownUrl.c_str(), paidHere.c_str(), done.created, done.replaced, done.removed,
               plan.unchanged);
-  return done.failures > 0 ? kSomeFailed : 0;
+  return done.failures > 0 ? kExitRefused : 0;
 }
 
 }  // namespace duemark

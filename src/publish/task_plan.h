@@ -13,6 +13,7 @@
 #include "publish/collection_url.h"
 #include "publish/dav_listing.h"
 #include "publish/publish_plan.h"
+#include "publish/server_component.h"
 #include "publish/server_task.h"
 #include "reports/task_ticks.h"
 

@@ -1,11 +1,17 @@
 #pragma once
 // The one way the programs speak on standard error: the whole message as
 // "duemark: ...", and, on a failure, the exit status that the caller chose
-// (1 or 2, as --help tells them apart).
+// of the two below, as --help tells them apart.
 
 #include <string_view>
 
 namespace duemark {
+
+// The run went but the answer is no: --due listed a bill past due or its
+// balance went below zero, a request failed, --add or the lock refused.
+inline constexpr int kExitRefused = 1;
+// The words given cannot be run, or nothing could be done.
+inline constexpr int kExitError = 2;
 
 // Says `message`, for a note that does not end the run.
 void say(std::string_view message);

@@ -320,30 +320,55 @@ SaveResult FileStore::checkUnchanged(bool overwriteChanged) {
   return checkTarget(target.error, target.exists, target.info, overwriteChanged);
 }
 
+namespace {
+
+// A new file in `directory` under a name no other writer uses (O_EXCL
+// refuses one that exists already); `error` says why there is none.
+struct TemporaryFile {
+  std::string path;
+  Descriptor file;
+  int error = 0;
+};
+TemporaryFile createTemporary(const std::string& directory) {
+  static std::atomic<unsigned> counter{0};
+  TemporaryFile made;
+  for (int attempt = 0; attempt < 100 && made.file.get() < 0; ++attempt) {
+    made.path = joinPath(directory, temporaryName(::getpid(), counter++));
+    Descriptor opened(
+        ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    if (opened.get() >= 0) {
+      made.file = std::move(opened);
+    } else if (errno != EEXIST) {
+      made.error = errno;
+      return made;
+    }
+  }
+  if (made.file.get() < 0) made.error = EEXIST;
+  return made;
+}
+
+// The old file's owner and group onto `fd`, where the system lets this
+// user give them (root saving a user's file); then its permissions, which a
+// change of owner may have cut, and its ACL: 0 or the errno. A new file
+// gets 0644 less the umask, and what a default ACL of its directory adds.
+int copyOwnership(const std::string& path, const struct stat& info, int fd) {
+  if (fchown(fd, info.st_uid, info.st_gid) != 0 && errno != EPERM && errno != EINVAL) return errno;
+  if (fchmod(fd, info.st_mode & 07777) != 0) return errno;
+  return copyAccessList(path, fd);
+}
+
+}  // namespace
+
 SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
   const Target target = resolveTarget(directory_);
   if (SaveResult checked = checkTarget(target.error, target.exists, target.info, overwriteChanged);
       !checked.result.ok()) {
     return checked;
   }
-  const struct stat& info = target.info;
   const std::string directory = directoryOf(target.path);
-
-  // A name no other writer uses; O_EXCL refuses one that exists already.
-  static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  Descriptor file;
-  for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
-    temporary = joinPath(directory, temporaryName(::getpid(), counter++));
-    Descriptor opened(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
-    if (opened.get() >= 0) {
-      file = std::move(opened);
-    } else if (errno != EEXIST) {
-      return saveError(kDataFileName, errno);
-    }
-  }
-  if (file.get() < 0) return saveError(kDataFileName, EEXIST);
+  TemporaryFile temporary = createTemporary(directory);
+  if (temporary.error != 0) return saveError(kDataFileName, temporary.error);
+  Descriptor& file = temporary.file;
   // Locked before it has its name, so that the new file is never there
   // unlocked. Should another process hold a lock on it already, or the file
   // system have none, the directory lock still holds.
@@ -351,24 +376,15 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
 
   auto discard = [&] {
     file.reset();
-    ::unlink(temporary.c_str());
+    ::unlink(temporary.path.c_str());
   };
   auto abandon = [&](int error) {
     discard();
     return saveError(kDataFileName, error);
   };
   if (target.exists) {
-    // The old file's owner and group, where the system lets this user give
-    // them (root saving a user's file); then its permissions, which a change
-    // of owner may have cut, and its ACL. A new file gets 0644 less the
-    // umask, and what a default ACL of its directory adds.
-    if (fchown(file.get(), info.st_uid, info.st_gid) != 0 && errno != EPERM && errno != EINVAL) {
-      return abandon(errno);
-    }
-    if (fchmod(file.get(), info.st_mode & 07777) != 0) return abandon(errno);
-    if (const int error = copyAccessList(target.path, file.get()); error != 0) {
+    if (const int error = copyOwnership(target.path, target.info, file.get()); error != 0)
       return abandon(error);
-    }
   }
   if (const int error = writeFully(
           file.get(), bytes,
@@ -387,6 +403,16 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     discard();
     return changedByAnother();
   }
+  return commit(temporary.file, temporary.path, target.path, directory);
+}
+
+SaveResult FileStore::commit(Descriptor& file, const std::string& temporary,
+                             const std::string& path, const std::string& directory) {
+  const auto abandon = [&](int error) {
+    file.reset();
+    ::unlink(temporary.c_str());
+    return saveError(kDataFileName, error);
+  };
   struct stat saved {};
   if (fstat(file.get(), &saved) != 0) return abandon(errno);
   // A second descriptor of the same open file outlives the close, whose
@@ -399,7 +425,7 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     ::unlink(temporary.c_str());
     return saveError(kDataFileName, error);
   }
-  if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return saveError(kDataFileName, error);

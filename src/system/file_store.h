@@ -65,6 +65,10 @@ class FileStore : public DataStore {
   virtual int syncDirectory(int fd);
 
  private:
+  // The temporary `file`, written and flushed, renamed to `path` in
+  // `directory`; the stored file's identity and lock are then the new one's.
+  SaveResult commit(Descriptor& file, const std::string& temporary, const std::string& path,
+                    const std::string& directory);
   // What read() found, to tell whether another program changed the file.
   // The change time tells a rewrite whose size and modification time were
   // put back (touch -r), and a change of its permissions.

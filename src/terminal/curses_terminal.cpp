@@ -1,12 +1,11 @@
 #include "terminal/curses_terminal.h"
 
+#include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +13,9 @@
 
 #include "terminal/curses_keys.h"
 #include "terminal/curses_screen.h"
+#include "terminal/report_terminal.h"
 #include "terminal/terminal_restore.h"
 #include "terminal/terminfo.h"
-
-#include <curses.h>
 
 namespace duemark {
 
@@ -109,8 +107,7 @@ Result CursesTerminal::open() {
   if (t.active) return {};
   // The character type only: numbers are read and written the same way in
   // every locale.
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const bool utf8 = isUtf8Locale();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return Result::failure("needs a terminal on its standard input and output");
   }

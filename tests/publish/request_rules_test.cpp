@@ -25,7 +25,7 @@ TEST(RequestRules, OnlyAQuotedEtagOfPrintableAsciiIsSentBack) {
 }
 
 HttpResponse answer(long status, const char* reason, const std::string& body = "") {
-  return {true, status, reason, "", body, ""};
+  return {Result(), status, reason, "", body};
 }
 
 std::string multistatus(const std::string& responses) {

@@ -328,29 +328,29 @@ def package(name, checked):
     return None
 
 
-def inside(spec_file):
-    with open(spec_file) as file:
-        spec = json.load(file)
-    root = spec["root"]
+def inside(setup_file):
+    with open(setup_file) as file:
+        setup = json.load(file)
+    root = setup["root"]
     mount("tmpfs", root, "tmpfs")
-    make_root(root, spec["paths"])
+    make_root(root, setup["paths"])
     os.chroot(root)
     os.chdir("/")
-    choose_alternatives(spec["alternatives"])
+    choose_alternatives(setup["alternatives"])
     os.environ.clear()
     os.environ.update(PATH="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
                       HOME="/tmp/home", TMPDIR="/tmp", LANG="C.UTF-8")
     run("ldconfig")
     failed = False
-    with concurrent.futures.thread.ThreadPoolExecutor(spec["jobs"]) as pool:
-        configured = list(pool.map(configure, spec["trees"]))
+    with concurrent.futures.thread.ThreadPoolExecutor(setup["jobs"]) as pool:
+        configured = list(pool.map(configure, setup["trees"]))
         checked = [pool.map(lambda check: check(), checks) for _, checks, _ in configured]
-        for tree, (failures, _, summary), results in zip(spec["trees"], configured, checked):
+        for tree, (failures, _, summary), results in zip(setup["trees"], configured, checked):
             failures += [result for result in results if result is not True]
             if tree == "package" and not failures:
-                failure = package(tree, spec["check_package"])
+                failure = package(tree, setup["check_package"])
                 failures += [failure] if failure else []
-                summary += "; cpack made its package" + (", checked" if spec["check_package"] else "")
+                summary += "; cpack made its package" + (", checked" if setup["check_package"] else "")
             for failure in failures:
                 print("  FAIL " + failure)
             if not failures:
@@ -389,16 +389,16 @@ def main():
                 skipped.append(f"{command} ({' '.join(missing)} not installed)")
                 continue
             chosen = closure(base | set(wanted), packages, providers)
-            root, spec = f"{scratch}/{list_name}", f"{scratch}/{list_name}.json"
+            root, setup_file = f"{scratch}/{list_name}", f"{scratch}/{list_name}.json"
             os.mkdir(root)
-            with open(spec, "w") as file:
+            with open(setup_file, "w") as file:
                 json.dump({"root": root, "paths": package_paths(chosen, packages),
                            "alternatives": links, "trees": trees, "jobs": jobs,
                            "check_package": command == "scripts/test.sh"}, file)
             heading = f"{command}: {list_name} ({len(wanted)} packages) with what they need " \
                       f"and a fresh machine has, {len(chosen)} packages"
             running.append((heading, subprocess.Popen(
-                unshare + [sys.executable, os.path.abspath(__file__), "--inside", spec],
+                unshare + [sys.executable, os.path.abspath(__file__), "--inside", setup_file],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)))
         failed = 0
         for heading, process in running:

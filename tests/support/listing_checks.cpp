@@ -9,6 +9,7 @@
 #include "publish/request_rules.h"
 #include "publish/resource_names.h"
 #include "publish/resource_ownership.h"
+#include "publish/server_component.h"
 #include "support/fuzz_require.h"
 
 namespace duemark::test {
@@ -40,7 +41,7 @@ void checkDavListing(const std::uint8_t* data, std::size_t size) {
     for (const char ch : step.etag) require(ch >= 0x20 && ch < 0x7F, "no control byte in an ETag");
   }
   // The listing read as the answer to a PUT: done only with a status that says so.
-  const RequestOutcome outcome = outcomeOf({true, 207, "Multi-Status", "", std::string(xml), ""});
+  const RequestOutcome outcome = outcomeOf({Result(), 207, "Multi-Status", "", std::string(xml)});
   require(!outcome.done || outcome.status == 200 || outcome.status == 201 || outcome.status == 204,
           "done only on 200, 201 or 204");
 }
