@@ -11,7 +11,7 @@
 #include "reports/calendar_export.h"
 #include "reports/due_formats.h"
 #include "reports/due_report.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "reports/paid_json.h"
 #include "reports/payment_report.h"
 #include "system/failure.h"
@@ -39,7 +39,7 @@ int runDueReport(int days, CommandLine::ReportFormat format, std::optional<float
   CalendarDate today;
   BillTable bills;
   FileStore store(".");
-  if (const Result read = readLedger(clock, store, today, bills); !read.ok())
+  if (const Result read = readBills(clock, store, today, bills); !read.ok())
     return fail(kExitError, read.message());
 
   widenPipe();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "system/failure.h"
 
 namespace duemark {
@@ -28,7 +28,7 @@ bool startLockedRun(LockedRun& run) {
         kPaymentFileName);
   }
   // Parsed as it is read: the file's bytes are never held whole.
-  const Result read = readLedger(run.clock, run.store, run.today, run.bills);
+  const Result read = readBills(run.clock, run.store, run.today, run.bills);
   return read.ok() || refuse(read);
 }
 

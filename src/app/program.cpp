@@ -28,7 +28,7 @@
 #include "app/sync_command.h"
 #include "console/terminal_text.h"
 #include "ledger/data_file.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"

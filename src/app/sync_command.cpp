@@ -17,7 +17,7 @@
 #include "app/locked_start.h"
 #include "app/publish_launch.h"
 #include "app/sync_payments.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "reports/task_ticks.h"
 #include "system/descriptor.h"
 #include "system/failure.h"
@@ -27,7 +27,6 @@ namespace duemark {
 
 namespace {
 
-constexpr int kRefusedStatus = 1, kNothingDone = 2;
 // The child's end of the socket, as the publisher is told.
 constexpr int kChannelFd = 3;
 
@@ -55,17 +54,17 @@ Result startPublisher(const std::vector<std::string>& arguments, const std::stri
     return Result::failure(std::string("cannot start the publisher: ") + std::strerror(errno));
   if (pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(kNothingDone);
+    if (::getppid() != parent) ::_exit(kExitError);
     // dup2 clears close-on-exec, but leaves a descriptor that is already
     // kChannelFd as it was.
     if (theirs.get() == kChannelFd ? ::fcntl(kChannelFd, F_SETFD, 0) < 0
                                    : ::dup2(theirs.get(), kChannelFd) < 0)
-      ::_exit(kNothingDone);
+      ::_exit(kExitError);
     ::execv(program.c_str(), pointers.data());
     const std::string message =
         "duemark: cannot run the publisher " + program + ": " + std::strerror(errno) + "\n";
     [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, message.data(), message.size());
-    ::_exit(kNothingDone);
+    ::_exit(kExitError);
   }
   publisher.pid = pid;
   publisher.channel = std::move(ours);
@@ -78,11 +77,11 @@ int waitPublisher(Publisher& publisher) {
   int status = 0;
   while (::waitpid(publisher.pid, &status, 0) < 0) {
     if (errno != EINTR)
-      return fail(kRefusedStatus,
+      return fail(kExitRefused,
                   std::string("cannot wait for the publisher: ") + std::strerror(errno));
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return fail(kRefusedStatus,
+  return fail(kExitRefused,
               std::string("the publisher was ended by SIG") + sigabbrev_np(WTERMSIG(status)));
 }
 
@@ -92,19 +91,19 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
                    const std::string& startDirectory) {
   std::string program;
   if (const Result found = findPublisher(program); !found.ok())
-    return fail(kNothingDone, found.message());
+    return fail(kExitError, found.message());
   LockedRun run;
-  if (!startLockedRun(run)) return kRefusedStatus;
+  if (!startLockedRun(run)) return kExitRefused;
   PaymentRecord record;
   if (const Result read = readPaymentRecord(run.payments, record); !read.ok())
-    return fail(kRefusedStatus, read.message() + "; nothing was synced");
+    return fail(kExitRefused, read.message() + "; nothing was synced");
 
   Publisher publisher;
   if (const Result started =
           startPublisher(publisherArguments(url, caFile, remindDays, startDirectory, kChannelFd),
                          program, publisher);
       !started.ok())
-    return fail(kNothingDone, started.message());
+    return fail(kExitError, started.message());
   LineChannel channel(publisher.channel.get());
   std::vector<TaskTick> ticks;
   bool listed = false;
@@ -116,7 +115,7 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
     if (std::optional<TaskTick> tick = readTickLine(*line)) ticks.push_back(std::move(*tick));
   }
   // The publisher said why it stopped, and touched nothing.
-  if (!listed) return std::max(waitPublisher(publisher), kRefusedStatus);
+  if (!listed) return std::max(waitPublisher(publisher), kExitRefused);
 
   Result saved;
   const TicksTaken taken = payTicks(run, ticks, record, saved);
@@ -125,12 +124,12 @@ int runSyncCommand(const std::string& url, const std::string& caFile, int remind
     say(saved.message() + "; the ticked bills are not paid yet and the list is left as it is: " +
         "the next sync tries again");
     waitPublisher(publisher);
-    return kRefusedStatus;
+    return kExitRefused;
   }
   if (!channel.send("go " + std::to_string(taken.paid) + "\n"))
-    return std::max(waitPublisher(publisher), kRefusedStatus);
+    return std::max(waitPublisher(publisher), kExitRefused);
   const int status = waitPublisher(publisher);
-  return std::max(status, taken.conflicts.empty() ? 0 : kRefusedStatus);
+  return std::max(status, taken.conflicts.empty() ? 0 : kExitRefused);
 }
 
 }  // namespace duemark

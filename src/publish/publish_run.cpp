@@ -12,7 +12,7 @@
 #include "publish/publish_lock.h"
 #include "publish/publish_plan.h"
 #include "reports/calendar_export.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"

@@ -8,7 +8,7 @@
 #include "publish/dav_requests.h"
 #include "publish/http_client.h"
 #include "publish/task_plan.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "reports/task_export.h"
 #include "system/failure.h"
 #include "system/file_store.h"

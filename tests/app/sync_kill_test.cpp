@@ -24,7 +24,7 @@
 #include "app/sync_payments.h"
 #include "dates/date_texts.h"
 #include "ledger/data_file.h"
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 #include "reports/task_export.h"
 #include "support/load_checks.h"
 

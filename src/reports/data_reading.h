@@ -19,7 +19,7 @@ namespace duemark {
 Result systemToday(Clock& clock, CalendarDate& today);
 
 // Today and the bills, or why not.
-Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills);
+Result readBills(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills);
 
 // The record of payments beside the data file, or why it cannot be read.
 // Records that do not read as payments are passed over and counted in

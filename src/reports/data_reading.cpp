@@ -1,4 +1,4 @@
-#include "reports/ledger_reading.h"
+#include "reports/data_reading.h"
 
 #include <string>
 #include <utility>
@@ -19,7 +19,7 @@ Result systemToday(Clock& clock, CalendarDate& today) {
   return {};
 }
 
-Result readLedger(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills) {
+Result readBills(Clock& clock, DataStore& store, CalendarDate& today, BillTable& bills) {
   if (Result dated = systemToday(clock, today); !dated.ok()) return dated;
   // One open file: a copy running beside this one replaces the file whole,
   // so the bytes read through it are one version of it.
@@ -42,7 +42,7 @@ std::string damagedNote(int damaged) {
 
 Result readCalendarSources(Clock& clock, DataStore& store, PaymentStore& payments,
                            CalendarSources& sources) {
-  if (Result read = readLedger(clock, store, sources.today, sources.bills); !read.ok()) return read;
+  if (Result read = readBills(clock, store, sources.today, sources.bills); !read.ok()) return read;
   sources.paid.clear();
   sources.recorded.clear();
   sources.notes.clear();
