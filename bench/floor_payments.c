@@ -21,7 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static void give_up(const char *why) {
+static void give_up(const char* why) {
   fprintf(stderr, "floor_payments: %s\n", why);
   exit(3);
 }
@@ -40,7 +40,7 @@ static void flush_out(void) {
   out_used = 0;
 }
 
-static void put(const char *text, size_t length) {
+static void put(const char* text, size_t length) {
   memcpy(out_buffer + out_used, text, length);
   out_used += length;
 }
@@ -60,7 +60,7 @@ struct Payment {
   int32_t cents;
 };
 
-static int digits(const char *at, int count) {
+static int digits(const char* at, int count) {
   int value = 0;
   for (int i = 0; i < count; ++i) {
     if (at[i] < '0' || at[i] > '9') give_up("a date of another form");
@@ -69,13 +69,13 @@ static int digits(const char *at, int count) {
   return value;
 }
 
-static int32_t iso_date(const char *at) {
+static int32_t iso_date(const char* at) {
   if (at[4] != '-' || at[7] != '-') give_up("a date of another form");
   return digits(at, 4) * 10000 + digits(at + 5, 2) * 100 + digits(at + 8, 2);
 }
 
 /* Reads the line at `at` (ended by CR LF) into `p`; returns past it. */
-static const char *read_payment(const char *at, const char *end, struct Payment *p) {
+static const char* read_payment(const char* at, const char* end, struct Payment* p) {
   if (end - at < 40 || at[10] != ',' || at[21] != ',') give_up("a line of another form");
   p->paid = iso_date(at);
   p->due = iso_date(at + 11);
@@ -98,13 +98,13 @@ static const char *read_payment(const char *at, const char *end, struct Payment 
   }
   for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
   p->cents = cents;
-  const char *line_end = memchr(at, '\r', (size_t)(end - at));
+  const char* line_end = memchr(at, '\r', (size_t)(end - at));
   if (line_end == NULL || line_end + 1 >= end || line_end[1] != '\n') give_up("a line cut short");
   return line_end + 2;
 }
 
 /* Calls `take` with each payment of the record, read a block at a time. */
-static void read_payments(const char *directory, void (*take)(const struct Payment *)) {
+static void read_payments(const char* directory, void (*take)(const struct Payment*)) {
   char path[4096];
   snprintf(path, sizeof path, "%s/DUEMARK.PAID", directory);
   const int fd = open(path, O_RDONLY);
@@ -135,7 +135,7 @@ static void read_payments(const char *directory, void (*take)(const struct Payme
 
 /* ---- texts ---- */
 
-static void put_digits(char *end, int value, int width) {
+static void put_digits(char* end, int value, int width) {
   for (int i = 0; i < width; ++i, value /= 10) *--end = (char)('0' + value % 10);
 }
 
@@ -149,8 +149,8 @@ static void put_iso_date(int32_t date) {
 
 /* "$12.35": the dollars and cents, ending just before `end`; returns where
  * they start. */
-static char *dollars_text(char *end, int64_t cents) {
-  char *at = end - 3;
+static char* dollars_text(char* end, int64_t cents) {
+  char* at = end - 3;
   put_digits(end, (int)(cents % 100), 2);
   *at = '.';
   int64_t dollars = cents / 100;
@@ -166,7 +166,7 @@ static int is_letter_or_digit(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
-static void put_account(const char *name) {
+static void put_account(const char* name) {
   static const char hex[] = "0123456789ABCDEF";
   for (int i = 0; i < 3; ++i) {
     if (is_letter_or_digit(name[i])) {
@@ -182,7 +182,7 @@ static void put_account(const char *name) {
 
 static int journal_lines;
 
-static void put_transaction(const struct Payment *p) {
+static void put_transaction(const struct Payment* p) {
   if (journal_lines++ > 0) PUT_LITERAL("\n");
   put_iso_date(p->paid);
   PUT_LITERAL(" ");
@@ -193,7 +193,7 @@ static void put_transaction(const struct Payment *p) {
   put_account(p->name);
   PUT_LITERAL("  ");
   char text[24];
-  const char *amount = dollars_text(text + sizeof text, p->cents);
+  const char* amount = dollars_text(text + sizeof text, p->cents);
   put(amount, (size_t)(text + sizeof text - amount));
   PUT_LITERAL("\n    assets:bank\n");
   end_payment();
@@ -206,25 +206,25 @@ struct Listed {
   char name[4];
 };
 
-static struct Listed *listed;
+static struct Listed* listed;
 static size_t listed_count, listed_room;
 static int32_t first_day;
 
-static void list_payment(const struct Payment *p) {
+static void list_payment(const struct Payment* p) {
   if (p->paid < first_day) return;
   if (listed_count > 0 && listed[listed_count - 1].paid > p->paid) give_up("days out of order");
   if (listed_count == listed_room) {
     listed_room = listed_room * 2 + 1024;
     listed = realloc(listed, listed_room * sizeof *listed);
   }
-  struct Listed *row = &listed[listed_count++];
+  struct Listed* row = &listed[listed_count++];
   row->paid = p->paid;
   row->due = p->due;
   row->cents = p->cents;
   memcpy(row->name, p->name, 3);
 }
 
-static int paid_report(const char *directory, int days) {
+static int paid_report(const char* directory, int days) {
   const time_t first = time(NULL) - (time_t)days * 86400;
   struct tm local;
   localtime_r(&first, &local);
@@ -232,14 +232,14 @@ static int paid_report(const char *directory, int days) {
   read_payments(directory, list_payment);
   int64_t total = 0;
   for (size_t i = listed_count; i-- > 0;) {
-    const struct Listed *row = &listed[i];
+    const struct Listed* row = &listed[i];
     put_iso_date(row->paid);
     PUT_LITERAL(" ");
     put(row->name, 3);
     PUT_LITERAL(" ");
     /* The cell's "$$##.##": right aligned in 7, after a "%" from $1000.00. */
     char text[24];
-    char *amount = dollars_text(text + sizeof text, row->cents);
+    char* amount = dollars_text(text + sizeof text, row->cents);
     if (row->cents >= 100000) *--amount = '%';
     while (text + sizeof text - amount < 7) *--amount = ' ';
     put(amount, (size_t)(text + sizeof text - amount));
@@ -252,7 +252,7 @@ static int paid_report(const char *directory, int days) {
   /* The total's "$$####.##" without its blanks: a "%" in front when wider. */
   if (total >= 100000000000) give_up("a total of a thousand million dollars or more");
   char text[32];
-  char *sum = dollars_text(text + sizeof text, total);
+  char* sum = dollars_text(text + sizeof text, total);
   if (text + sizeof text - sum > 9) *--sum = '%';
   PUT_LITERAL("PAID: ");
   put(sum, (size_t)(text + sizeof text - sum));
@@ -267,8 +267,8 @@ static void widen_pipe(void) {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
-int main(int argc, char **argv) {
-  const char *directory = ".";
+int main(int argc, char** argv) {
+  const char* directory = ".";
   int paid_days = -1, journal = 0;
   for (int i = 1; i < argc; ++i) {
     if (strncmp(argv[i], "--directory=", 12) == 0)

@@ -32,7 +32,7 @@ struct Row {
   uint32_t cents; /* the amount as the file writes it */
 };
 
-static void give_up(const char *why) {
+static void give_up(const char* why) {
   fprintf(stderr, "floor_report: %s\n", why);
   exit(3);
 }
@@ -51,7 +51,7 @@ static void flush_out(void) {
   out_used = 0;
 }
 
-static void put(const char *text, size_t length) {
+static void put(const char* text, size_t length) {
   memcpy(out_buffer + out_used, text, length);
   out_used += length;
 }
@@ -97,12 +97,12 @@ static void make_dates(void) {
 
 static struct Date date_of(int slot) { return dates[slot]; }
 
-static const char *weekday_letters(int slot) {
-  static const char *names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+static const char* weekday_letters(int slot) {
+  static const char* names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   return names[(slot + 2) % 7]; /* 1980-01-01 was a Tuesday */
 }
 
-static void put_digits(char *end, int value, int width) {
+static void put_digits(char* end, int value, int width) {
   for (int i = 0; i < width; ++i, value /= 10) *--end = (char)('0' + value % 10);
 }
 
@@ -129,8 +129,8 @@ static void put_compact_date(int slot) {
 /* The cell's "$$##.##": right aligned in 7 places, or after a "%" from
  * $1000.00 on; `aligned` 0 leaves out the spaces in front. Written to end
  * just before `end`; returns where it starts. */
-static char *cell_amount(char *end, long cents, int aligned) {
-  char *at = end - 3;
+static char* cell_amount(char* end, long cents, int aligned) {
+  char* at = end - 3;
   put_digits(end, (int)(cents % 100), 2);
   *at = '.';
   long dollars = cents / 100;
@@ -175,7 +175,7 @@ static void put_total(uint64_t cents) {
 /* A plain number: digits with at most one point, as a whole number of its
  * `places`-th decimal place (a whole number of cents for 2), and the comma
  * after it. The line ends with a line feed, so no scan needs the end. */
-static const char *read_number(const char *at, int places, uint32_t *value) {
+static const char* read_number(const char* at, int places, uint32_t* value) {
   static const uint32_t scale[] = {1, 10, 100};
   while (*at == ' ') ++at;
   uint32_t whole = 0;
@@ -183,7 +183,7 @@ static const char *read_number(const char *at, int places, uint32_t *value) {
   while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
   int decimals = 0;
   if (*at == '.') {
-    const char *point = ++at;
+    const char* point = ++at;
     while ((digit = (unsigned)(*at - '0')) < 10) whole = whole * 10 + digit, ++at;
     decimals = (int)(at - point);
   }
@@ -196,13 +196,13 @@ static const char *read_number(const char *at, int places, uint32_t *value) {
 
 /* The rows of the lines in [at, end), which ends after a line end; false at
  * the Ctrl-Z that closes the data. */
-static int read_lines(const char *at, const char *end, struct Row **rows, size_t *count,
-                      size_t *room) {
+static int read_lines(const char* at, const char* end, struct Row** rows, size_t* count,
+                      size_t* room) {
   while (at < end) {
     if (*at == 26) return 0;
     if (at[3] != ',') give_up("a name not of three letters");
     if (*count == *room) *rows = realloc(*rows, (*room *= 2) * sizeof **rows);
-    struct Row *row = &(*rows)[(*count)++];
+    struct Row* row = &(*rows)[(*count)++];
     memcpy(row->name, at, 3);
     uint32_t month, day, year;
     at = read_number(at + 4, 2, &row->cents);
@@ -222,14 +222,14 @@ static int read_lines(const char *at, const char *end, struct Row **rows, size_t
 
 /* The data file read once, 64 KiB at a time; a line cut by a block's end is
  * moved to the front and read with the next block. */
-static struct Row *read_rows(const char *directory, size_t *count) {
+static struct Row* read_rows(const char* directory, size_t* count) {
   char path[4096];
   snprintf(path, sizeof path, "%s/DUEMARK.DTA", directory);
   const int fd = open(path, O_RDONLY);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0) give_up("cannot open the data file");
   size_t room = (size_t)info.st_size / 18 + 1;
-  struct Row *rows = malloc(room * sizeof *rows);
+  struct Row* rows = malloc(room * sizeof *rows);
   static char block[1 << 16];
   size_t kept = 0;
   *count = 0;
@@ -277,15 +277,15 @@ static void put_when(int days_ahead) {
   put(text, (size_t)length);
 }
 
-static int due_report(const struct Row *rows, size_t count) {
+static int due_report(const struct Row* rows, size_t count) {
   const int today = today_slot(), last = today + kDueDays;
   /* A counting sort on the day: date order, then table order. */
-  uint32_t *first = calloc(kSlots + 1, sizeof *first);
+  uint32_t* first = calloc(kSlots + 1, sizeof *first);
   for (size_t i = 0; i < count; ++i)
     if (rows[i].slot <= last) ++first[rows[i].slot + 1];
   for (int s = 1; s <= kSlots; ++s) first[s] += first[s - 1];
   const uint32_t listed = first[kSlots];
-  uint32_t *order = malloc((listed + 1) * sizeof *order);
+  uint32_t* order = malloc((listed + 1) * sizeof *order);
   uint64_t total = 0, past_due = 0;
   for (size_t i = 0; i < count; ++i) {
     total += rows[i].cents;
@@ -293,7 +293,7 @@ static int due_report(const struct Row *rows, size_t count) {
     if (rows[i].slot <= last) order[first[rows[i].slot]++] = (uint32_t)i;
   }
   for (uint32_t k = 0; k < listed; ++k) {
-    const struct Row *row = &rows[order[k]];
+    const struct Row* row = &rows[order[k]];
     const int ahead = row->slot - today;
     put_iso_date(row->slot);
     PUT_LITERAL(" ");
@@ -302,7 +302,7 @@ static int due_report(const struct Row *rows, size_t count) {
     put(row->name, 3);
     PUT_LITERAL(" ");
     char amount[24];
-    const char *shown = cell_amount(amount + sizeof amount, row->cents, 1);
+    const char* shown = cell_amount(amount + sizeof amount, row->cents, 1);
     put(shown, (size_t)(amount + sizeof amount - shown));
     if (ahead < 0) {
       PUT_LITERAL(" past due\n");
@@ -322,7 +322,7 @@ static int due_report(const struct Row *rows, size_t count) {
   return listed > 0 && rows[order[0]].slot <= today ? 1 : 0;
 }
 
-static void put_hex(const char *bytes, size_t length) {
+static void put_hex(const char* bytes, size_t length) {
   static const char digits[] = "0123456789ABCDEF";
   for (size_t i = 0; i < length; ++i) {
     const unsigned char code = (unsigned char)bytes[i];
@@ -347,8 +347,8 @@ struct DayTexts {
   char made;
 };
 
-static const struct DayTexts *day_texts(struct DayTexts *days, int slot) {
-  struct DayTexts *texts = &days[slot];
+static const struct DayTexts* day_texts(struct DayTexts* days, int slot) {
+  struct DayTexts* texts = &days[slot];
   if (texts->made) return texts;
   const size_t saved = out_used;
   put_compact_date(slot);
@@ -366,13 +366,13 @@ static const struct DayTexts *day_texts(struct DayTexts *days, int slot) {
  * rows by day with a counting sort, then a day's names counted in a small
  * open hash table, so that every pass reads memory in order or in a cache's
  * room. */
-static uint32_t *places_of(const struct Row *rows, size_t count) {
-  uint32_t *first = calloc(kSlots + 1, sizeof *first);
+static uint32_t* places_of(const struct Row* rows, size_t count) {
+  uint32_t* first = calloc(kSlots + 1, sizeof *first);
   for (size_t i = 0; i < count; ++i) ++first[rows[i].slot + 1];
   for (int s = 1; s <= kSlots; ++s) first[s] += first[s - 1];
-  uint32_t *by_day = malloc((count + 1) * sizeof *by_day);
+  uint32_t* by_day = malloc((count + 1) * sizeof *by_day);
   for (size_t i = 0; i < count; ++i) by_day[first[rows[i].slot]++] = (uint32_t)i;
-  uint32_t *places = malloc((count + 1) * sizeof *places);
+  uint32_t* places = malloc((count + 1) * sizeof *places);
   /* A day's names: the three letters and 1 << 24 (never 0), and the count. */
   uint32_t *keys = NULL, *counts = NULL;
   size_t room = 0;
@@ -388,7 +388,7 @@ static uint32_t *places_of(const struct Row *rows, size_t count) {
     }
     memset(keys, 0, size * sizeof *keys);
     for (; at < end; ++at) {
-      const struct Row *row = &rows[by_day[at]];
+      const struct Row* row = &rows[by_day[at]];
       const uint32_t key = (uint32_t)(unsigned char)row->name[0] << 16 |
                            (uint32_t)(unsigned char)row->name[1] << 8 |
                            (unsigned char)row->name[2] | 1u << 24;
@@ -403,8 +403,8 @@ static uint32_t *places_of(const struct Row *rows, size_t count) {
 
 /* "Bill RNT\\, $450.00\\, due Fri 1985-03-01": the description and the
  * alarm's text. */
-static void put_description(const struct Row *row, const char *amount, size_t amount_length,
-                            const struct DayTexts *texts) {
+static void put_description(const struct Row* row, const char* amount, size_t amount_length,
+                            const struct DayTexts* texts) {
   PUT_LITERAL("DESCRIPTION:Bill ");
   put(row->name, 3);
   PUT_LITERAL("\\, ");
@@ -414,9 +414,9 @@ static void put_description(const struct Row *row, const char *amount, size_t am
   PUT_LITERAL("\r\n");
 }
 
-static int calendar_export(const struct Row *rows, size_t count, int remind_days) {
-  const uint32_t *places = places_of(rows, count);
-  struct DayTexts *days = calloc(kSlots, sizeof *days);
+static int calendar_export(const struct Row* rows, size_t count, int remind_days) {
+  const uint32_t* places = places_of(rows, count);
+  struct DayTexts* days = calloc(kSlots, sizeof *days);
 
   char stamp[32];
   const time_t now = time(NULL);
@@ -430,11 +430,11 @@ static int calendar_export(const struct Row *rows, size_t count, int remind_days
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//duemark//duemark 1.0.0//EN\r\n"
       "CALSCALE:GREGORIAN\r\n");
   for (size_t i = 0; i < count; ++i) {
-    const struct Row *row = &rows[i];
+    const struct Row* row = &rows[i];
     const uint32_t place = places[i];
-    const struct DayTexts *texts = day_texts(days, row->slot);
+    const struct DayTexts* texts = day_texts(days, row->slot);
     char amount_text[24];
-    const char *amount = cell_amount(amount_text + sizeof amount_text, row->cents, 0);
+    const char* amount = cell_amount(amount_text + sizeof amount_text, row->cents, 0);
     const size_t amount_length = (size_t)(amount_text + sizeof amount_text - amount);
 
     PUT_LITERAL("BEGIN:VEVENT\r\nUID:");
@@ -476,7 +476,7 @@ static int calendar_export(const struct Row *rows, size_t count, int remind_days
  * data file (program_measure captures them), sent once the file is read:
  * the totals and today's bills worked out first, and the totals found among
  * those bytes, then the key that ends the screen read. */
-static int title_screen(const struct Row *rows, size_t count, const char *screen_path) {
+static int title_screen(const struct Row* rows, size_t count, const char* screen_path) {
   const int today = today_slot();
   uint64_t total = 0, past_due = 0;
   size_t due_today = 0;
@@ -488,14 +488,14 @@ static int title_screen(const struct Row *rows, size_t count, const char *screen
   const int fd = open(screen_path, O_RDONLY);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0) give_up("cannot open the title screen's bytes");
-  char *screen = malloc((size_t)info.st_size + 1);
+  char* screen = malloc((size_t)info.st_size + 1);
   size_t length = 0;
   for (ssize_t n; (n = read(fd, screen + length, (size_t)info.st_size - length)) > 0;)
     length += (size_t)n;
   close(fd);
   for (int which = 0; which < 2; ++which) {
     put_total(which == 0 ? total : past_due);
-    const char *figure = out_buffer;
+    const char* figure = out_buffer;
     while (*figure == ' ') ++figure;
     if (memmem(screen, length, figure, out_used - (size_t)(figure - out_buffer)) == NULL)
       give_up("the title screen shows other totals");
@@ -560,7 +560,7 @@ static void put_whole_item(int value) {
   put(at, (size_t)(end - at));
 }
 
-static void write_all(int fd, const char *bytes, size_t length) {
+static void write_all(int fd, const char* bytes, size_t length) {
   for (size_t at = 0; at < length;) {
     const ssize_t n = write(fd, bytes + at, length - at);
     if (n <= 0) give_up("cannot write the data file");
@@ -571,8 +571,8 @@ static void write_all(int fd, const char *bytes, size_t length) {
 /* The file read, the bill added as its last line, and the whole file
  * written to a temporary file, flushed, renamed over the old one and the
  * directory flushed, as a save does. */
-static int add_bill(struct Row *rows, size_t count, const char *directory, const char *name,
-                    const char *amount, const char *date) {
+static int add_bill(struct Row* rows, size_t count, const char* directory, const char* name,
+                    const char* amount, const char* date) {
   if (strlen(name) != 3) give_up("a name not of three letters");
   struct Row added;
   memcpy(added.name, name, 3);
@@ -589,7 +589,7 @@ static int add_bill(struct Row *rows, size_t count, const char *directory, const
   if (fd < 0) give_up("cannot make the temporary file");
   size_t written = 0;
   for (size_t i = 0; i <= count; ++i) {
-    const struct Row *row = i < count ? &rows[i] : &added;
+    const struct Row* row = i < count ? &rows[i] : &added;
     const struct Date when = date_of(row->slot);
     put(row->name, 3);
     PUT_LITERAL(",");
@@ -620,7 +620,7 @@ static int add_bill(struct Row *rows, size_t count, const char *directory, const
   return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   const char *directory = ".", *screen = NULL, *add[3] = {NULL, NULL, NULL};
   int due = -1, remind_days = 3;
   for (int i = 1; i < argc; ++i) {
@@ -638,14 +638,15 @@ int main(int argc, char **argv) {
       add[0] = argv[i + 1], add[1] = argv[i + 2], add[2] = argv[i + 3], i += 3;
   }
   if (due < 0 && screen == NULL && add[0] == NULL) {
-    fprintf(stderr, "usage: floor_report --directory=DIR --due | --export=ics [--remind=DAYS]\n"
-                    "       floor_report --title=SCREEN-BYTES (in the data file's directory)\n"
-                    "       floor_report --directory=DIR --add NAME AMOUNT YYYY-MM-DD\n");
+    fprintf(stderr,
+            "usage: floor_report --directory=DIR --due | --export=ics [--remind=DAYS]\n"
+            "       floor_report --title=SCREEN-BYTES (in the data file's directory)\n"
+            "       floor_report --directory=DIR --add NAME AMOUNT YYYY-MM-DD\n");
     return 2;
   }
   make_dates();
   size_t count = 0;
-  struct Row *rows = read_rows(directory, &count);
+  struct Row* rows = read_rows(directory, &count);
   if (screen != NULL) return title_screen(rows, count, screen);
   if (add[0] != NULL) return add_bill(rows, count, directory, add[0], add[1], add[2]);
   widen_pipe();

@@ -90,7 +90,9 @@ class PtyChild {
     const auto end = Steady::now() + std::chrono::milliseconds(ms);
     char buffer[8192];
     while (Steady::now() < end) {
-      struct pollfd fd {master_, POLLIN, 0};
+      struct pollfd fd {
+        master_, POLLIN, 0
+      };
       if (poll(&fd, 1, 5) > 0) {
         const ssize_t r = read(master_, buffer, sizeof buffer);
         if (r > 0) outputBytes_ += static_cast<std::size_t>(r);

@@ -29,6 +29,7 @@ declare -A PACKAGE_PROBE=(
   [libvterm-dev]="file /usr/include/vterm.h"
   [pkgconf]="command pkg-config"
   [tmux]="command tmux"
+  [clang-format]="command clang-format"
   [strace]="command strace"
   [acl]="command setfacl"
   [radicale]="command radicale"
@@ -61,7 +62,7 @@ declare -A PACKAGE_PROBE=(
 # What each command needs; README.md says why.
 RUN_PACKAGES=(cmake ninja-build g++ libncurses-dev libacl1-dev libcurl4-openssl-dev libexpat1-dev)
 QUICK_TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libvterm-dev pkgconf
-  tmux faketime strace python3 python3-icalendar acl radicale python3-caldav openssl)
+  tmux faketime strace python3 python3-icalendar acl radicale python3-caldav openssl clang-format)
 TEST_PACKAGES=("${QUICK_TEST_PACKAGES[@]}" clang libclang-rt-dev valgrind dpkg-dev file lintian mandoc
   hledger ledger khal)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libvterm-dev pkgconf radicale python3 curl time)

@@ -19,8 +19,8 @@ inline constexpr char kBreakCode = 3;
 
 // Scan codes of the extended keys the program acts on.
 namespace scan {
-inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
-                              kPgUp = 73, kPgDn = 81, kEnd = 79;
+inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kPgUp = 73,
+                              kPgDn = 81, kEnd = 79;
 }
 
 enum class EndReason { None, Break, Signal };

@@ -20,8 +20,7 @@ namespace duemark {
 // they were before.
 template <class Entry, class Make>
 std::vector<Entry> billsByDate(const BillTable& table, const CalendarDate& last, Make make,
-                               std::vector<std::uint32_t>& undated,
-                               bool asBeforePayments = false);
+                               std::vector<std::uint32_t>& undated, bool asBeforePayments = false);
 
 // How many days each slot holds, and each listed row's slot; the counting
 // sort's first pass.

@@ -9,8 +9,8 @@
 namespace duemark {
 
 struct Cell {
-  std::uint8_t code = 32;       // code page 437
-  std::uint8_t attribute = 7;   // bits 0-3 foreground, 4-6 background, 7 blink
+  std::uint8_t code = 32;      // code page 437
+  std::uint8_t attribute = 7;  // bits 0-3 foreground, 4-6 background, 7 blink
   bool operator==(const Cell&) const = default;
 };
 

@@ -9,8 +9,8 @@
 namespace duemark {
 
 struct PublishOptions {
-  std::string url;     // the calendar collection, http:// or https://
-  std::string caFile;  // --cacert; "" for the system's authorities
+  std::string url;                      // the calendar collection, http:// or https://
+  std::string caFile;                   // --cacert; "" for the system's authorities
   int remindDays = kDefaultRemindDays;  // the alarms, as --export=ics has them
 };
 

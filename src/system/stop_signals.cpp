@@ -33,8 +33,8 @@ void discardNow() {
 // EFBIG, and the code that made it reports it (the printer, the save); only
 // the same signal sent by another process stops the run.
 bool causedByOwnWrite(int signal, const siginfo_t* info) {
-  return (signal == SIGPIPE || signal == SIGXFSZ) && info != nullptr &&
-         info->si_code == SI_USER && info->si_pid == ::getpid();
+  return (signal == SIGPIPE || signal == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
+         info->si_pid == ::getpid();
 }
 
 extern "C" void onStopSignal(int signal, siginfo_t* info, void*) {

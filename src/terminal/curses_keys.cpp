@@ -1,5 +1,6 @@
 #include "terminal/curses_keys.h"
 
+#include <curses.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include "system/stop_signals.h"
 #include "terminal/curses_screen.h"
 #include "terminal/window_change_signal.h"
-
-#include <curses.h>
 
 namespace duemark {
 
@@ -25,19 +24,19 @@ void defineCommonKeys() {
     int key;
   };
   static const Binding kBindings[] = {
-      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},
-      {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},    {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},
-      {"\033[F", KEY_END},    {"\033OF", KEY_END},     {"\033[4~", KEY_END},
-      {"\033[8~", KEY_END},   {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033OP", KEY_F(1)},
-      {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
-      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
-      {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
-      {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},
+      {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+      {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
+      {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[4~", KEY_END},
+      {"\033[8~", KEY_END},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},    {"\033OP", KEY_F(1)},
+      {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
       {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
-      {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},   {"\033[[E", KEY_F(5)},
+      {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
   };
   for (const Binding& binding : kBindings) {
     if (key_defined(binding.sequence) == 0) define_key(binding.sequence, binding.key);
@@ -81,9 +80,8 @@ bool CursesKeys::read(int timeoutMs, std::deque<Keystroke>& keys, CursesScreen& 
     // A signal ends the wait at once (EINTR): the stop flag, or SIGWINCH,
     // which curses turns into KEY_RESIZE below. One that came just before
     // the wait began shows on its pipe.
-    struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
-                            {stopSignalFd(), POLLIN, 0},
-                            {windowChangeFd(), POLLIN, 0}};
+    struct pollfd fds[3] = {
+        {STDIN_FILENO, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}, {windowChangeFd(), POLLIN, 0}};
     const pollfd& input = fds[0];
     const int ready = poll(fds, 3, timeoutMs < 0 ? -1 : timeoutMs);
     if (ready < 0 || fds[2].revents != 0) clearWindowChanges();
@@ -107,7 +105,9 @@ bool CursesKeys::drain(std::deque<Keystroke>& keys, bool& breakPressed, CursesSc
   if (!more && decoder_.waitingForMore()) {
     // A sequence cut off at the end of what has arrived: its rest is
     // usually on the way; whatever is still missing then makes it one key.
-    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
     if (poll(&input, 1, kSequenceWaitMs) > 0) {
       any = drainOnce(keys, breakPressed, more, screen) || any;
     }

@@ -23,8 +23,7 @@ class CursesKeys {
 
  private:
   bool drain(std::deque<Keystroke>& keys, bool& breakPressed, CursesScreen& screen);
-  bool drainOnce(std::deque<Keystroke>& keys, bool& breakPressed, bool& more,
-                 CursesScreen& screen);
+  bool drainOnce(std::deque<Keystroke>& keys, bool& breakPressed, bool& more, CursesScreen& screen);
   void queueMouse(std::deque<Keystroke>& keys);
 
   KeyDecoder decoder_;

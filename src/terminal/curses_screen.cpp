@@ -1,5 +1,7 @@
 #include "terminal/curses_screen.h"
 
+#include <curses.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +11,6 @@
 #include "terminal/terminal_size.h"
 #include "terminal/terminfo.h"
 #include "terminal/too_small_message.h"
-
-#include <curses.h>
 
 namespace duemark {
 

@@ -33,7 +33,7 @@ namespace duemark {
 
 class CursesTerminal : public ConsolePort {
  public:
-  CursesTerminal();  // leaves the terminal alone until open()
+  CursesTerminal();            // leaves the terminal alone until open()
   ~CursesTerminal() override;  // restores it (also safe to call restore() first)
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

@@ -1,19 +1,19 @@
 #include "terminal/key_decoding.h"
 
+#include <curses.h>  // the key code numbers only; nothing here touches the terminal
+
 #include <array>
 #include <utility>
 #include <vector>
 
 #include "terminal/terminal_mapping.h"
 
-#include <curses.h>  // the key code numbers only; nothing here touches the terminal
-
 namespace duemark {
 
-const char* const kKeypadSequences[] = {
-    "\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot", "\033Ou", "\033Ov", "\033Ow",
-    "\033Ox", "\033Oy", "\033Oj", "\033Ok", "\033Ol", "\033Om", "\033On", "\033Oo",
-    "\033OM", "\033OX", nullptr};
+const char* const kKeypadSequences[] = {"\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot",
+                                        "\033Ou", "\033Ov", "\033Ow", "\033Ox", "\033Oy",
+                                        "\033Oj", "\033Ok", "\033Ol", "\033Om", "\033On",
+                                        "\033Oo", "\033OM", "\033OX", nullptr};
 
 namespace {
 
@@ -27,12 +27,12 @@ constexpr int kBadModifier = 0x100;
 
 // PC scan codes: plain, Shift, Ctrl, Alt; 0 where the PC has none.
 constexpr std::array<std::array<std::uint8_t, 4>, kBaseCount> kScans = {{
-    {72, 0, 141, 152},    {80, 0, 145, 160},    {75, 0, 115, 155},    {77, 0, 116, 157},
-    {71, 0, 119, 151},    {79, 0, 117, 159},    {73, 0, 132, 153},    {81, 0, 118, 161},
-    {82, 0, 146, 162},    {83, 0, 147, 163},    {76, 0, 143, 0},      {59, 84, 94, 104},
-    {60, 85, 95, 105},    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},
-    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112},
-    {68, 93, 103, 113},   {133, 135, 137, 139}, {134, 136, 138, 140},
+    {72, 0, 141, 152},  {80, 0, 145, 160},    {75, 0, 115, 155},    {77, 0, 116, 157},
+    {71, 0, 119, 151},  {79, 0, 117, 159},    {73, 0, 132, 153},    {81, 0, 118, 161},
+    {82, 0, 146, 162},  {83, 0, 147, 163},    {76, 0, 143, 0},      {59, 84, 94, 104},
+    {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},
+    {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112},
+    {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
 
 // A key as worked out: one of the table's keys with modifiers, or a key as
@@ -49,14 +49,23 @@ Keystroke unknownKey() { return extended(kUnknownScan); }
 Keystroke scanOf(int base, int modifiers) {
   int column = -1;
   switch (modifiers) {
-    case 0: column = 0; break;
-    case kShift: column = 1; break;
-    case kCtrl: column = 2; break;
-    case kAlt: column = 3; break;
-    default: break;
+    case 0:
+      column = 0;
+      break;
+    case kShift:
+      column = 1;
+      break;
+    case kCtrl:
+      column = 2;
+      break;
+    case kAlt:
+      column = 3;
+      break;
+    default:
+      break;
   }
-  const std::uint8_t scan = column < 0 ? 0 : kScans[static_cast<std::size_t>(base)]
-                                                   [static_cast<std::size_t>(column)];
+  const std::uint8_t scan =
+      column < 0 ? 0 : kScans[static_cast<std::size_t>(base)][static_cast<std::size_t>(column)];
   return scan == 0 ? unknownKey() : extended(scan);
 }
 
@@ -70,14 +79,22 @@ Keystroke altOf(const Keystroke& key) {
   if (c >= 'A' && c <= 'Z') return extended(static_cast<std::uint8_t>(kLetterScans[c - 'A']));
   if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(120 + (c - '1')));
   switch (c) {
-    case '0': return extended(129);
-    case '-': return extended(130);
-    case '=': return extended(131);
-    case 8: return extended(14);    // Backspace
-    case 9: return extended(165);   // Tab
-    case 13: return extended(28);   // Enter
-    case 27: return extended(1);    // Escape
-    default: return unknownKey();
+    case '0':
+      return extended(129);
+    case '-':
+      return extended(130);
+    case '=':
+      return extended(131);
+    case 8:
+      return extended(14);  // Backspace
+    case 9:
+      return extended(165);  // Tab
+    case 13:
+      return extended(28);  // Enter
+    case 27:
+      return extended(1);  // Escape
+    default:
+      return unknownKey();
   }
 }
 
@@ -114,31 +131,62 @@ Decoded ofCursesCode(int code, std::string_view name) {
     return ofBase(kF1 + n % 12, kGroups[n / 12]);
   }
   switch (code) {
-    case KEY_UP: return ofBase(kUp);
-    case KEY_DOWN: return ofBase(kDown);
-    case KEY_LEFT: return ofBase(kLeft);
-    case KEY_RIGHT: return ofBase(kRight);
-    case KEY_HOME: case KEY_FIND: case KEY_A1: return ofBase(kHome);
-    case KEY_END: case KEY_SELECT: case KEY_C1: return ofBase(kEnd);
-    case KEY_PPAGE: case KEY_A3: return ofBase(kPgUp);
-    case KEY_NPAGE: case KEY_C3: return ofBase(kPgDn);
-    case KEY_IC: return ofBase(kIns);
-    case KEY_DC: return ofBase(kDel);
-    case KEY_B2: return ofBase(kCenter);
-    case KEY_SR: return ofBase(kUp, kShift);
-    case KEY_SF: return ofBase(kDown, kShift);
-    case KEY_SLEFT: return ofBase(kLeft, kShift);
-    case KEY_SRIGHT: return ofBase(kRight, kShift);
-    case KEY_SHOME: return ofBase(kHome, kShift);
-    case KEY_SEND: return ofBase(kEnd, kShift);
-    case KEY_SPREVIOUS: return ofBase(kPgUp, kShift);
-    case KEY_SNEXT: return ofBase(kPgDn, kShift);
-    case KEY_SIC: return ofBase(kIns, kShift);
-    case KEY_SDC: return ofBase(kDel, kShift);
-    case KEY_BTAB: return ofKey(extended(15));
-    case KEY_ENTER: return ofKey(Keystroke{13, 0});
-    case KEY_BACKSPACE: return ofKey(Keystroke{8, 0});
-    default: return ofExtendedName(name);
+    case KEY_UP:
+      return ofBase(kUp);
+    case KEY_DOWN:
+      return ofBase(kDown);
+    case KEY_LEFT:
+      return ofBase(kLeft);
+    case KEY_RIGHT:
+      return ofBase(kRight);
+    case KEY_HOME:
+    case KEY_FIND:
+    case KEY_A1:
+      return ofBase(kHome);
+    case KEY_END:
+    case KEY_SELECT:
+    case KEY_C1:
+      return ofBase(kEnd);
+    case KEY_PPAGE:
+    case KEY_A3:
+      return ofBase(kPgUp);
+    case KEY_NPAGE:
+    case KEY_C3:
+      return ofBase(kPgDn);
+    case KEY_IC:
+      return ofBase(kIns);
+    case KEY_DC:
+      return ofBase(kDel);
+    case KEY_B2:
+      return ofBase(kCenter);
+    case KEY_SR:
+      return ofBase(kUp, kShift);
+    case KEY_SF:
+      return ofBase(kDown, kShift);
+    case KEY_SLEFT:
+      return ofBase(kLeft, kShift);
+    case KEY_SRIGHT:
+      return ofBase(kRight, kShift);
+    case KEY_SHOME:
+      return ofBase(kHome, kShift);
+    case KEY_SEND:
+      return ofBase(kEnd, kShift);
+    case KEY_SPREVIOUS:
+      return ofBase(kPgUp, kShift);
+    case KEY_SNEXT:
+      return ofBase(kPgDn, kShift);
+    case KEY_SIC:
+      return ofBase(kIns, kShift);
+    case KEY_SDC:
+      return ofBase(kDel, kShift);
+    case KEY_BTAB:
+      return ofKey(extended(15));
+    case KEY_ENTER:
+      return ofKey(Keystroke{13, 0});
+    case KEY_BACKSPACE:
+      return ofKey(Keystroke{8, 0});
+    default:
+      return ofExtendedName(name);
   }
 }
 
@@ -169,32 +217,65 @@ int modifiersOf(int parameter) {
 // The key of a final letter that CSI and SS3 share (cursor keys, F1-F4).
 int baseOfLetter(char32_t final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'E': return kCenter;
-    case 'P': case 'Q': case 'R': case 'S': return kF1 + static_cast<int>(final - 'P');
-    default: return -1;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'E':
+      return kCenter;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return kF1 + static_cast<int>(final - 'P');
+    default:
+      return -1;
   }
 }
 
 // The key numbers of CSI n ~ (vt220 and xterm).
 int baseOfTilde(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
-    case 23: return kF1 + 10;
-    case 24: return kF1 + 11;
-    default: return -1;
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kF1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kF1 + 5 + (n - 17);
+    case 23:
+      return kF1 + 10;
+    case 24:
+      return kF1 + 11;
+    default:
+      return -1;
   }
 }
 
@@ -212,17 +293,28 @@ int shiftedFunctionOfTilde(int n) {
 std::uint8_t keypadCharacter(char32_t final) {
   if (final >= 'p' && final <= 'y') return static_cast<std::uint8_t>('0' + (final - 'p'));
   switch (final) {
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    case 'M': return 13;
-    case 'I': return 9;
-    case ' ': return ' ';
-    default: return 0;
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    case 'M':
+      return 13;
+    case 'I':
+      return 9;
+    case ' ':
+      return ' ';
+    default:
+      return 0;
   }
 }
 
@@ -238,16 +330,22 @@ MouseAction mouseActionOf(int button, bool press) {
 void pushMouse(MouseAction action, int column, int row, std::deque<Keystroke>& keys) {
   if (action == MouseAction::None || row < 1 || row > 255 || column < 1 || column > 255) return;
   Keystroke event;
-  event.mouse = MouseEvent{action, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+  event.mouse =
+      MouseEvent{action, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
   keys.push_back(event);
 }
 
 bool queueCharacter(char32_t ch, std::deque<Keystroke>& keys) {
   Keystroke key;
   switch (decodeCharacter(ch, key)) {
-    case KeyAction::Queue: keys.push_back(key); return false;
-    case KeyAction::Refuse: keys.push_back(unknownKey()); return false;
-    case KeyAction::Break: return true;
+    case KeyAction::Queue:
+      keys.push_back(key);
+      return false;
+    case KeyAction::Refuse:
+      keys.push_back(unknownKey());
+      return false;
+    case KeyAction::Break:
+      return true;
   }
   return false;
 }
@@ -313,8 +411,10 @@ bool KeyDecoder::character(char32_t ch, std::deque<Keystroke>& keys) {
       if (ch >= 0x20 && ch <= 0x3F && !(state_ == State::Ss3 && ch == ' ')) {
         // Parameters (and CSI's intermediates); an endless run of them still
         // makes one key, and is kept no longer than a real one is.
-        if (parameters_.size() < kLongestParameters) parameters_ += static_cast<char>(ch);
-        else parameters_[0] = '!';
+        if (parameters_.size() < kLongestParameters)
+          parameters_ += static_cast<char>(ch);
+        else
+          parameters_[0] = '!';
         return false;
       }
       if (ch >= 0x20 && ch <= 0x7E) {
@@ -363,8 +463,8 @@ void KeyDecoder::finishSequence(char32_t final, std::deque<Keystroke>& keys) {
   if (!ss3 && !parameters.empty() && parameters[0] == '<') {
     // SGR mouse report: ESC [ < button ; column ; row M (press) or m (release).
     std::vector<int> n;
-    if ((final == 'M' || final == 'm') &&
-        parseNumbers(std::string_view(parameters).substr(1), n) && n.size() == 3) {
+    if ((final == 'M' || final == 'm') && parseNumbers(std::string_view(parameters).substr(1), n) &&
+        n.size() == 3) {
       if (!alt) pushMouse(mouseActionOf(n[0], final == 'M'), n[1], n[2], keys);
       return;
     }

@@ -58,9 +58,9 @@ class KeyDecoder {
   void reset();
 
   State state_ = State::Ground;
-  bool alt_ = false;            // an Escape before the one that began the sequence
-  std::string parameters_;      // CSI or SS3 parameter and intermediate bytes
-  std::uint8_t x10_[3] = {};    // button, column, row of an X10 mouse report
+  bool alt_ = false;          // an Escape before the one that began the sequence
+  std::string parameters_;    // CSI or SS3 parameter and intermediate bytes
+  std::uint8_t x10_[3] = {};  // button, column, row of an X10 mouse report
   int x10Count_ = 0;
 };
 

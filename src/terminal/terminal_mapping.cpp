@@ -47,8 +47,10 @@ CellStyle styleOf(std::uint8_t attribute, int colors) {
   style.blink = (attribute & 0x80) != 0;
   style.foreground = terminalColorOf(foreground);
   if (foreground >= 8) {
-    if (colors >= 16) style.foreground += 8;
-    else style.bold = true;
+    if (colors >= 16)
+      style.foreground += 8;
+    else
+      style.bold = true;
   }
   return style;
 }
@@ -60,32 +62,90 @@ wchar_t glyphFor(std::uint8_t code, bool utf8) {
 
 char lineDrawingLetter(std::uint8_t code) {
   switch (code) {
-    case 4: return '`';  // diamond: the cursor marker
-    case 24: return '-';
-    case 25: return '.';
-    case 26: return '+';
-    case 27: return ',';
-    case 176: case 177: case 178: return 'a';
-    case 219: return '0';
-    case 179: case 186: return 'x';
-    case 196: case 205: return 'q';
-    case 180: case 181: case 182: case 185: return 'u';
-    case 195: case 198: case 199: case 204: return 't';
-    case 193: case 202: case 207: case 208: return 'v';
-    case 194: case 203: case 209: case 210: return 'w';
-    case 197: case 206: case 215: case 216: return 'n';
-    case 191: case 183: case 184: case 187: return 'k';
-    case 218: case 201: case 213: case 214: return 'l';
-    case 192: case 200: case 211: case 212: return 'm';
-    case 217: case 188: case 189: case 190: return 'j';
-    case 156: return '}';
-    case 227: return '{';
-    case 241: return 'g';
-    case 242: return 'z';
-    case 243: return 'y';
-    case 248: return 'f';
-    case 249: case 250: return '~';
-    default: return 0;
+    case 4:
+      return '`';  // diamond: the cursor marker
+    case 24:
+      return '-';
+    case 25:
+      return '.';
+    case 26:
+      return '+';
+    case 27:
+      return ',';
+    case 176:
+    case 177:
+    case 178:
+      return 'a';
+    case 219:
+      return '0';
+    case 179:
+    case 186:
+      return 'x';
+    case 196:
+    case 205:
+      return 'q';
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+      return 'u';
+    case 195:
+    case 198:
+    case 199:
+    case 204:
+      return 't';
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return 'v';
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return 'w';
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return 'n';
+    case 191:
+    case 183:
+    case 184:
+    case 187:
+      return 'k';
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return 'l';
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      return 'm';
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      return 'j';
+    case 156:
+      return '}';
+    case 227:
+      return '{';
+    case 241:
+      return 'g';
+    case 242:
+      return 'z';
+    case 243:
+      return 'y';
+    case 248:
+      return 'f';
+    case 249:
+    case 250:
+      return '~';
+    default:
+      return 0;
   }
 }
 

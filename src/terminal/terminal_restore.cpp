@@ -80,9 +80,12 @@ bool sendWithin(const std::string& bytes, std::chrono::milliseconds patience) {
       continue;
     }
     if (written < 0 && errno != EAGAIN && errno != EINTR) return false;  // gone
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
-    struct pollfd output {STDOUT_FILENO, POLLOUT, 0};
+    struct pollfd output {
+      STDOUT_FILENO, POLLOUT, 0
+    };
     poll(&output, 1, static_cast<int>(left.count()));
   }
   return true;
@@ -120,7 +123,8 @@ void armFaultRestore(int modesFd, int outputFd, const struct termios& modes,
   // One call a signal where nothing else handles it: the handler goes in,
   // and the old one back where there was one (a sanitizer's, a debugger's).
   for (int signal : kFaultSignals) {
-    struct sigaction action {}, previous {};
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, signal);

@@ -7,8 +7,12 @@
 #include "ports/console_port.h"
 #include "terminal/terminal_size.h"
 
+// Last: <term.h> makes "lines", "columns" and other capability names
+// macros, which would rewrite the declarations of the headers above.
+// clang-format off
 #include <curses.h>
-#include <term.h>  // makes "lines", "columns" and other capability names macros
+#include <term.h>
+// clang-format on
 
 namespace duemark {
 

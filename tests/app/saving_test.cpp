@@ -1,10 +1,11 @@
 // The end of a run: which stops save the bills first, what they write, and
 // the exit status.
+#include "app/saving.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-#include "app/saving.h"
 #include "ledger/payment_record.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
@@ -155,9 +156,8 @@ TEST(PaymentSave, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheBills) {
   EXPECT_EQ(rowText(rig.console(), 24).find(rig.payments.failWith), 0u);
   // Mended, 0 again saves, recording the payment once.
   rig.payments.failWith.clear();
-  EXPECT_TRUE(
-      saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
-          .result.ok());
+  EXPECT_TRUE(saveChanges(rig.session->bills, rig.store, rig.payments, rig.session->today, false)
+                  .result.ok());
   EXPECT_EQ(rig.payments.appendCalls, 2);
   EXPECT_EQ(rig.store.bytes.find("RNT"), std::string::npos);
   EXPECT_EQ(rig.payments.bytes.find("RNT"), rig.payments.bytes.rfind("RNT"));

@@ -13,8 +13,8 @@ namespace duemark {
 namespace {
 
 using test::foregroundAt;
-using test::tableOf;
 using test::Rig;
+using test::tableOf;
 using test::textAt;
 
 constexpr CalendarDate kToday{3, 5, 1985};

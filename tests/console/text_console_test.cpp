@@ -44,12 +44,13 @@ TEST_P(AttributeTest, WrittenCellsTakeTheAttribute) {
   EXPECT_EQ(rig.console.attributeAt(10, 10), GetParam().attribute);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ProgramColors, AttributeTest,
-    ::testing::Values(ColorCase{7, 1, 23}, ColorCase{6, 1, 22}, ColorCase{4, 1, 20},
-                      ColorCase{3, 1, 19}, ColorCase{23, 1, 151}, ColorCase{22, 1, 150},
-                      ColorCase{20, 1, 148}, ColorCase{19, 1, 147}, ColorCase{5, 3, 53},
-                      ColorCase{15, 9, 31}, ColorCase{31, 15, 255}, ColorCase{7, 0, 7}));
+INSTANTIATE_TEST_SUITE_P(ProgramColors, AttributeTest,
+                         ::testing::Values(ColorCase{7, 1, 23}, ColorCase{6, 1, 22},
+                                           ColorCase{4, 1, 20}, ColorCase{3, 1, 19},
+                                           ColorCase{23, 1, 151}, ColorCase{22, 1, 150},
+                                           ColorCase{20, 1, 148}, ColorCase{19, 1, 147},
+                                           ColorCase{5, 3, 53}, ColorCase{15, 9, 31},
+                                           ColorCase{31, 15, 255}, ColorCase{7, 0, 7}));
 
 TEST(TextConsole, StartsWhiteOnBlackAndBlank) {
   Rig rig;
@@ -255,7 +256,8 @@ TEST(TextConsole, FittedTextEndsBeforeColumnEightyWhereverItStarts) {
     std::size_t length;  // of the text written
     std::size_t shown;
   };
-  const Case cases[] = {{1, 100, 79}, {1, 79, 79}, {1, 12, 12}, {51, 40, 29}, {79, 5, 1}, {80, 5, 0}};
+  const Case cases[] = {{1, 100, 79}, {1, 79, 79}, {1, 12, 12},
+                        {51, 40, 29}, {79, 5, 1},  {80, 5, 0}};
   for (const Case& c : cases) {
     Rig rig;
     fillRows(rig.console);

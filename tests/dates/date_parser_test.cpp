@@ -10,8 +10,8 @@ namespace {
 struct Case {
   std::string text;
   bool dayFirst;
-  CalendarDate date;     // when accepted
-  std::string message;   // when refused
+  CalendarDate date;    // when accepted
+  std::string message;  // when refused
 };
 
 const std::string kDate = "**invalid date**";

@@ -27,16 +27,17 @@ TEST(Weekday, WorkedExamples) {
     int weekday;
   };
   const Case cases[] = {
-      {{1, 1, 1984}, 0},  {{3, 5, 1984}, 1},  {{1, 6, 1985}, 0},   {{2, 29, 2000}, 2},
+      {{1, 1, 1984}, 0},   {{3, 5, 1984}, 1}, {{1, 6, 1985}, 0},   {{2, 29, 2000}, 2},
       {{12, 31, 1999}, 5}, {{1, 1, 2000}, 6}, {{12, 31, 2079}, 0}, {{1, 1, 1980}, 2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(weekdayOf(c.date), c.weekday) << c.date.month << "/" << c.date.day << "/"
-                                            << c.date.year;
+    EXPECT_EQ(weekdayOf(c.date), c.weekday)
+        << c.date.month << "/" << c.date.day << "/" << c.date.year;
 }
 
 TEST(Weekday, MatchesTheRealCalendarOnEveryDayOfTheRange) {
-  for (auto days = toSysDays({1, 1, 1900}); days <= toSysDays({12, 31, 2099}); days += chr::days{1}) {
+  for (auto days = toSysDays({1, 1, 1900}); days <= toSysDays({12, 31, 2099});
+       days += chr::days{1}) {
     CalendarDate date = fromSysDays(days);
     ASSERT_EQ(weekdayOf(date), static_cast<int>(chr::weekday{days}.c_encoding()))
         << date.month << "/" << date.day << "/" << date.year;
@@ -60,7 +61,7 @@ TEST(AddDays, WorkedExamples) {
 }
 
 TEST(AddDays, AgreesWithTheRealCalendarInBothDirections) {
-  const CalendarDate starts[] = {{1, 1, 1980}, {2, 29, 1984}, {3, 1, 1999}, {12, 31, 1999},
+  const CalendarDate starts[] = {{1, 1, 1980},  {2, 29, 1984}, {3, 1, 1999},  {12, 31, 1999},
                                  {2, 28, 2001}, {7, 31, 2040}, {12, 31, 2078}};
   for (const CalendarDate& start : starts) {
     for (int count = -800; count <= 800; count += 7) {
@@ -71,8 +72,8 @@ TEST(AddDays, AgreesWithTheRealCalendarInBothDirections) {
 }
 
 TEST(DaysBetween, AgreesWithTheRealCalendarOverTheWholeRange) {
-  const CalendarDate from[] = {{1, 1, 1980}, {2, 29, 1984}, {12, 31, 1999}, {3, 1, 2000},
-                               {12, 31, 2079}};
+  const CalendarDate from[] = {
+      {1, 1, 1980}, {2, 29, 1984}, {12, 31, 1999}, {3, 1, 2000}, {12, 31, 2079}};
   for (const CalendarDate& start : from) {
     for (CalendarDate to{1, 1, 1980}; to.year <= 2079; to = addDays(to, 13)) {
       ASSERT_EQ(daysBetween(start, to), (toSysDays(to) - toSysDays(start)).count())
@@ -89,9 +90,9 @@ TEST(DateOrder, EarlierDatesOrderFirst) {
     std::strong_ordering order;  // of due against reference
   };
   const Case cases[] = {
-      {{3, 5, 1985}, {3, 5, 1985}, kSame},    {{3, 6, 1985}, {3, 5, 1985}, kAfter},
-      {{3, 4, 1985}, {3, 5, 1985}, kBefore},  {{3, 5, 1986}, {3, 5, 1985}, kAfter},
-      {{3, 5, 1984}, {3, 5, 1985}, kBefore},  {{1, 1, 2000}, {12, 31, 1999}, kAfter},
+      {{3, 5, 1985}, {3, 5, 1985}, kSame},     {{3, 6, 1985}, {3, 5, 1985}, kAfter},
+      {{3, 4, 1985}, {3, 5, 1985}, kBefore},   {{3, 5, 1986}, {3, 5, 1985}, kAfter},
+      {{3, 5, 1984}, {3, 5, 1985}, kBefore},   {{1, 1, 2000}, {12, 31, 1999}, kAfter},
       {{12, 31, 1999}, {1, 1, 2000}, kBefore}, {{2, 1, 1985}, {1, 31, 1985}, kAfter},
   };
   for (const Case& c : cases) {
@@ -120,11 +121,12 @@ TEST(RealDate, StoredNumbersFormARealDateOnlyInRange) {
     bool real;
   };
   const Case cases[] = {
-      {3, 1, 1985, true},      {2, 29, 1984, true},  {2, 29, 1985, false}, {12, 31, 2079, true},
-      {1, 1, 1980, true},      {1, 1, 1979, false},  {1, 1, 2080, false},  {0, 1, 1985, false},
-      {13, 1, 1985, false},    {1, 40, 1985, false}, {1, 0, 1985, false},  {4, 31, 1985, false},
-      {2.5f, 1, 1985, false},  {3, 1.5f, 1985, false}, {3, 1, 12, false},  {3, 1, 1985.5f, false},
-      {-3, 1, 1985, false},    {3.4e38f, 1, 1985, false},
+      {3, 1, 1985, true},     {2, 29, 1984, true},    {2, 29, 1985, false},
+      {12, 31, 2079, true},   {1, 1, 1980, true},     {1, 1, 1979, false},
+      {1, 1, 2080, false},    {0, 1, 1985, false},    {13, 1, 1985, false},
+      {1, 40, 1985, false},   {1, 0, 1985, false},    {4, 31, 1985, false},
+      {2.5f, 1, 1985, false}, {3, 1.5f, 1985, false}, {3, 1, 12, false},
+      {3, 1, 1985.5f, false}, {-3, 1, 1985, false},   {3.4e38f, 1, 1985, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(isRealDate(c.month, c.day, c.year), c.real)

@@ -40,7 +40,8 @@ TEST(DaySlot, StoredNumbersHaveOneOnlyWhenTheyFormARealDate) {
       {1, 1, 2080, kNoDaySlot},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(daySlotOf(c.month, c.day, c.year), c.slot) << c.month << "-" << c.day << "-" << c.year;
+    EXPECT_EQ(daySlotOf(c.month, c.day, c.year), c.slot)
+        << c.month << "-" << c.day << "-" << c.year;
     EXPECT_EQ(isRealDate(c.month, c.day, c.year), c.slot != kNoDaySlot);
   }
 }

@@ -1,6 +1,7 @@
+#include "editing/keyboard_mode.h"
+
 #include <gtest/gtest.h>
 
-#include "editing/keyboard_mode.h"
 #include "page_rig.h"
 
 namespace duemark::test {
@@ -44,12 +45,13 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
   const AddCase cases[] = {
       {"on the page", "ABC25\r3-7-85\rY", 3, true, 15, 25, "ABC $25.00", 6,
        Bill{"ABC", 25, 3, 7, 1985}},
-      {"today", "ph\r3.5\r3-5-85\ry", 3, true, 16, 3, "ph   $3.50", 4, Bill{"ph", 3.5f, 3, 5, 1985}},
+      {"today", "ph\r3.5\r3-5-85\ry", 3, true, 16, 3, "ph   $3.50", 4,
+       Bill{"ph", 3.5f, 3, 5, 1985}},
       {"an amount of 0", "ZZ\r\r3-9-85\rY", 3, true, 15, 47, "ZZ   $0.00", 6,
        Bill{"ZZ", 0, 3, 9, 1985}},
       {"off the page", "ABC25\r4-20-85\rY", 4, false, 0, 0, "", 0, Bill{"ABC", 25, 4, 20, 1985}},
-      {"a date longer than its field", "ABC25\rMARCH 7, 1985\rY", 3, true, 15, 25, "ABC $25.00",
-       6, Bill{"ABC", 25, 3, 7, 1985}},
+      {"a date longer than its field", "ABC25\rMARCH 7, 1985\rY", 3, true, 15, 25, "ABC $25.00", 6,
+       Bill{"ABC", 25, 3, 7, 1985}},
       {"the same off the page", "ABC25\rDECEMBER 25, 1984\rY", 4, false, 0, 0, "", 0,
        Bill{"ABC", 25, 12, 25, 1984}},
   };
@@ -70,7 +72,8 @@ TEST(KeyboardAdd, AddsTheBillAndShowsItInItsCellOrBeepsWhenOffThePage) {
       const int row = i / 80 + 1, column = i % 80 + 1;
       if (c.onPage && row == c.lineRow && column >= c.lineColumn && column < c.lineColumn + 10)
         continue;
-      ASSERT_EQ(page.console().cells()[i], before[i]) << c.name << " row " << row << " column " << column;
+      ASSERT_EQ(page.console().cells()[i], before[i])
+          << c.name << " row " << row << " column " << column;
     }
     if (c.onPage) {
       EXPECT_EQ(textAt(page.console(), c.lineRow, c.lineColumn, c.lineColumn + 9), c.line)
@@ -186,7 +189,8 @@ TEST(KeyboardMarkPaid, TakesAnExactMatchFirstThenTheFirstThatShowsSoInTableOrder
     page.type("QQ");
     EXPECT_EQ(page.run(), NextScreen::Title) << searches;
     for (std::size_t row = 0; row < 3; ++row)
-      EXPECT_EQ(page.bills.rows[row].amount, paidAfter[searches - 1][row]) << searches << " " << row;
+      EXPECT_EQ(page.bills.rows[row].amount, paidAfter[searches - 1][row])
+          << searches << " " << row;
   }
   PageRig none(table);
   none.type("K").type("DGAS12.35\rY").type("DGAS12.35\rY").type("DGAS12.35\rY");
@@ -199,8 +203,7 @@ TEST(KeyboardMarkPaid, ShowsTheBillsDueDateAndGoesBackUnlessY) {
   PageRig page;
   page.type("KD").type("WAT20\r");
   EXPECT_EQ(page.run(), NextScreen::End);
-  EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-            confirmation("WAT", " $20.00", " 2 / 26 / 1985 "));
+  EXPECT_EQ(textAt(page.console(), 24, 1, 79), confirmation("WAT", " $20.00", " 2 / 26 / 1985 "));
   EXPECT_EQ(textAt(page.console(), 25, 30, 51), "   KBRD DELETE MODE   ");
 
   PageRig no;
@@ -322,11 +325,9 @@ TEST(FindDateOnPage, FindsTheLabelByItsCharactersAlone) {
     int row, column;  // column 0: not on the page
   };
   const Case cases[] = {
-      {{2, 19, 1985}, 4, 3},  {{3, 5, 1985}, 14, 3},  // today's label is brown
-      {{3, 1, 1985}, 9, 36},  {{2, 28, 1985}, 9, 25},
-      {{3, 18, 1985}, 19, 69}, {{3, 19, 1985}, 0, 0},
-      {{2, 18, 1985}, 0, 0},  {{3, 5, 1986}, 0, 0},
-      {{3, 5, 2085}, 0, 0},   {{13, 5, 1985}, 0, 0},
+      {{2, 19, 1985}, 4, 3}, {{3, 5, 1985}, 14, 3},  // today's label is brown
+      {{3, 1, 1985}, 9, 36}, {{2, 28, 1985}, 9, 25}, {{3, 18, 1985}, 19, 69}, {{3, 19, 1985}, 0, 0},
+      {{2, 18, 1985}, 0, 0}, {{3, 5, 1986}, 0, 0},   {{3, 5, 2085}, 0, 0},    {{13, 5, 1985}, 0, 0},
   };
   for (const Case& c : cases) {
     PageRig page;

@@ -1,6 +1,7 @@
+#include "editing/prompt_fields.h"
+
 #include <gtest/gtest.h>
 
-#include "editing/prompt_fields.h"
 #include "page_rig.h"
 
 namespace duemark::test {
@@ -20,18 +21,50 @@ ScriptKey key(char c) { return {Keystroke{static_cast<std::uint8_t>(c), 0}, fals
 
 TEST(NameCodeField, TakesUpToThreeLettersAsTyped) {
   const NameCase cases[] = {
-      {"two small letters", {key('a'), key('b'), keys::Enter}, FieldResult::Done, "ab", 1, "ab ", 0},
-      {"the third letter ends it", {key('R'), key('n'), key('T'), key('X')}, FieldResult::Done,
-       "RnT", 1, "RnT", 1},
+      {"two small letters",
+       {key('a'), key('b'), keys::Enter},
+       FieldResult::Done,
+       "ab",
+       1,
+       "ab ",
+       0},
+      {"the third letter ends it",
+       {key('R'), key('n'), key('T'), key('X')},
+       FieldResult::Done,
+       "RnT",
+       1,
+       "RnT",
+       1},
       {"Enter first abandons", {keys::Enter, key('A')}, FieldResult::Abandon, "", 1, "   ", 1},
-      {"a bracket beeps", {key('A'), key('['), key('B'), keys::Enter}, FieldResult::Done, "AB", 2,
-       "AB ", 0},
-      {"an arrow key beeps", {key('A'), keys::Left, keys::Enter}, FieldResult::Done, "A", 2, "A  ", 0},
+      {"a bracket beeps",
+       {key('A'), key('['), key('B'), keys::Enter},
+       FieldResult::Done,
+       "AB",
+       2,
+       "AB ",
+       0},
+      {"an arrow key beeps",
+       {key('A'), keys::Left, keys::Enter},
+       FieldResult::Done,
+       "A",
+       2,
+       "A  ",
+       0},
       {"digits beep", {key('1'), key('A'), keys::Enter}, FieldResult::Done, "A", 2, "A  ", 0},
-      {"Backspace starts over", {key('A'), key('B'), keys::Backspace, key('X'), keys::Enter},
-       FieldResult::Done, "X", 2, "X  ", 0},
-      {"Backspace then Enter abandons", {key('A'), keys::Backspace, keys::Enter},
-       FieldResult::Abandon, "", 2, "   ", 0},
+      {"Backspace starts over",
+       {key('A'), key('B'), keys::Backspace, key('X'), keys::Enter},
+       FieldResult::Done,
+       "X",
+       2,
+       "X  ",
+       0},
+      {"Backspace then Enter abandons",
+       {key('A'), keys::Backspace, keys::Enter},
+       FieldResult::Abandon,
+       "",
+       2,
+       "   ",
+       0},
       {"the run stopping abandons", {key('A')}, FieldResult::Abandon, "A", 1, "A  ", 0},
   };
   for (const NameCase& c : cases) {
@@ -72,8 +105,14 @@ TEST(AmountField, TakesUpToSixDigitsAndPoints) {
       {"a second point ends the number", "1.2.3\r", {}, "", 1.2f, 1, "1.2.3 ", 0},
       {"the sixth character ends it", "1234567", {}, "", 123456, 1, "123456", 1},
       {"a letter beeps", "1x2\r", {}, "", 12, 2, "12    ", 0},
-      {"Backspace empties the amount and its echo", "12", {keys::Backspace}, "3\r", 3, 2,
-       "3     ", 0},
+      {"Backspace empties the amount and its echo",
+       "12",
+       {keys::Backspace},
+       "3\r",
+       3,
+       2,
+       "3     ",
+       0},
       {"an arrow key empties like Backspace", "45", {keys::Up}, "6\r", 6, 2, "6     ", 0},
       {"F12 empties like F1", "1234", {keys::ext(134)}, "7\r", 7, 2, "7     ", 0},
   };
@@ -151,8 +190,7 @@ TEST(Confirmation, AnswersYNOrNeitherAndEnterAbandons) {
       EXPECT_EQ(s.lastKey == "N", c.no) << c.name;
       EXPECT_FALSE(s.lastKey.empty()) << c.name;
     }
-    EXPECT_EQ(textAt(page.console(), 24, 1, 79),
-              confirmation("RNT", " $12.50", " 3 / 12 / 1985 "))
+    EXPECT_EQ(textAt(page.console(), 24, 1, 79), confirmation("RNT", " $12.50", " 3 / 12 / 1985 "))
         << c.name;
     EXPECT_EQ(foregroundAt(page.console(), 24, 19), 6) << c.name;
     EXPECT_EQ(foregroundAt(page.console(), 24, 53), 7) << c.name;

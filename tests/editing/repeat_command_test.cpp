@@ -34,7 +34,9 @@ TEST(RepeatCommand, AsksHowOftenHowManyAndConfirmsInTheFieldsColours) {
        "0x",
        padded(" ENTER HOW MANY MORE TIMES (1-120): 100"), "  CURSOR REPEAT MODE  ", 4},
       {"0 and 121 start the field again", "M0\r121\r", kCountQuestion, "  CURSOR REPEAT MODE  ", 4},
-      {"Escape starts the field again", "M3\x1b" "4",
+      {"Escape starts the field again",
+       "M3\x1b"
+       "4",
        padded(" ENTER HOW MANY MORE TIMES (1-120): 4"), "  CURSOR REPEAT MODE  ", 3},
       {"the confirmation", "Q3\r",
        padded(" IS THIS CORRECT: RNT $450.00 QUARTERLY x3 6/5/1985-12/5/1985 (Y/N)? "),

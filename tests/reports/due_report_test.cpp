@@ -105,7 +105,8 @@ TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {
 // that refuses a piece is handed no more.
 TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
   std::vector<Bill> rows;
-  for (int i = 0; i < 20000; ++i) rows.push_back({"GAS", 1, 12, static_cast<float>(20 + i % 5), 2026});
+  for (int i = 0; i < 20000; ++i)
+    rows.push_back({"GAS", 1, 12, static_cast<float>(20 + i % 5), 2026});
   const BillTable table = tableOf(rows);
   const DueReport whole = dueReport(table, kToday, 7, true);
   std::string joined;

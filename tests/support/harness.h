@@ -39,15 +39,16 @@ struct ScriptKey {
 namespace keys {
 inline ScriptKey ext(std::uint8_t scan) { return {Keystroke{0, scan}, false}; }
 inline const ScriptKey Up = ext(72), Down = ext(80), Left = ext(75), Right = ext(77),
-                       Home = ext(71), PgUp = ext(73), PgDn = ext(81), End = ext(79),
-                       F1 = ext(59), Del = ext(83);
+                       Home = ext(71), PgUp = ext(73), PgDn = ext(81), End = ext(79), F1 = ext(59),
+                       Del = ext(83);
 inline const ScriptKey Enter{Keystroke{13, 0}, false};
 inline const ScriptKey Backspace{Keystroke{8, 0}, false};
 inline const ScriptKey Escape{Keystroke{27, 0}, false};
 inline const ScriptKey Break{Keystroke{}, true};
 // Mouse events as the terminal reports them, at a screen cell.
 inline ScriptKey mouse(MouseAction action, int row, int column) {
-  return {Keystroke{0, 0, {action, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}}};
+  return {
+      Keystroke{0, 0, {action, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}}};
 }
 inline ScriptKey click(int row, int column) { return mouse(MouseAction::Click, row, column); }
 inline const ScriptKey WheelBack = mouse(MouseAction::WheelBack, 10, 40),

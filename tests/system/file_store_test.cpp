@@ -379,7 +379,7 @@ TEST_F(FileStoreTest, FileAboveTheLimitIsRefusedBeforeItIsRead) {
     FileRead read = FileStore(dir.path()).read();
     EXPECT_EQ(readStatus(read), "error");
     EXPECT_EQ(read.result.message(), "cannot read " + data() + ": it is larger than 100 MB (" +
-                              std::to_string(size) + " bytes)");
+                                         std::to_string(size) + " bytes)");
     EXPECT_LT(read.bytes.capacity(), 4096u);
   }
 }
@@ -406,8 +406,7 @@ TEST_F(FileStoreTest, ReadWithReadsTheFileOpenedAtTheStartEvenWhenItIsReplacedMe
   ASSERT_EQ(readStatus(read), "ok") << read.result.message();
   EXPECT_EQ(read.bytes, "") << "the bytes went to the loader";
   EXPECT_EQ(got, kOld + "|" + kOld);
-  EXPECT_TRUE(store.replace(kNew).changed)
-      << "the identity is the file that was read";
+  EXPECT_TRUE(store.replace(kNew).changed) << "the identity is the file that was read";
 }
 
 TEST_F(FileStoreTest, FileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
@@ -422,7 +421,7 @@ TEST_F(FileStoreTest, FileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
   });
   EXPECT_EQ(readStatus(read), "error");
   EXPECT_EQ(read.result.message(), "cannot read " + data() + ": it is larger than 100 MB (" +
-                            std::to_string(kDataFileLimit + 10) + " bytes)");
+                                       std::to_string(kDataFileLimit + 10) + " bytes)");
 }
 
 TEST_F(FileStoreTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
@@ -553,7 +552,8 @@ TEST_F(FileStoreTest, LinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWou
       EXPECT_EQ(readWhole(target), kNew);
     } else {
       EXPECT_EQ(readStatus(read), "error");
-      EXPECT_EQ(read.result.message(), "cannot read " + link + ": another user's link in a shared directory");
+      EXPECT_EQ(read.result.message(),
+                "cannot read " + link + ": another user's link in a shared directory");
       EXPECT_EQ(outcome(store.replace(kNew)), kForeignLink);
       EXPECT_EQ(outcome(store.replace(kNew, true)), kForeignLink);
       EXPECT_EQ(readWhole(target), kOld);
@@ -681,8 +681,7 @@ std::string accessList(const std::string& path, acl_type_t type = ACL_TYPE_ACCES
   return result;
 }
 
-bool setAccessList(const std::string& path, const char* text,
-                   acl_type_t type = ACL_TYPE_ACCESS) {
+bool setAccessList(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
   acl_t acl = acl_from_text(text);
   const bool done = acl != nullptr && acl_set_file(path.c_str(), type, acl) == 0;
   acl_free(acl);

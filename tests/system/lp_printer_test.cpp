@@ -130,9 +130,9 @@ bool groupEnds(pid_t group) {
 }
 
 TEST_F(LpPrinterTest, HandsTheBytesToLpOnItsStandardInput) {
-  fakeLp("cat >" + out.file("received") + "\nfd1=$(readlink /proc/$$/fd/1)\nfd2=$(readlink /proc/$$/fd/2)" +
-         "\necho \"$fd1\" >" + out.file("stdout") + "\necho \"$fd2\" >" + out.file("stderr") +
-         "\necho \"$#\" >" +
+  fakeLp("cat >" + out.file("received") +
+         "\nfd1=$(readlink /proc/$$/fd/1)\nfd2=$(readlink /proc/$$/fd/2)" + "\necho \"$fd1\" >" +
+         out.file("stdout") + "\necho \"$fd2\" >" + out.file("stderr") + "\necho \"$#\" >" +
          out.file("arguments") + "\necho request id is lp-1; echo warning >&2");
   // A warning on standard error from an lp that succeeds is no error.
   EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(kLines, {})), "");
@@ -199,7 +199,8 @@ TEST_F(LpPrinterTest, LpThatStopsReadingIsAnErrorAndNotTheEndOfTheProgram) {
   };
   for (const char* body : bodies) {
     fakeLp(body);
-    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(many, {})), "PRINTER ERROR: lp stopped reading")
+    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit).print(many, {})),
+              "PRINTER ERROR: lp stopped reading")
         << body;
     // SIGPIPE is back to what it was.
     struct sigaction now {};
@@ -383,7 +384,8 @@ TEST_F(LpPrinterTest, TheBreakKeyStopsAPrintAtOnce) {
       }
       return c.breakBeforeThePrint;
     };
-    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit, typed).print(kLines, breakPressed)), c.message) << c.name;
+    EXPECT_EQ(printed(LpPrinter(-1, kTestLimit, typed).print(kLines, breakPressed)), c.message)
+        << c.name;
     EXPECT_EQ(keyCame, !c.breakBeforeThePrint) << c.name;
     EXPECT_EQ(asked, c.breakBeforeThePrint ? 1 : 2) << c.name;
     const std::vector<pid_t> started = lingerers();

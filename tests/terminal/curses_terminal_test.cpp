@@ -5,6 +5,7 @@
 
 #include "terminal/curses_terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,15 +15,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace duemark {
@@ -151,7 +151,9 @@ class PtyChild {
     const auto deadline = Clock::now() + kPatience;
     char buffer[4096];
     while (Clock::now() < deadline) {
-      struct pollfd ready {fd, POLLIN, 0};
+      struct pollfd ready {
+        fd, POLLIN, 0
+      };
       if (poll(&ready, 1, 20) <= 0) continue;
       const ssize_t n = read(fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -228,7 +230,8 @@ int markKeys(int report) {
     while (!keys.empty()) {
       const Keystroke key = keys.front();
       keys.pop_front();
-      if (key.code == '!') say(report, "|");
+      if (key.code == '!')
+        say(report, "|");
       else if (key.code == '.') {
         terminal.restore();
         return 0;
@@ -281,7 +284,10 @@ TEST(CursesTerminal, DecodesEveryKeyOfTheTable) {
       {"keypad Enter", "\x1bOM", "13,0 "},
       {"Alt-x", "\x1bx", "0,45 "},
       {"Alt-X", "\x1bX", "0,45 "},
-      {"Alt-1", "\x1b" "1", "0,120 "},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       "0,120 "},
       {"Alt-Up as rxvt sends it", "\x1b\x1b[A", "0,152 "},
       {"an unknown sequence", "\x1b[99z", "0,255 "},
       {"an unknown sequence, then a letter", "\x1b[1;5Xa", "0,255 97,0 "},
@@ -316,8 +322,8 @@ TEST(CursesTerminal, SignalEndsTheWaitAndRestoreGivesBackTheModes) {
     if (!opened(terminal)) return 1;
     struct termios during {};
     tcgetattr(STDIN_FILENO, &during);
-    say(report, std::string("raw=") + ((during.c_lflag & (ECHO | ICANON | ISIG)) == 0 ? "1" : "0") +
-                    "\n");
+    say(report,
+        std::string("raw=") + ((during.c_lflag & (ECHO | ICANON | ISIG)) == 0 ? "1" : "0") + "\n");
     std::deque<Keystroke> keys;
     terminal.readInput(60'000, keys);  // a minute, unless the signal ends it
     say(report, "stop=" + std::to_string(terminal.stopRequested()) +
@@ -353,9 +359,9 @@ int waitForStop(int report) {
 }
 
 TEST(CursesTerminal, EverySignalThatWouldEndTheProgramRestoresTheTerminalFirst) {
-  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
-                         SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
-                         SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  const int signals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,  SIGUSR1,      SIGUSR2,
+                         SIGALRM, SIGPIPE, SIGXCPU,   SIGXFSZ,  SIGVTALRM,    SIGPROF,
+                         SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   for (int signal : signals) {
     PtyChild child([](int report) {
       // As in a job started in the background of a script.

@@ -1,8 +1,7 @@
 #include "terminal/key_decoding.h"
 
-#include <gtest/gtest.h>
-
 #include <curses.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -15,7 +14,8 @@ std::string describe(const std::deque<Keystroke>& keys) {
   for (const Keystroke& key : keys) {
     if (key.isMouse()) {
       static const char* const kActions[] = {"none", "click", "back", "forward"};
-      text += std::string(kActions[static_cast<int>(key.mouse.action)]) + "@" + std::to_string(key.mouse.row) + "," + std::to_string(key.mouse.column) + " ";
+      text += std::string(kActions[static_cast<int>(key.mouse.action)]) + "@" +
+              std::to_string(key.mouse.row) + "," + std::to_string(key.mouse.column) + " ";
     } else {
       text += std::to_string(key.code) + "," + std::to_string(key.scan) + " ";
     }
@@ -48,7 +48,8 @@ TEST(KeyDecoder, ByteSequencesCurseLeavesUndecoded) {
       {"two Escapes at the end of the input", "\x1b\x1b", "27,0 27,0 "},
       {"keypad digits 0-9", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
        "48,0 49,0 50,0 51,0 52,0 53,0 54,0 55,0 56,0 57,0 "},
-      {"keypad . + - * / =", "\x1bOn\x1bOk\x1bOm\x1bOj\x1bOo\x1bOX", "46,0 43,0 45,0 42,0 47,0 61,0 "},
+      {"keypad . + - * / =", "\x1bOn\x1bOk\x1bOm\x1bOj\x1bOo\x1bOX",
+       "46,0 43,0 45,0 42,0 47,0 61,0 "},
       {"keypad Enter", "\x1bOM", "13,0 "},
       {"keypad cursor keys", "\x1bOA\x1bOD\x1bOH\x1bOF", "0,72 0,75 0,71 0,79 "},
       {"keypad 5 without Num Lock", "\x1bOE\x1b[E\x1b[G", "0,76 0,76 0,76 "},
@@ -66,14 +67,22 @@ TEST(KeyDecoder, ByteSequencesCurseLeavesUndecoded) {
       {"old xterm's Ctrl-Up", "\x1bO5A", "0,141 "},
       {"Shift-Tab", "\x1b[Z", "0,15 "},
       {"Alt-letters", "\x1bx\x1bq\x1bM\x1bz", "0,45 0,16 0,50 0,44 "},
-      {"Alt-digits and -", "\x1b" "1\x1b" "0\x1b-", "0,120 0,129 0,130 "},
+      {"Alt-digits and -",
+       "\x1b"
+       "1\x1b"
+       "0\x1b-",
+       "0,120 0,129 0,130 "},
       {"Alt-Backspace, Alt-Enter, Alt-Tab", "\x1b\x7f\x1b\r\x1b\t", "0,14 0,28 0,165 "},
       {"Alt and a character without a PC code", "\x1b~\x1b\x03", "0,255 0,255 "},
       {"Alt-Up as rxvt sends it", "\x1b\x1b[A", "0,152 "},
-      {"Escape, then Alt-a", "\x1b\x1b\x1b" "a", "27,0 0,30 "},
+      {"Escape, then Alt-a",
+       "\x1b\x1b\x1b"
+       "a",
+       "27,0 0,30 "},
       {"unknown CSI", "\x1b[99z\x1b[?5n", "0,255 0,255 "},
       {"unknown SS3", "\x1bOz", "0,255 "},
-      {"endless parameters are still one key", "\x1b[" + std::string(500, '1') + "~a", "0,255 97,0 "},
+      {"endless parameters are still one key", "\x1b[" + std::string(500, '1') + "~a",
+       "0,255 97,0 "},
       {"a number too long to mean anything", "\x1b[123456789;5D", "0,255 "},
       {"cut short by Enter", "\x1b[12\r", "0,255 13,0 "},
       {"cut short by Escape", "\x1b[1;5\x1b[A", "0,255 0,72 "},
@@ -81,16 +90,20 @@ TEST(KeyDecoder, ByteSequencesCurseLeavesUndecoded) {
       {"ESC O at the end of the input", "\x1bO", "0,255 "},
       {"Escape and the break key", "\x1b\x1c", "27,0 33,0 "},
       {"a break key inside a sequence ends it", "\x1b[1\x1c", "0,255 33,0 "},
-      {"SGR click, its release, a drag", "\x1b[<0;20;10M\x1b[<0;20;10m\x1b[<32;21;10M", "click@10,20 "},
-      {"SGR right and middle buttons, modified clicks", "\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<4;1;1M\x1b[<16;1;1M",
-       ""},
+      {"SGR click, its release, a drag", "\x1b[<0;20;10M\x1b[<0;20;10m\x1b[<32;21;10M",
+       "click@10,20 "},
+      {"SGR right and middle buttons, modified clicks",
+       "\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<4;1;1M\x1b[<16;1;1M", ""},
       {"SGR wheel, also with Ctrl", "\x1b[<64;5;6M\x1b[<81;5;6M", "back@6,5 forward@6,5 "},
       {"SGR report without a position", "\x1b[<0;20M\x1b[<0;0;5M", "0,255 "},
       {"SGR report beyond 255", "\x1b[<0;300;5M", ""},
       {"X10 click and release", "\x1b[M !*\x1b[M#!*", "click@10,1 "},
       {"X10 wheel", "\x1b[M`!!\x1b[Ma!!", "back@1,1 forward@1,1 "},
       {"Alt and a mouse report", "\x1b\x1b[<0;1;1M", ""},
-      {"letters after a sequence stay letters", "\x1b[A" "ab", "0,72 97,0 98,0 "},
+      {"letters after a sequence stay letters",
+       "\x1b[A"
+       "ab",
+       "0,72 97,0 98,0 "},
   };
   for (const ByteCase& c : cases) EXPECT_EQ(decodeBytes(c.bytes), c.keys) << c.name;
 }

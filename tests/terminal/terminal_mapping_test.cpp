@@ -78,16 +78,16 @@ struct CharacterCase {
 
 TEST(KeyDecoding, TypedCharacters) {
   const CharacterCase cases[] = {
-      {U'a', KeyAction::Queue, 97},      {U'Q', KeyAction::Queue, 81},
-      {U' ', KeyAction::Queue, 32},      {U'~', KeyAction::Queue, 126},
-      {U'\r', KeyAction::Queue, 13},     {U'\n', KeyAction::Queue, 13},
-      {127, KeyAction::Queue, 8},        {8, KeyAction::Queue, 8},
-      {9, KeyAction::Queue, 9},          {27, KeyAction::Queue, 27},
-      {3, KeyAction::Queue, 3},          {1, KeyAction::Queue, 1},
-      {28, KeyAction::Break, 0},         {0, KeyAction::Refuse, 0},
-      {U'é', KeyAction::Queue, 130},     {U'½', KeyAction::Queue, 171},
-      {U'€', KeyAction::Refuse, 0},      {0x85, KeyAction::Refuse, 0},
-      {U'中', KeyAction::Refuse, 0},     {U'\U0001F600', KeyAction::Refuse, 0},
+      {U'a', KeyAction::Queue, 97},       {U'Q', KeyAction::Queue, 81},
+      {U' ', KeyAction::Queue, 32},       {U'~', KeyAction::Queue, 126},
+      {U'\r', KeyAction::Queue, 13},      {U'\n', KeyAction::Queue, 13},
+      {127, KeyAction::Queue, 8},         {8, KeyAction::Queue, 8},
+      {9, KeyAction::Queue, 9},           {27, KeyAction::Queue, 27},
+      {3, KeyAction::Queue, 3},           {1, KeyAction::Queue, 1},
+      {28, KeyAction::Break, 0},          {0, KeyAction::Refuse, 0},
+      {U'é', KeyAction::Queue, 130},      {U'½', KeyAction::Queue, 171},
+      {U'€', KeyAction::Refuse, 0},       {0x85, KeyAction::Refuse, 0},
+      {U'中', KeyAction::Refuse, 0},      {U'\U0001F600', KeyAction::Refuse, 0},
       {U'\u2554', KeyAction::Queue, 201},
   };
   for (const CharacterCase& c : cases) {

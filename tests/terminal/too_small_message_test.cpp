@@ -16,10 +16,12 @@ TEST(TooSmallMessage, BreaksBetweenWordsCutsLongWordsAndKeepsToTheRows) {
     Lines lines;
   };
   const Case cases[] = {
-      {79, 24,
+      {79,
+       24,
        {"DUEMARK needs a terminal of at least 80x24;", "this one is 79x24.", "",
         "Make the window larger to go on."}},
-      {20, 10,
+      {20,
+       10,
        {"DUEMARK needs a", "terminal of at least", "80x24;", "this one is 20x10.", "",
         "Make the window", "larger to go on."}},
       // "80x24;" is cut where no line holds it whole; rows run out first.
