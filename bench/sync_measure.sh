@@ -12,43 +12,7 @@ set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 runs=${2:-5}
 work=$(mktemp -d "${TMPDIR:-/tmp}/duemark-sync-bench.XXXXXX")
-server=""
-cleanup() {
-  if [[ -n $server ]]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'alice:bench\n' >"$work/users"
-cat >"$work/config" <<CONFIG
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = htpasswd
-htpasswd_filename = $work/users
-htpasswd_encryption = plain
-[rights]
-type = authenticated
-[storage]
-filesystem_folder = $work/store
-[web]
-type = none
-[logging]
-level = info
-CONFIG
-mkdir -p "$work/home" "$work/data"
-printf 'machine 127.0.0.1 login alice password bench\n' >"$work/home/.netrc"
-chmod 600 "$work/home/.netrc"
-radicale --config "$work/config" >"$work/server.log" 2>&1 &
-server=$!
-for ((i = 0; i < 200; i++)); do
-  /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
-  sleep 0.05
-done
+source "$(dirname "$0")/local_radicale.sh"
 url=http://127.0.0.1:$port/alice/tasks/
 # The phone's side: the list made (VTODO only), and N open tasks ticked.
 phone() {
