@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 
 #include "bench_tables.h"
@@ -19,8 +20,12 @@ void BM_DueReport(benchmark::State& state) {
   const BillTable table = makeTable(static_cast<int>(state.range(0)), 10);
   const int days = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    const DueReport report = dueReport(table, kToday, days, true);
-    benchmark::DoNotOptimize(report.text.data());
+    std::string text;
+    dueReport(table, kToday, days, true, {}, [&text](std::string_view piece) {
+      text.append(piece);
+      return true;
+    });
+    benchmark::DoNotOptimize(text.data());
   }
 }
 BENCHMARK(BM_DueReport)->ArgsProduct({{100, 100'000}, {7, 3650}})->Unit(benchmark::kMicrosecond);

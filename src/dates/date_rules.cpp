@@ -20,10 +20,6 @@ bool isRealDate(const CalendarDate& date) {
          date.day >= 1 && date.day <= monthLength(date.month, date.year);
 }
 
-bool isRealDate(float month, float day, float year) {
-  return daySlotOf(month, day, year) != kNoDaySlot;
-}
-
 int weekdayOf(const CalendarDate& date) {
   // Zeller's congruence in the program's number type; January and February
   // count as months 13 and 14 of the year before. A month outside 1-12

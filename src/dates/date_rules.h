@@ -10,9 +10,6 @@ inline bool isLeapYear(int year) { return year % 4 == 0; }
 int monthLength(int month, int year);  // 29 for February of a leap year
 // Month 1-12, day within the month, year 1980-2079.
 bool isRealDate(const CalendarDate& date);
-// The same test on a bill's stored numbers, which may hold anything a
-// hand-edited file gave them (fractions, 0, 13, 40, ...).
-bool isRealDate(float month, float day, float year);
 
 int weekdayOf(const CalendarDate& date);  // 0 = Sunday .. 6 = Saturday
 CalendarDate addDays(const CalendarDate& date, int dayCount);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "console/number_format.h"
 #include "ledger/plain_record.h"
@@ -58,31 +57,7 @@ std::size_t SkippedBytes::drop(char* data, std::size_t size) {
   return static_cast<std::size_t>(kept - data);
 }
 
-DataFileReader::DataFileReader(std::string_view bytes) { start(bytes); }
-
 DataFileReader::DataFileReader(std::string_view bytes, Prepared) : bytes_(bytes) { findLinesEnd(); }
-
-DataFileReader::DataFileReader(std::string&& bytes) : kept_(std::move(bytes)) { start(kept_); }
-
-void DataFileReader::start(std::string_view bytes) {
-  const std::size_t from = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  bytes.remove_prefix(from);
-  // Read in place when nothing is dropped but the closing Ctrl-Z in the last
-  // block and what follows it, as in every file the program writes.
-  const std::size_t zero = bytes.find('\0'), mark = bytes.find(kEndOfFileMark);
-  if (zero == std::string_view::npos && mark == std::string_view::npos) {
-    bytes_ = bytes;
-  } else if (mark < zero && (mark == 0 || isLineEndByte(bytes[mark - 1])) &&
-             blockEnd(from + mark) >= from + bytes.size()) {
-    bytes_ = bytes.substr(0, mark);
-  } else {
-    std::string kept(bytes);
-    kept.resize(SkippedBytes(from).drop(kept.data(), kept.size()));
-    kept_ = std::move(kept);
-    bytes_ = kept_;
-  }
-  findLinesEnd();
-}
 
 std::size_t endOfLines(std::string_view bytes) {
   const std::size_t last = bytes.find_last_of("\r\n");

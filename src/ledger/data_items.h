@@ -44,18 +44,15 @@ class SkippedBytes {
   bool lineStart_ = true;        // the last byte kept ended a line, or none was kept
 };
 
+// Reads the items of bytes the loader has prepared: past the byte-order
+// mark, and with what SkippedBytes drops dropped. The loader alone does
+// both, so that each rule lives in one place.
 class DataFileReader {
  public:
-  // Reads `bytes` in place: they must outlive the reader.
-  explicit DataFileReader(std::string_view bytes);
-  explicit DataFileReader(std::string&& bytes);  // keeps them
-  // Bytes with the skipped ones already dropped (a loader's block); read
-  // in place.
+  // Says at the call that `bytes` were prepared so.
   struct Prepared {};
+  // Reads `bytes` in place: they must outlive the reader.
   DataFileReader(std::string_view bytes, Prepared);
-  // Not copied: its view may point into its own kept_.
-  DataFileReader(const DataFileReader&) = delete;
-  DataFileReader& operator=(const DataFileReader&) = delete;
   // True when no byte is left to read.
   bool atEndOfFile() const;
   // The next text item, nullopt when the file ends before an item starts:
@@ -89,8 +86,6 @@ class DataFileReader {
   bool lookedAtEnd() const { return lookedAtEnd_ || atEnd(); }
 
  private:
-  // Drops the bytes skipped, copying only where they lie before the end.
-  void start(std::string_view bytes);
   void findLinesEnd();
   bool atEnd() const { return pos_ >= bytes_.size(); }
   char peek() const { return bytes_[pos_]; }
@@ -108,11 +103,8 @@ class DataFileReader {
   // nothing but blanks (spaces, tabs), and says so; such a line is no bill.
   bool skipBlankLine();
 
-  // The data: the caller's bytes unless bytes before their end had to be
-  // dropped, then those of kept_.
-  std::string_view bytes_;
-  std::string kept_;
-  std::string unquoted_;  // the last name read that had doubled quotes
+  std::string_view bytes_;  // the caller's
+  std::string unquoted_;    // the last name read that had doubled quotes
   std::size_t pos_ = 0;
   std::size_t linesEnd_ = 0;  // just past the last CR or LF, 0 without one
   bool lineEnded_ = false;

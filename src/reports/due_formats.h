@@ -20,7 +20,7 @@ namespace duemark {
 // "name", "amount", "amount_shown", "stored_date"], "totals": {"total_due",
 // "total_due_shown", "past_due", "past_due_shown"}, with a balance also
 // "balance": {"start", "lowest", "lowest_shown", "lowest_on"}}.
-// True as DueReport::pastDue. `recorded`: the record of payments' UIDs,
+// True as dueReport returns. `recorded`: the record of payments' UIDs,
 // which no bill's event takes (see eventPlaces).
 bool dueJson(const BillTable& table, const CalendarDate& today, int days,
              std::optional<float> balance, const TextSink& write,

@@ -198,17 +198,4 @@ bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool
   return pastDue;
 }
 
-DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-                    const ReportColors& colors, std::optional<float> balance) {
-  DueReport report;
-  report.pastDue = dueReport(
-      table, today, days, utf8, colors,
-      [&report](std::string_view piece) {
-        report.text.append(piece);
-        return true;
-      },
-      balance);
-  return report;
-}
-
 }  // namespace duemark

@@ -21,13 +21,6 @@ struct ReportColors {
   std::string_view pastDue, outstanding, reset;
 };
 
-struct DueReport {
-  std::string text;
-  // A bill the calendar shows as past due was listed, or the balance went
-  // below zero: the report's exit status is 1.
-  bool pastDue = false;
-};
-
 // Dated bills (not paid) up to `days` days after today, by date and then
 // table order, each as "1985-03-01 Fri RNT $450.00 past due"; then every bill
 // whose stored date is no real date, under its own heading; then the totals.
@@ -35,10 +28,9 @@ struct DueReport {
 // With a `balance`, the money on hand today: each dated line ends with
 // what is left after it, the line that takes it below zero says so, and a
 // last line holds the lowest balance and its day.
-DueReport dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
-                    const ReportColors& colors = {}, std::optional<float> balance = {});
-// The same text handed to `write` a piece at a time; stops when `write`
-// returns false. True as DueReport::pastDue.
+// The text is handed to `write` a piece at a time; it stops when `write`
+// returns false. True when a bill the calendar shows as past due was
+// listed, or the balance went below zero: the report's exit status is 1.
 bool dueReport(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                const ReportColors& colors, const TextSink& write,
                std::optional<float> balance = {});

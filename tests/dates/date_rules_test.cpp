@@ -115,24 +115,6 @@ TEST(DateKey, OrdersConsecutiveDaysAcrossTheWholeRange) {
   }
 }
 
-TEST(RealDate, StoredNumbersFormARealDateOnlyInRange) {
-  struct Case {
-    float month, day, year;
-    bool real;
-  };
-  const Case cases[] = {
-      {3, 1, 1985, true},     {2, 29, 1984, true},    {2, 29, 1985, false},
-      {12, 31, 2079, true},   {1, 1, 1980, true},     {1, 1, 1979, false},
-      {1, 1, 2080, false},    {0, 1, 1985, false},    {13, 1, 1985, false},
-      {1, 40, 1985, false},   {1, 0, 1985, false},    {4, 31, 1985, false},
-      {2.5f, 1, 1985, false}, {3, 1.5f, 1985, false}, {3, 1, 12, false},
-      {3, 1, 1985.5f, false}, {-3, 1, 1985, false},   {3.4e38f, 1, 1985, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(isRealDate(c.month, c.day, c.year), c.real)
-        << c.month << "/" << c.day << "/" << c.year;
-}
-
 TEST(MonthLength, FebruaryHas29DaysEveryFourthYear) {
   EXPECT_EQ(monthLength(2, 1984), 29);
   EXPECT_EQ(monthLength(2, 2000), 29);

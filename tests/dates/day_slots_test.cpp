@@ -42,8 +42,25 @@ TEST(DaySlot, StoredNumbersHaveOneOnlyWhenTheyFormARealDate) {
   for (const Case& c : cases) {
     EXPECT_EQ(daySlotOf(c.month, c.day, c.year), c.slot)
         << c.month << "-" << c.day << "-" << c.year;
-    EXPECT_EQ(isRealDate(c.month, c.day, c.year), c.slot != kNoDaySlot);
   }
+}
+
+TEST(RealDate, StoredNumbersFormARealDateOnlyInRange) {
+  struct Case {
+    float month, day, year;
+    bool real;
+  };
+  const Case cases[] = {
+      {3, 1, 1985, true},     {2, 29, 1984, true},    {2, 29, 1985, false},
+      {12, 31, 2079, true},   {1, 1, 1980, true},     {1, 1, 1979, false},
+      {1, 1, 2080, false},    {0, 1, 1985, false},    {13, 1, 1985, false},
+      {1, 40, 1985, false},   {1, 0, 1985, false},    {4, 31, 1985, false},
+      {2.5f, 1, 1985, false}, {3, 1.5f, 1985, false}, {3, 1, 12, false},
+      {3, 1, 1985.5f, false}, {-3, 1, 1985, false},   {3.4e38f, 1, 1985, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(daySlotOf(c.month, c.day, c.year) != kNoDaySlot, c.real)
+        << c.month << "/" << c.day << "/" << c.year;
 }
 
 }  // namespace

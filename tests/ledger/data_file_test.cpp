@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "support/bill_rows.h"
 #include "support/load_checks.h"
 
 namespace duemark {
 namespace {
 
 using namespace std::string_literals;
+using test::expectRows;
 
 std::string fixture(const std::string& name) {
   std::ifstream in(std::string(DUEMARK_TEST_DATA) + "/" + name, std::ios::binary);
@@ -29,18 +31,6 @@ std::string asDataFile(std::string lines) {
   lines += '\x1a';
   lines.append((128 - lines.size() % 128) % 128, '\0');
   return lines;
-}
-
-void expectRows(const BillTable& table, const std::vector<Bill>& rows) {
-  ASSERT_EQ(table.rows.size(), rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Bill& got = table.rows[i];
-    EXPECT_EQ(got.name, rows[i].name) << "row " << i;
-    EXPECT_EQ(got.amount, rows[i].amount) << "row " << i;
-    EXPECT_EQ(got.month(), rows[i].month()) << "row " << i;
-    EXPECT_EQ(got.day(), rows[i].day()) << "row " << i;
-    EXPECT_EQ(got.year(), rows[i].year()) << "row " << i;
-  }
 }
 
 // Up to MAXLENGTH bytes from the characters that matter to the reader, in

@@ -4,9 +4,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/number_format.h"
 #include "ledger/plain_record.h"
+#include "support/bill_rows.h"
 #include "support/load_checks.h"
 
 namespace duemark {
@@ -14,33 +16,24 @@ namespace {
 
 using namespace std::string_literals;
 
+// The items are read as the program reads a data file: a bill a line.
+void expectLoaded(const std::string& bytes, const std::vector<Bill>& rows) {
+  SCOPED_TRACE(::testing::PrintToString(bytes));
+  test::expectRows(test::loadBytes(bytes), rows);
+}
+
 TEST(DataItems, ReadsTheRecordOfTheExampleLine) {
-  DataFileReader reader("RNT, 450 , 3 , 1 , 1985 \r\nELE"s);
-  EXPECT_FALSE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readTextView(), "RNT");
-  EXPECT_FALSE(reader.lineEnded());
-  for (float expected : {450.0f, 3.0f, 1.0f, 1985.0f}) EXPECT_EQ(reader.readNumberItem(), expected);
-  EXPECT_TRUE(reader.lineEnded());
-  EXPECT_FALSE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readTextView(), "ELE") << "left at the start of the next line";
-  EXPECT_TRUE(reader.atEndOfFile());
+  expectLoaded("RNT, 450 , 3 , 1 , 1985 \r\nELE"s, {{"RNT", 450, 3, 1, 1985}, {"ELE"}});
 }
 
 TEST(DataItems, NumberEndsAtTheSpaceAndTakesTheCommaAfterIt) {
-  DataFileReader reader(" 450 , 7 8,"s);
-  EXPECT_EQ(reader.readNumberItem(), 450.0f);
-  EXPECT_EQ(reader.readNumberItem(), 7.0f);
-  EXPECT_EQ(reader.readNumberItem(), 8.0f) << "a byte after the blanks starts the next item";
-  EXPECT_TRUE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readNumberItem(), std::nullopt);
+  // A byte after the blanks starts the next item; the file ends before the
+  // last one.
+  expectLoaded("N, 450 , 7 8,"s, {{"N", 450, 7, 8, 0}});
 }
 
 TEST(DataItems, NumberWithoutDigitsIsZero) {
-  DataFileReader reader("x,.,-, 12.5E1 "s);
-  EXPECT_EQ(reader.readNumberItem(), 0.0f);
-  EXPECT_EQ(reader.readNumberItem(), 0.0f);
-  EXPECT_EQ(reader.readNumberItem(), 0.0f);
-  EXPECT_EQ(reader.readNumberItem(), 125.0f);
+  expectLoaded("N,x,.,-, 12.5E1 "s, {{"N", 0, 0, 0, 125}});
 }
 
 TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack) {
@@ -54,36 +47,26 @@ TEST(DataItems, ANumberSevenDigitsCannotWriteBackReadsAsItsWrittenFormReadsBack)
                         {"-1.0000004E+28", "-9.999999E+27"}, {"1.0000001E-38", " 9.999999E-39"},
                         {"1.0000006E+28", " 1.000001E+28"},  {"16777217", " 1.677722E+07"},
                         {"1.401298E-45", " 1.401298E-45"},   {"3.4028235E+38", " 3.402823E+38"}};
+  const auto amountOf = [](const std::string& number) {
+    return test::loadBytes("N," + number).rows.at(0).amount;
+  };
   for (const Case& c : cases) {
-    DataFileReader reader(c.bytes);
-    const float value = reader.readNumberItem().value_or(0);
-    EXPECT_EQ(numberText(value), c.written) << c.bytes;
-    EXPECT_EQ(numberText(DataFileReader(c.written).readNumberItem().value_or(0)), c.written)
-        << c.bytes;
+    EXPECT_EQ(numberText(amountOf(c.bytes)), c.written) << c.bytes;
+    EXPECT_EQ(numberText(amountOf(c.written)), c.written) << c.bytes;
   }
-  EXPECT_EQ(DataFileReader("16777217"s).readNumberItem(), 16777216.0f) << "kept as read";
+  EXPECT_EQ(amountOf("16777217"), 16777216.0f) << "kept as read";
 }
 
 TEST(DataItems, ACtrlZInsideALineIsSkippedAndZeroBytesAreAbsent) {
-  DataFileReader reader(
+  expectLoaded(
       "R\0N\0T,4\0"
       "5,\x1a"
       "6,7,\x1a\0\x1a"
-      "8"s);
-  EXPECT_EQ(reader.readTextView(), "RNT");
-  EXPECT_EQ(reader.readNumberItem(), 45.0f);
-  EXPECT_EQ(reader.readNumberItem(), 6.0f) << "a Ctrl-Z inside a line is skipped";
-  EXPECT_EQ(reader.readNumberItem(), 7.0f);
-  EXPECT_FALSE(reader.atEndOfFile());
-  EXPECT_EQ(reader.readNumberItem(), 8.0f);
-  EXPECT_TRUE(reader.atEndOfFile());
-
-  DataFileReader closed("A,1\r\n\x1a\0 \t\r\n\x1a\0"s);
-  EXPECT_EQ(closed.readTextView(), "A");
-  EXPECT_EQ(closed.readNumberItem(), 1.0f);
-  EXPECT_TRUE(closed.atEndOfFile()) << "nothing but filler after the Ctrl-Z";
-  EXPECT_EQ(closed.readNumberItem(), std::nullopt);
-  EXPECT_EQ(closed.readTextView(), std::nullopt);
+      "8"s,
+      {{"RNT", 45, 6, 7, 8}});
+  // Nothing but filler after the Ctrl-Z, whatever that filler holds.
+  expectLoaded("A,1\r\n\x1a\0 \t\r\n\x1a\0"s, {{"A", 1}});
+  expectLoaded("A,1\r\n\x1a\0B,2\r\n\x1a\0"s, {{"A", 1}});
 }
 
 TEST(DataItems, ACtrlZAtALineStartDropsTheRestOfItsBlock) {
@@ -131,97 +114,78 @@ TEST(DataItems, ACtrlZAtALineStartDropsTheRestOfItsBlock) {
   }
 }
 
-TEST(DataItems, AtEndOfFile) {
+TEST(DataItems, NoBytesButMarksAndFillerHoldNoBill) {
   struct Case {
     std::string bytes;
-    bool atEnd;
+    std::vector<Bill> rows;  // none: the empty row 0
   };
-  const Case cases[] = {{""s, true},
-                        {"\x1a"s, true},
+  const Case cases[] = {{""s, {}},
+                        {"\x1a"s, {}},
                         {"\x1a"
                          "A,1\r\n"s,
-                         true},
-                        {closeDataFile("") + "A,1\r\n", false},
-                        {"\xEF\xBB\xBF"s, true},
-                        {"\0\0\x1a"s, true},
-                        {" "s, false},
-                        {"\r\n"s, false},
-                        {"A"s, false},
-                        {"\x1a\r\n \t\0\x1a"s, true}};
-  for (const Case& c : cases) EXPECT_EQ(DataFileReader(c.bytes).atEndOfFile(), c.atEnd);
+                         {}},
+                        {closeDataFile("") + "A,1\r\n", {{"A", 1}}},
+                        {"\xEF\xBB\xBF"s, {}},
+                        {"\0\0\x1a"s, {}},
+                        {" "s, {}},
+                        {" \r\nA,1"s, {{"A", 1}}},
+                        {"\r\n"s, {}},
+                        {"\r\nA"s, {{"A"}}},
+                        {"A"s, {{"A"}}},
+                        {"\x1a\r\n \t\0\x1a"s, {}}};
+  for (const Case& c : cases) expectLoaded(c.bytes, c.rows.empty() ? std::vector{Bill{}} : c.rows);
 }
 
 TEST(DataItems, TextItemIsTrimmedAndEndsAtCommaOrLineEnd) {
-  DataFileReader reader("  \tAB C  ,X\rY\nZ"s);
-  EXPECT_EQ(reader.readTextView(), "AB C");
-  EXPECT_EQ(reader.readTextView(), "X");
-  EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextView(), "Y") << "a line feed alone ends a line too";
-  EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextView(), "Z");
+  // A line feed alone ends a line too, as does a carriage return.
+  expectLoaded("  \tAB C  ,5\rY\nZ"s, {{"AB C", 5}, {"Y"}, {"Z"}});
 }
 
 TEST(DataItems, TextItemKeeps255CharactersAndPassesOverTheRest) {
   const std::string a255(255, 'A'), a300(300, 'A');
   struct Case {
     std::string bytes;
-    std::string name;
+    std::vector<Bill> rows;  // the next item starts after the separator
   };
   const Case cases[] = {
-      {a255 + ", 5", a255},
-      {a300 + ", 5", a255},
-      {a300 + "\r\n5", a255},
-      {"\"" + a300 + "\", 5", a255},
-      {"  \t" + std::string(253, ' ') + "AB" + a300 + " , 5", "A"},
+      {a255 + ", 5", {{a255, 5}}},
+      {a300 + ", 5", {{a255, 5}}},
+      {a300 + "\r\n5", {{a255}, {"5"}}},
+      {"\"" + a300 + "\", 5", {{a255, 5}}},
+      {"  \t" + std::string(253, ' ') + "AB" + a300 + " , 5", {{"A", 5}}},
+      {"\"" + a300, {{a255}}},  // an unclosed quote
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.substr(0, 10));
-    DataFileReader reader(c.bytes);
-    EXPECT_EQ(reader.readTextView(), c.name);
-    EXPECT_EQ(reader.readNumberItem(), 5.0f) << "the next item starts after the separator";
-  }
-  EXPECT_EQ(DataFileReader("\"" + a300).readTextView(), a255) << "an unclosed quote";
+  for (const Case& c : cases) expectLoaded(c.bytes, c.rows);
 }
 
 TEST(DataItems, QuotedTextKeepsCommasAndLineEnds) {
-  DataFileReader reader("\" A,B\r\nC \"  , 5 \r\n\"open"s);
-  EXPECT_EQ(reader.readTextView(), " A,B\r\nC ");
-  EXPECT_FALSE(reader.lineEnded());
-  EXPECT_EQ(reader.readNumberItem(), 5.0f);
-  EXPECT_TRUE(reader.lineEnded());
-  EXPECT_EQ(reader.readTextView(), "open") << "an unclosed quote runs to the end";
-  EXPECT_TRUE(reader.atEndOfFile());
+  // An unclosed quote runs to the end.
+  expectLoaded("\" A,B\r\nC \"  , 5 \r\n\"open"s, {{" A,B\r\nC ", 5}, {"open"}});
 }
 
 TEST(DataItems, AQuoteNotClosedWhereTheWriterClosesOneEndsWithItsLine) {
   const std::string b252(252, 'B');
   struct Case {
     std::string bytes;
-    std::string name, next;  // the text item and the one after it
+    std::vector<Bill> rows;
   };
   const Case cases[] = {
-      {"\"GAS, 12.5 , 12 , 28 , 2026\r\nELE, 1", "GAS, 12.5 , 12 , 28 , 2026", "ELE"},
-      {"\"GAS, 12.5 \nELE, 1", "GAS, 12.5 ", "ELE"},
-      {"\"GAS\rELE, 1", "GAS", "ELE"},
-      {"\"\r\nELE, 1", "", "ELE"},
-      {"\"A\r\nB\"X, 1", "A", "B\"X"},
-      {"\"A\r\n\"B\", 1", "A", "B"},
-      {"\"A\r\nB\"\r\nC, 1", "A", "B\""},
-      {"\"A\r\n" + b252 + "B\", 1\r\nC", "A", b252 + "B\""},
-      {"\"" + std::string(300, 'A') + "\r\nB, 1", std::string(255, 'A'), "B"},
+      {"\"GAS, 12.5 , 12 , 28 , 2026\r\nELE, 1", {{"GAS, 12.5 , 12 , 28 , 2026"}, {"ELE", 1}}},
+      {"\"GAS, 12.5 \nELE, 1", {{"GAS, 12.5 "}, {"ELE", 1}}},
+      {"\"GAS\rELE, 1", {{"GAS"}, {"ELE", 1}}},
+      {"\"\r\nELE, 1", {{""}, {"ELE", 1}}},
+      {"\"A\r\nB\"X, 1", {{"A"}, {"B\"X", 1}}},
+      {"\"A\r\n\"B\", 1", {{"A"}, {"B", 1}}},
+      {"\"A\r\nB\"\r\nC, 1", {{"A"}, {"B\""}, {"C", 1}}},
+      {"\"A\r\n" + b252 + "B\", 1\r\nC", {{"A"}, {b252 + "B\"", 1}, {"C"}}},
+      {"\"" + std::string(300, 'A') + "\r\nB, 1", {{std::string(255, 'A')}, {"B", 1}}},
       // closed where the writer closes a name with a line end in it
-      {"\"A\r\nB\", 1", "A\r\nB", "1"},
-      {"\"A\r\nB\"  , 1", "A\r\nB", "1"},
-      {"\"A\r\n" + b252 + "\", 1", "A\r\n" + b252, "1"},
-      {"\"A\nB\rC\", 1", "A\nB\rC", "1"},
+      {"\"A\r\nB\", 1", {{"A\r\nB", 1}}},
+      {"\"A\r\nB\"  , 1", {{"A\r\nB", 1}}},
+      {"\"A\r\n" + b252 + "\", 1", {{"A\r\n" + b252, 1}}},
+      {"\"A\nB\rC\", 1", {{"A\nB\rC", 1}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    DataFileReader reader(c.bytes);
-    EXPECT_EQ(reader.readTextView(), c.name);
-    EXPECT_EQ(reader.lineEnded(), c.next != "1") << "the line ends with the unclosed quote";
-    EXPECT_EQ(reader.readTextView(), c.next);
-  }
+  for (const Case& c : cases) expectLoaded(c.bytes, c.rows);
 }
 
 TEST(DataItems, ClosingPadsToWholeBlocksAfterOneCtrlZ) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/bill_rows.h"
@@ -14,6 +15,21 @@ namespace {
 using test::tableOf;
 
 const CalendarDate kToday{12, 22, 2026};  // a Tuesday
+
+// The report's pieces as its sink takes them, joined, and what it returned.
+struct Written {
+  std::string text;
+  bool pastDue = false;
+};
+Written written(const BillTable& table, const CalendarDate& today, int days, bool utf8,
+                const ReportColors& colors = {}) {
+  Written report;
+  report.pastDue = dueReport(table, today, days, utf8, colors, [&report](std::string_view piece) {
+    report.text += piece;
+    return true;
+  });
+  return report;
+}
 
 TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
   const BillTable table = tableOf({
@@ -27,7 +43,7 @@ TEST(DueReport, ListsByDateWithTheCalendarTextsThenTheTotals) {
       {"TEL", 7, 12, 29, 2026},  // the last of the seven days
       {"AB", 1, 12, 22, 2026},   // same day as RNT, later in the table
   });
-  const DueReport report = dueReport(table, kToday, 7, true);
+  const Written report = written(table, kToday, 7, true);
   EXPECT_EQ(report.text,
             "2026-12-01 Tue OLD  $30.00 past due\n"
             "2026-12-20 Sun ZRO   $0.00 2 days ago\n"
@@ -70,7 +86,7 @@ TEST(DueReport, PastDueFollowsTheCalendarsRed) {
   };
   const ReportColors colors{"<red>", "<brown>", ""};
   for (const Case& c : cases) {
-    const DueReport report = dueReport(tableOf({c.bill}), kToday, 7, true, colors);
+    const Written report = written(tableOf({c.bill}), kToday, 7, true, colors);
     const std::string firstLine = report.text.substr(0, report.text.find('\n'));
     if (*c.line != '\0') {
       EXPECT_EQ(firstLine, c.line) << c.what;
@@ -82,7 +98,7 @@ TEST(DueReport, PastDueFollowsTheCalendarsRed) {
 TEST(DueReport, DaysAgoCountFromTheEarliestListedDay) {
   const BillTable table = tableOf(
       {{"Z", 0, 2, 27, 2024}, {"Y", 0, 3, 1, 2024}, {"X", 5, 2, 28, 2024}, {"W", 0, 12, 21, 2026}});
-  EXPECT_EQ(dueReport(table, kToday, 0, true).text,
+  EXPECT_EQ(written(table, kToday, 0, true).text,
             "2024-02-27 Tue Z     $0.00 1029 days ago\n"
             "2024-02-28 Wed X     $5.00 past due\n"
             "2024-03-01 Fri Y     $0.00 1026 days ago\n"
@@ -92,11 +108,11 @@ TEST(DueReport, DaysAgoCountFromTheEarliestListedDay) {
 
 TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {
   const BillTable table = tableOf({{"A", 1, 12, 22, 2026}, {"B", 2, 12, 23, 2026}});
-  EXPECT_EQ(dueReport(table, kToday, 0, true).text,
+  EXPECT_EQ(written(table, kToday, 0, true).text,
             "2026-12-22 Tue A     $1.00 due today\n"
             "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
   const BillTable late = tableOf({{"Z", 3, 12, 31, 2079}});
-  EXPECT_EQ(dueReport(late, CalendarDate{12, 30, 2079}, 3650, true).text,
+  EXPECT_EQ(written(late, CalendarDate{12, 30, 2079}, 3650, true).text,
             "2079-12-31 Sun Z     $3.00 in 1 day\n"
             "TOTAL DUE:     $3.00  PAST DUE:     $0.00\n");
 }
@@ -108,7 +124,7 @@ TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
   for (int i = 0; i < 20000; ++i)
     rows.push_back({"GAS", 1, 12, static_cast<float>(20 + i % 5), 2026});
   const BillTable table = tableOf(rows);
-  const DueReport whole = dueReport(table, kToday, 7, true);
+  const Written whole = written(table, kToday, 7, true);
   std::string joined;
   int pieces = 0;
   EXPECT_TRUE(dueReport(table, kToday, 7, true, {}, [&](std::string_view piece) {
@@ -124,18 +140,18 @@ TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
 }
 
 TEST(DueReport, AnEmptyTableIsTheTotalsAlone) {
-  EXPECT_EQ(dueReport(BillTable{}, kToday, 7, true).text,
+  EXPECT_EQ(written(BillTable{}, kToday, 7, true).text,
             "TOTAL DUE:     $0.00  PAST DUE:     $0.00\n");
 }
 
 TEST(DueReport, NameCodesAreCodePageGlyphsAndColoursWrapEachDatedLine) {
   const BillTable table = tableOf({{"W\x82\x01", 1, 12, 21, 2026}, {"NXT", 2, 12, 24, 2026}});
   const ReportColors colors{"<red>", "<brown>", "<off>"};
-  EXPECT_EQ(dueReport(table, kToday, 7, true, colors).text,
+  EXPECT_EQ(written(table, kToday, 7, true, colors).text,
             "<red>2026-12-21 Mon Wé☺   $1.00 past due<off>\n"
             "<brown>2026-12-24 Thu NXT   $2.00 in 2 days<off>\n"
             "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
-  EXPECT_EQ(dueReport(table, kToday, 0, false).text,
+  EXPECT_EQ(written(table, kToday, 0, false).text,
             "2026-12-21 Mon Weo   $1.00 past due\n"
             "TOTAL DUE:     $3.00  PAST DUE:     $1.00\n");
 }
@@ -150,7 +166,7 @@ TEST(DueLine, IsTheReportsLineOfTheBill) {
   for (const Bill& bill : bills) {
     SCOPED_TRACE(bill.name.view());
     const BillTable table = tableOf({bill});
-    const std::string report = dueReport(table, kToday, kMaxDueDays * 10, true, colors).text;
+    const std::string report = written(table, kToday, kMaxDueDays * 10, true, colors).text;
     EXPECT_EQ(dueLine(bill, kToday, true, colors), report.substr(0, report.find('\n') + 1));
   }
   EXPECT_EQ(dueLine(bills[3], kToday, false), "2026-12-23 Wed GAS  $12.50 in 1 day\n");

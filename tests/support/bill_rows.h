@@ -1,6 +1,8 @@
 #pragma once
 // Tables of bills for tests.
 
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,19 @@ inline BillTable tableOf(std::vector<Bill> rows) {
   BillTable table;
   if (!rows.empty()) table.rows = std::move(rows);
   return table;
+}
+
+// The table holds these rows: their names and the five numbers as stored.
+inline void expectRows(const BillTable& table, const std::vector<Bill>& rows) {
+  ASSERT_EQ(table.rows.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Bill& got = table.rows[i];
+    EXPECT_EQ(got.name, rows[i].name) << "row " << i;
+    EXPECT_EQ(got.amount, rows[i].amount) << "row " << i;
+    EXPECT_EQ(got.month(), rows[i].month()) << "row " << i;
+    EXPECT_EQ(got.day(), rows[i].day()) << "row " << i;
+    EXPECT_EQ(got.year(), rows[i].year()) << "row " << i;
+  }
 }
 
 }  // namespace duemark::test

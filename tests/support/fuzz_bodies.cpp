@@ -161,7 +161,7 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   // The due report and the export take any file too: the export has an
   // event for every bill it does not count as left out, and its lines stay
   // within 75 octets.
-  dueReport(table, today, kMaxDueDays, true);
+  dueReport(table, today, kMaxDueDays, true, {}, [](std::string_view) { return true; });
   // Its forms for programs: clean UTF-8 whatever the names hold, a CSV
   // line for every bill with the header's fields.
   std::string json, csv;
