@@ -4,20 +4,16 @@
 // lines with CR LF.
 
 #include <string>
-#include <string_view>
 
 #include "console/text_console.h"
 
 namespace duemark {
 
 // numberText followed by one space; on the screen a line end first when the
-// item does not fit the room left and the cursor is not in column 1.
+// item does not fit the room left (it always fits an empty line).
 void writeNumberItem(TextConsole& screen, float value);
-void writeTextItem(TextConsole& screen, std::string_view text);
-void endLine(TextConsole& screen);
 
 void writeNumberItem(std::string& out, float value);
-void writeTextItem(std::string& out, std::string_view text);
 void endLine(std::string& out);  // CR LF
 
 }  // namespace duemark

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/number_format.h"
 #include "support/harness.h"
 
 namespace duemark {
@@ -13,10 +14,9 @@ using test::Rig;
 using test::textAt;
 
 TEST(ByteOutput, ItemsAndLineEnds) {
-  std::string out;
-  writeTextItem(out, "RNT,");
+  std::string out = "RNT,";
   writeNumberItem(out, 450);
-  writeTextItem(out, ",");
+  out += ',';
   writeNumberItem(out, -3);
   writeNumberItem(out, 12.5f);
   endLine(out);
@@ -32,7 +32,7 @@ TEST(ByteOutput, HasNoWidth) {
 
 struct ScreenCase {
   int startColumn;
-  int itemLength;
+  float value;  // its item is as long as its text and a space
   bool movesToNextLine;
 };
 
@@ -42,23 +42,29 @@ TEST_P(ScreenItemTest, StartsANewLineOnlyWhenTheItemDoesNotFit) {
   const auto& c = GetParam();
   Rig rig;
   rig.console.moveTo(5, c.startColumn);
-  writeTextItem(rig.console, std::string(static_cast<std::size_t>(c.itemLength), 'X'));
+  writeNumberItem(rig.console, c.value);
+  const std::string item = numberText(c.value) + " ";
   const int startRow = c.movesToNextLine ? 6 : 5;
   const int startColumn = c.movesToNextLine ? 1 : c.startColumn;
-  EXPECT_EQ(rig.console.charAt(startRow, startColumn), 'X');
+  EXPECT_EQ(
+      textAt(rig.console, startRow, startColumn, startColumn - 1 + static_cast<int>(item.size())),
+      item);
   if (c.movesToNextLine) {
     EXPECT_EQ(rig.console.charAt(5, c.startColumn), ' ');
   }
-  const int end = startColumn - 1 + c.itemLength;  // wraps past column 80
+  const int end = startColumn - 1 + static_cast<int>(item.size());
   EXPECT_EQ(rig.console.cursorRow(), startRow + end / 80);
   EXPECT_EQ(rig.console.cursorColumn(), end % 80 + 1);
 }
 
+// Items of 6, 3 and 14 bytes (the longest), where they just fit and one
+// column later; the longest at the start of a line.
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenItemTest,
-                         ::testing::Values(ScreenCase{75, 6, false}, ScreenCase{76, 6, true},
-                                           ScreenCase{80, 1, false}, ScreenCase{80, 2, true},
-                                           ScreenCase{1, 85, false}, ScreenCase{1, 80, false},
-                                           ScreenCase{2, 80, true}));
+                         ::testing::Values(ScreenCase{75, 1234, false}, ScreenCase{76, 1234, true},
+                                           ScreenCase{78, 1, false}, ScreenCase{79, 1, true},
+                                           ScreenCase{67, -12345678, false},
+                                           ScreenCase{68, -12345678, true},
+                                           ScreenCase{1, -12345678, false}));
 
 TEST(ScreenOutput, NumberItemCountsItsTrailingSpace) {
   Rig rig;
@@ -71,14 +77,6 @@ TEST(ScreenOutput, NumberItemCountsItsTrailingSpace) {
   writeNumberItem(rig.console, 12.5f);
   EXPECT_EQ(textAt(rig.console, 8, 75, 80), " 12.5 ");
   EXPECT_EQ(rig.console.cursorRow(), 9);
-  EXPECT_EQ(rig.console.cursorColumn(), 1);
-}
-
-TEST(ScreenOutput, EndLineGoesToTheNextRow) {
-  Rig rig;
-  rig.console.moveTo(7, 30);
-  endLine(rig.console);
-  EXPECT_EQ(rig.console.cursorRow(), 8);
   EXPECT_EQ(rig.console.cursorColumn(), 1);
 }
 

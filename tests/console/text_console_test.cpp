@@ -171,13 +171,21 @@ TEST_P(WriteLineScrollTest, ScrollsFromTheBottomRows) {
 
 INSTANTIATE_TEST_SUITE_P(BottomRows, WriteLineScrollTest, ::testing::Values(24, 25));
 
+// A line end goes to the start of the next row and writes nothing.
 TEST(TextConsole, BareWriteLineIsALineEnd) {
-  Rig rig;
-  rig.console.moveTo(4, 33);
-  rig.console.writeLine();
-  EXPECT_EQ(rig.console.cursorRow(), 5);
-  EXPECT_EQ(rig.console.cursorColumn(), 1);
-  EXPECT_EQ(rowText(rig.console, 4), std::string(80, ' '));
+  for (const bool bare : {false, true}) {
+    SCOPED_TRACE(bare ? "writeLine()" : "lineEnd()");
+    Rig rig;
+    rig.console.moveTo(4, 33);
+    if (bare) {
+      rig.console.writeLine();
+    } else {
+      rig.console.lineEnd();
+    }
+    EXPECT_EQ(rig.console.cursorRow(), 5);
+    EXPECT_EQ(rig.console.cursorColumn(), 1);
+    EXPECT_EQ(rowText(rig.console, 4), std::string(80, ' '));
+  }
 }
 
 TEST(TextConsole, ClearScreenUsesTheCurrentAttributeEverywhere) {
