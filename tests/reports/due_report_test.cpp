@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/number_format.h"
 #include "support/bill_rows.h"
 #include "support/harness.h"
 
@@ -117,14 +118,21 @@ TEST(DueReport, DaysZeroIsTodayAndAWindowMayReachPast2079) {
             "TOTAL DUE:     $3.00  PAST DUE:     $0.00\n");
 }
 
-// A large report goes out in pieces, the same text as the whole; a sink
-// that refuses a piece is handed no more.
+// A large report goes out in pieces, which join into its lines, a bill's
+// line as dueLine gives it, then the totals; a sink that refuses a piece
+// is handed no more.
 TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
   std::vector<Bill> rows;
   for (int i = 0; i < 20000; ++i)
     rows.push_back({"GAS", 1, 12, static_cast<float>(20 + i % 5), 2026});
   const BillTable table = tableOf(rows);
-  const Written whole = written(table, kToday, 7, true);
+  std::string lines;
+  for (int day = 20; day <= 24; ++day) {
+    const std::string line = dueLine({"GAS", 1, 12, static_cast<float>(day), 2026}, kToday, true);
+    for (int i = 0; i < 4000; ++i) lines += line;
+  }
+  const std::string totals = "TOTAL DUE: " + formatUsing(20000, kTotalPicture) +
+                             "  PAST DUE: " + formatUsing(12000, kTotalPicture) + "\n";
   std::string joined;
   int pieces = 0;
   EXPECT_TRUE(dueReport(table, kToday, 7, true, {}, [&](std::string_view piece) {
@@ -132,7 +140,7 @@ TEST(DueReport, HandedOnInPiecesUntilTheSinkRefuses) {
     ++pieces;
     return true;
   }));
-  EXPECT_EQ(joined, whole.text);
+  EXPECT_EQ(joined, lines + totals);
   EXPECT_GT(pieces, 1);
   pieces = 0;
   dueReport(table, kToday, 7, true, {}, [&](std::string_view) { return ++pieces, false; });
