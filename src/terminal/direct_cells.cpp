@@ -164,10 +164,10 @@ bool DirectCells::send(int row, int first, int last, int cursorRow, int cursorCo
   const bool there = cursorRow == row && cursorColumn == after;
   bytes += motion.of(there ? -1 : row, there ? -1 : after, cursorRow, cursorColumn);
   // Curses stands in its normal pen again, where it thinks it does. One
-  // write, as curses' own updates are (a stop makes its descriptor
-  // /dev/null).
+  // write on curses' descriptor, as its own updates are (a stop makes it
+  // /dev/null); a terminal that is gone takes nothing, as from curses.
   std::fflush(output_);
-  writeFully(fileno(output_), bytes, ::write);
+  (void)writeFully(fileno(output_), bytes, ::write);
   return true;
 }
 
