@@ -6,10 +6,11 @@
 // rewritten as the marker moves onto a bill, that came to a third of the
 // bytes. Here the pen goes on with the attributes' and colours' own strings
 // and off with `sgr0` alone, where that is an SGR 0, which cancels the
-// colours as well. The bytes go into curses' own output buffer, so they
-// leave in the update's one write, and curses is told what the terminal then
-// shows (its picture, curscr) and where the cursor stands, so its later
-// updates build on what is really there.
+// colours as well. The run and the cursor's motion after it leave in one
+// write on curses' descriptor (the update then finds nothing to send), and
+// curses is told what the terminal then shows (its picture, curscr) and
+// where the cursor stands, so its later updates build on what is really
+// there.
 
 #include <cstdio>
 #include <string>
