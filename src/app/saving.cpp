@@ -29,7 +29,8 @@ SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payment
     Result recorded = payments.append(kPaymentHeader, lines);
     if (!recorded.ok()) return {std::move(recorded), false, {}};
   }
-  SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
+  SaveResult saved = store.replaceWith(
+      [&bills](const TextSink& sink) { return saveBills(bills, sink); }, overwriteChanged);
   if (!saved.result.ok() && !lines.empty()) {
     // The bills stay unpaid in the data file, so their payments leave the
     // record again. Should that fail, the record keeps them, marked so

@@ -8,7 +8,7 @@
 
 #include "ledger/bill_table.h"
 #include "ledger/payment_record.h"
-#include "reports/report_text.h"
+#include "console/report_text.h"
 
 namespace duemark {
 

@@ -8,7 +8,7 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
-#include "reports/report_text.h"
+#include "console/report_text.h"
 
 namespace duemark {
 

@@ -9,7 +9,7 @@
 
 #include "dates/calendar_date.h"
 #include "ledger/payment_record.h"
-#include "reports/report_text.h"
+#include "console/report_text.h"
 
 namespace duemark {
 

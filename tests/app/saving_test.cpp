@@ -1,5 +1,6 @@
 // The end of a run: which stops save the bills first, what they write, and
 // the exit status.
+#include "support/load_checks.h"
 #include "app/saving.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(StopSave, OnlySigHupAndSigTermSaveAndOnlyWhatChanged) {
     const RunEnd end = finishRun(*rig.session, c.reason, c.signal);
     EXPECT_EQ(end.status, c.status) << c.signal;
     EXPECT_EQ(rig.store.replaceCalls, c.saves) << c.signal;
-    EXPECT_EQ(rig.store.bytes, c.saves ? saveBills(rig.session->bills) : kFixture) << c.signal;
+    EXPECT_EQ(rig.store.bytes, c.saves ? test::savedBytes(rig.session->bills) : kFixture) << c.signal;
   }
 }
 
