@@ -8,7 +8,6 @@
 
 #include "console/hex_digits.h"
 #include "console/number_format.h"
-#include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "reports/bill_texts.h"
 
@@ -94,16 +93,18 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
 
 namespace {
 
-// What a --paid line shows of a payment, in 24 bytes: a large record may
+// What a --paid line shows of a payment, in 16 bytes: a large record may
 // list 100,000 of them. The name is copied out, as a payment read a block
 // at a time lasts only until the next.
 struct Listed {
   std::uint32_t nameAt;  // in the report's names
   float value;
-  std::int32_t paidOn, dueOn;  // year * 10000 + month * 100 + day; 0: none
-  std::uint8_t nameSize;       // a name keeps at most 255 bytes
+  // year * 10000 + month * 100 + day, below 2^27 for a year of four
+  // digits; 0: none
+  std::uint64_t paidOn : 27, dueOn : 27;
+  std::uint64_t nameSize : 8;  // a name keeps at most 255 bytes
 };
-static_assert(sizeof(Listed) <= 24);
+static_assert(sizeof(Listed) == 16);
 
 std::int32_t packed(const CalendarDate& date) {
   return date.year * 10000 + date.month * 100 + date.day;
@@ -118,14 +119,19 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   std::vector<Listed> listed;
   listed.reserve(room);
   std::string names;
+  // No line is shorter than the room it was counted in holds, so the names
+  // fit this; room never written takes no memory.
+  names.reserve(room * kShortestPaymentLine);
   for (Payment payment; next(payment);) {
     if (packed(payment.paidOn) < first) continue;
     listed.push_back({static_cast<std::uint32_t>(names.size()), payment.value,
-                      packed(payment.paidOn), payment.dueOn ? packed(*payment.dueOn) : 0,
+                      static_cast<std::uint32_t>(packed(payment.paidOn)),
+                      payment.dueOn ? static_cast<std::uint32_t>(packed(*payment.dueOn)) : 0u,
                       static_cast<std::uint8_t>(payment.name.size())});
     names += payment.name;
   }
-  newestFirst(listed, [](const Listed& payment) { return payment.paidOn; });
+  newestFirst(listed,
+              [](const Listed& payment) { return static_cast<std::uint32_t>(payment.paidOn); });
   ReportText out(write);
   std::string name;
   double cents = 0;
@@ -143,7 +149,7 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
     if (!out.makeRoom()) return false;
   }
   // Whole cents add up exactly in a double far beyond the picture's width.
-  out << "PAID: " << trimmed(formatUsing(cents / 100, kTotalPicture)) << '\n';
+  out << "PAID: " << shownTotal(cents / 100) << '\n';
   return out.flush();
 }
 

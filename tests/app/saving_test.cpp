@@ -1,6 +1,5 @@
 // The end of a run: which stops save the bills first, what they write, and
 // the exit status.
-#include "support/load_checks.h"
 #include "app/saving.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "ledger/payment_record.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
+#include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
@@ -70,7 +70,8 @@ TEST(StopSave, OnlySigHupAndSigTermSaveAndOnlyWhatChanged) {
     const RunEnd end = finishRun(*rig.session, c.reason, c.signal);
     EXPECT_EQ(end.status, c.status) << c.signal;
     EXPECT_EQ(rig.store.replaceCalls, c.saves) << c.signal;
-    EXPECT_EQ(rig.store.bytes, c.saves ? test::savedBytes(rig.session->bills) : kFixture) << c.signal;
+    EXPECT_EQ(rig.store.bytes, c.saves ? test::savedBytes(rig.session->bills) : kFixture)
+        << c.signal;
   }
 }
 
