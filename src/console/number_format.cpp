@@ -122,6 +122,25 @@ void putSevenDigits(char* text, std::uint32_t value) {
   std::memcpy(text + 5, kDigitPairs + 2 * (low % 100), 2);
 }
 
+// The digits of a whole number below 10^7 at `text`; returns their end.
+// Months, days and years take the first branches.
+char* putWhole(char* text, std::uint32_t value) {
+  if (value < 10) {
+    *text = static_cast<char>('0' + value);
+    return text + 1;
+  }
+  if (value < 100) {
+    std::memcpy(text, kDigitPairs + 2 * value, 2);
+    return text + 2;
+  }
+  if (value >= 1000 && value < 10000) {
+    std::memcpy(text, kDigitPairs + 2 * (value / 100), 2);
+    std::memcpy(text + 2, kDigitPairs + 2 * (value % 100), 2);
+    return text + 4;
+  }
+  return std::to_chars(text, text + 8, value).ptr;
+}
+
 }  // namespace
 
 SignificantDigits significantDigits(float magnitude) {
@@ -194,7 +213,7 @@ char* putNumberText(char* text, float value) {
   // Months, days, years and whole amounts of up to seven digits need no
   // rounding: the common case of every data file line.
   if (magnitude < 1e7f && magnitude == std::trunc(magnitude))
-    return std::to_chars(text, text + 8, static_cast<std::uint32_t>(magnitude)).ptr;
+    return putWhole(text, static_cast<std::uint32_t>(magnitude));
   const SignificantDigits d = significantDigits(magnitude);
   // The seven digits and '0's after them, so that a copy of eight bytes
   // from any digit stays inside.
@@ -246,6 +265,13 @@ std::string numberText(float value) {
 
 char* putNumberItem(char* at, float value) {
   at = putNumberText(at, value);
+  *at++ = ' ';
+  return at;
+}
+
+char* putWholeNumberItem(char* at, std::uint32_t value) {
+  *at++ = ' ';
+  at = putWhole(at, value);
   *at++ = ' ';
   return at;
 }

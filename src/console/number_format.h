@@ -20,6 +20,8 @@ void appendNumberItem(std::string& out, float value);
 // (more than the item takes); returns its end.
 inline constexpr std::size_t kNumberItemRoom = 32;
 char* putNumberItem(char* at, float value);
+// putNumberItem of a whole number below 10^7, from the number itself.
+char* putWholeNumberItem(char* at, std::uint32_t value);
 
 // The seven significant digits numberText takes of a positive finite
 // magnitude, before it drops their trailing zeros: the magnitude rounds to

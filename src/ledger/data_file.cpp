@@ -1,7 +1,6 @@
 #include "ledger/data_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -67,15 +66,6 @@ void appendStoredName(std::string& out, std::string_view name) {
   }
 }
 
-// The digits of a whole number below 10000 at `at`, after a space, and
-// a space: what numberText writes for it as a number item.
-char* putWholeItem(char* at, int number) {
-  *at++ = ' ';
-  at = std::to_chars(at, at + 4, number).ptr;
-  *at++ = ' ';
-  return at;
-}
-
 // The longest line a bill writes: its name quoted with every quote
 // doubled, four number items, the commas and the line end.
 static_assert(2 + 2 * kMaxTextItem + 4 * kNumberItemRoom + 6 <= ReportText::kBillRoom);
@@ -96,13 +86,12 @@ char* putBillLine(char* at, const Bill& bill) {
   at = putNumberItem(at, bill.amount);
   *at++ = ',';
   if (bill.hasRealDate()) {
-    // Whole numbers, written as numberText writes them.
     const CalendarDate due = bill.dueDate();
-    at = putWholeItem(at, due.month);
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.month));
     *at++ = ',';
-    at = putWholeItem(at, due.day);
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.day));
     *at++ = ',';
-    at = putWholeItem(at, due.year);
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.year));
   } else {
     const DateNumbers date = bill.dateNumbers();
     at = putNumberItem(at, date.month);

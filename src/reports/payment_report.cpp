@@ -99,10 +99,14 @@ namespace {
 struct Listed {
   std::uint32_t nameAt;  // in the report's names
   float value;
-  // year * 10000 + month * 100 + day, below 2^27 for a year of four
-  // digits; 0: none
-  std::uint64_t paidOn : 27, dueOn : 27;
-  std::uint64_t nameSize : 8;  // a name keeps at most 255 bytes
+  // The paid day << 35 | the due day << 8 | the name's size (at most 255
+  // bytes). A day is year * 10000 + month * 100 + day, below 2^27 for a
+  // year of four digits; 0: none. One word stored whole: bit-fields would
+  // read each new row's memory before writing it, faulting its page twice.
+  std::uint64_t packedDays;
+  std::int32_t paidOn() const { return static_cast<std::int32_t>(packedDays >> 35); }
+  std::int32_t dueOn() const { return static_cast<std::int32_t>(packedDays >> 8 & 0x7FFFFFF); }
+  std::size_t nameSize() const { return packedDays & 0xFF; }
 };
 static_assert(sizeof(Listed) == 16);
 
@@ -124,25 +128,30 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   names.reserve(room * kShortestPaymentLine);
   for (Payment payment; next(payment);) {
     if (packed(payment.paidOn) < first) continue;
+    const auto dueOn = static_cast<std::uint64_t>(payment.dueOn ? packed(*payment.dueOn) : 0);
     listed.push_back({static_cast<std::uint32_t>(names.size()), payment.value,
-                      static_cast<std::uint32_t>(packed(payment.paidOn)),
-                      payment.dueOn ? static_cast<std::uint32_t>(packed(*payment.dueOn)) : 0u,
-                      static_cast<std::uint8_t>(payment.name.size())});
+                      static_cast<std::uint64_t>(packed(payment.paidOn)) << 35 | dueOn << 8 |
+                          static_cast<std::uint8_t>(payment.name.size())});
     names += payment.name;
   }
-  newestFirst(listed,
-              [](const Listed& payment) { return static_cast<std::uint32_t>(payment.paidOn); });
+  newestFirst(listed, [](const Listed& payment) { return payment.paidOn(); });
   ReportText out(write);
   std::string name;
   double cents = 0;
+  // Most lines were paid on the day of the line before.
+  std::int32_t paidOn = 0;
+  IsoDateText paidText{CalendarDate{}};
   for (const Listed& payment : listed) {
+    if (payment.paidOn() != paidOn) {
+      paidOn = payment.paidOn();
+      paidText = IsoDateText(unpacked(paidOn));
+    }
     name.clear();
-    appendCellName(name, std::string_view(names).substr(payment.nameAt, payment.nameSize), utf8);
-    out << IsoDateText(unpacked(payment.paidOn)) << ' ' << name << ' '
-        << CellAmount(payment.value).text();
+    appendCellName(name, std::string_view(names).substr(payment.nameAt, payment.nameSize()), utf8);
+    out << paidText << ' ' << name << ' ' << CellAmount(payment.value).text();
     cents += shownCents(payment.value);
-    if (payment.dueOn != 0) {
-      out << " paid (due " << IsoDateText(unpacked(payment.dueOn)) << ")\n";
+    if (payment.dueOn() != 0) {
+      out << " paid (due " << IsoDateText(unpacked(payment.dueOn())) << ")\n";
     } else {
       out << " paid (no real due date)\n";
     }
