@@ -326,6 +326,35 @@ TEST(DataFile, AStrayQuoteCostsNoMoreThanTheBillOnItsOwnLine) {
   }
 }
 
+// A save larger than the writer's buffer reaches the sink in several
+// pieces, in order, and stops at the first one the sink refuses.
+TEST(DataFile, ALargeSaveComesInPiecesInOrderAndStopsWhenRefused) {
+  std::vector<Bill> rows;
+  for (int i = 0; i < 30000; ++i)
+    rows.push_back({std::string(1 + i % 5, static_cast<char>('A' + i % 26)),
+                    static_cast<float>(i % 100000) / 100, static_cast<float>(1 + i % 12),
+                    static_cast<float>(1 + i % 28), static_cast<float>(1980 + i % 100)});
+  BillTable table;
+  table.rows = rows;
+  std::vector<std::string> pieces;
+  EXPECT_TRUE(saveBills(table, [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 1u);
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  EXPECT_EQ(whole.size() % 128, 0u);
+  expectRows(test::loadBytes(whole), rows);
+
+  int calls = 0;
+  EXPECT_FALSE(saveBills(table, [&calls](std::string_view) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
   const std::string lines =
       "M0, 5 , 0 , 1 , 1985 \r\n"
