@@ -271,7 +271,16 @@ char* putNumberItem(char* at, float value) {
 
 char* putWholeNumberItem(char* at, std::uint32_t value) {
   *at++ = ' ';
-  at = putWhole(at, value);
+  if (value < 100) {
+    // A month or a day: one digit or two, without a branch to guess
+    // wrong (the pair "0d" copied from its digit, the byte after it
+    // overwritten by the space).
+    const std::uint32_t oneDigit = value < 10 ? 1 : 0;
+    std::memcpy(at, kDigitPairs + 2 * value + oneDigit, 2);
+    at += 2 - oneDigit;
+  } else {
+    at = putWhole(at, value);
+  }
   *at++ = ' ';
   return at;
 }
