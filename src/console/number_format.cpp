@@ -123,7 +123,6 @@ void putSevenDigits(char* text, std::uint32_t value) {
 }
 
 // The digits of a whole number below 10^7 at `text`; returns their end.
-// Months, days and years take the first branches.
 char* putWhole(char* text, std::uint32_t value) {
   if (value < 10) {
     *text = static_cast<char>('0' + value);

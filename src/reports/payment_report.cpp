@@ -123,8 +123,8 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   std::vector<Listed> listed;
   listed.reserve(room);
   std::string names;
-  // No line is shorter than the room it was counted in holds, so the names
-  // fit this; room never written takes no memory.
+  // The names take less than the record's size, which `room` of the
+  // shortest lines would fill; room never written takes no memory.
   names.reserve(room * kShortestPaymentLine);
   for (Payment payment; next(payment);) {
     if (packed(payment.paidOn) < first) continue;
