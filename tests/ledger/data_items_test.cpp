@@ -124,7 +124,7 @@ TEST(DataItems, NoBytesButMarksAndFillerHoldNoBill) {
                         {"\x1a"
                          "A,1\r\n"s,
                          {}},
-                        {closeDataFile("") + "A,1\r\n", {{"A", 1}}},
+                        {std::string(dataFileEnd(0)) + "A,1\r\n", {{"A", 1}}},
                         {"\xEF\xBB\xBF"s, {}},
                         {"\0\0\x1a"s, {}},
                         {" "s, {}},
@@ -195,7 +195,7 @@ TEST(DataItems, ClosingPadsToWholeBlocksAfterOneCtrlZ) {
   const Case cases[] = {{0, 128}, {1, 128}, {127, 128}, {128, 256}, {300, 384}};
   for (const Case& c : cases) {
     std::string lines(c.lineBytes, 'x');
-    std::string file = closeDataFile(lines);
+    std::string file = lines + std::string(dataFileEnd(lines.size()));
     ASSERT_EQ(file.size(), c.fileBytes) << c.lineBytes;
     EXPECT_EQ(file.substr(0, c.lineBytes), lines);
     EXPECT_EQ(file[c.lineBytes], '\x1a');
