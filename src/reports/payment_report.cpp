@@ -69,16 +69,6 @@ void newestFirst(std::vector<Item>& items, Day paidOn) {
   std::reverse(items.begin(), items.end());
 }
 
-// Hands a whole text to `write` (a report made as one string).
-std::string wholeText(const std::function<bool(const TextSink&)>& report) {
-  std::string text;
-  report([&text](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::size_t> recentPayments(const PaymentRecord& record, const CalendarDate& today,
@@ -162,27 +152,6 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   return out.flush();
 }
 
-PaymentSource paymentsOf(const PaymentRecord& record) {
-  return [&record, at = std::size_t{0}](Payment& payment) mutable {
-    if (at == record.payments.size()) return false;
-    payment = record.payments[at++];
-    return true;
-  };
-}
-
-std::string paidReport(const PaymentRecord& record, const CalendarDate& today, int days,
-                       bool utf8) {
-  return wholeText([&](const TextSink& write) {
-    return paidReport(paymentsOf(record), today, days, utf8, write);
-  });
-}
-
-std::string accountPart(std::string_view name) {
-  std::string part;
-  appendAccountPart(part, name);
-  return part;
-}
-
 bool ledgerJournal(const PaymentSource& next, const TextSink& write) {
   ReportText out(write);
   std::string account;
@@ -202,10 +171,6 @@ bool ledgerJournal(const PaymentSource& next, const TextSink& write) {
     if (!out.makeRoom()) return false;
   }
   return out.flush();
-}
-
-std::string ledgerJournal(const PaymentRecord& record) {
-  return wholeText([&](const TextSink& write) { return ledgerJournal(paymentsOf(record), write); });
 }
 
 }  // namespace duemark

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/calendar_export.h"
@@ -21,6 +22,34 @@ Payment paid(CalendarDate on, std::string_view name, float value, std::string_vi
   return Payment{on, due, name, {}, value, uid};
 }
 
+// The record's payments one at a time, in its order, as a reader of the
+// file hands them over.
+PaymentSource paymentsOf(const PaymentRecord& record) {
+  return [&record, at = std::size_t{0}](Payment& payment) mutable {
+    if (at == record.payments.size()) return false;
+    payment = record.payments[at++];
+    return true;
+  };
+}
+
+// The reports' pieces, joined.
+std::string paidText(const PaymentRecord& record, int days) {
+  std::string text;
+  EXPECT_TRUE(paidReport(paymentsOf(record), kToday, days, true, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  }));
+  return text;
+}
+std::string journalText(const PaymentRecord& record) {
+  std::string text;
+  EXPECT_TRUE(ledgerJournal(paymentsOf(record), [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  }));
+  return text;
+}
+
 TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
   PaymentRecord record;
   record.payments = {
@@ -30,27 +59,27 @@ TEST(PaidReport, ThePaymentsOfTheLastDaysNewestFirstThenTheirSum) {
       paid({12, 24, 2026}, "GAS", 12.5),
       paid({12, 22, 2026}, "TEL", 30, "", std::nullopt),  // listed before RNT: a later line
   };
-  EXPECT_EQ(paidReport(record, kToday, kDefaultPaidDays, true),
+  EXPECT_EQ(paidText(record, kDefaultPaidDays),
             "2026-12-24 GAS  $12.50 paid (due 2026-12-22)\n"
             "2026-12-22 TEL  $30.00 paid (no real due date)\n"
             "2026-12-22 RNT $450.00 paid (due 2026-12-22)\n"
             "2026-11-23 OLD   $1.00 paid (due 2026-12-22)\n"
             "PAID: $493.50\n");
-  EXPECT_EQ(paidReport(record, kToday, 0, true),
+  EXPECT_EQ(paidText(record, 0),
             "2026-12-24 GAS  $12.50 paid (due 2026-12-22)\n"
             "PAID: $12.50\n");
-  EXPECT_EQ(paidReport(PaymentRecord{}, kToday, 31, true), "PAID: $0.00\n");
+  EXPECT_EQ(paidText(PaymentRecord{}, 31), "PAID: $0.00\n");
 }
 
 TEST(PaidReport, TheSumIsTheSumOfTheCentsTheLinesAndTheJournalShow) {
   const PaymentRecord record = readPayments(
       "2026-12-23,,A,12.345,\r\n"
       "2026-12-24,,B,12.345,\r\n");
-  EXPECT_EQ(paidReport(record, kToday, kDefaultPaidDays, true),
+  EXPECT_EQ(paidText(record, kDefaultPaidDays),
             "2026-12-24 B    $12.35 paid (no real due date)\n"
             "2026-12-23 A    $12.35 paid (no real due date)\n"
             "PAID: $24.70\n");
-  const std::string journal = ledgerJournal(record);
+  const std::string journal = journalText(record);
   EXPECT_NE(journal.find("expenses:bills:A  $12.35\n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("expenses:bills:B  $12.35\n"), std::string::npos) << journal;
 }
@@ -64,7 +93,16 @@ TEST(LedgerJournal, NamesBecomeAccountsBothProgramsTakeAndNeverShareOne) {
       {"A:B", "A_3AB"},       {"A_3AB", "A_5F3AB"}, {"A;B", "A_3BB"}, {"\xe9t\xe9", "_E9t_E9"},
       {"A\r\nB", "A_0D_0AB"},
   };
-  for (const Case& c : cases) EXPECT_EQ(accountPart(c.name), c.account) << c.name;
+  for (const Case& c : cases) {
+    PaymentRecord record;
+    record.payments = {paid({12, 22, 2026}, c.name, 1)};
+    const std::string journal = journalText(record);
+    EXPECT_EQ(journal.substr(0, journal.find('\n')),
+              "2026-12-22 " + c.account + " paid  ; due 2026-12-22")
+        << c.name;
+    EXPECT_NE(journal.find("\n    expenses:bills:" + c.account + "  $1.00\n"), std::string::npos)
+        << journal;
+  }
 }
 
 TEST(LedgerJournal, ATransactionForEachPaymentOnTheDayItWasPaid) {
@@ -72,7 +110,7 @@ TEST(LedgerJournal, ATransactionForEachPaymentOnTheDayItWasPaid) {
   record.payments = {paid({12, 22, 2026}, "RNT", 450),
                      paid({12, 24, 2026}, "G S", 1234.5, "", std::nullopt),
                      paid({12, 24, 2026}, "BIG", 12345678)};
-  EXPECT_EQ(ledgerJournal(record),
+  EXPECT_EQ(journalText(record),
             "2026-12-22 RNT paid  ; due 2026-12-22\n"
             "    expenses:bills:RNT  $450.00\n"
             "    assets:bank\n"
