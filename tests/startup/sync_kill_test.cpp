@@ -20,12 +20,12 @@
 #include <string>
 #include <thread>
 
-#include "app/locked_start.h"
-#include "app/sync_payments.h"
 #include "dates/date_texts.h"
 #include "ledger/data_file.h"
 #include "reports/data_reading.h"
 #include "reports/task_export.h"
+#include "startup/locked_start.h"
+#include "startup/sync_payments.h"
 #include "support/load_checks.h"
 
 namespace duemark::test {
