@@ -91,8 +91,6 @@ std::size_t endOfLines(std::string_view bytes) {
 
 void DataFileReader::findLinesEnd() { linesEnd_ = endOfLines(bytes_); }
 
-bool DataFileReader::atEndOfFile() const { return atEnd(); }
-
 void DataFileReader::skipSpaces() {
   std::size_t at = pos_;
   while (at < bytes_.size() && bytes_[at] == ' ') ++at;
