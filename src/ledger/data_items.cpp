@@ -242,6 +242,20 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     return ends;
   }();
   const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
+  // A run of digits added to `whole`. Most of a line's numbers, and the
+  // parts of an amount either side of its point, have one or two digits:
+  // the first two are taken at once, without the branch on where the run
+  // ends that was a good part of the reading, and any more a byte a step.
+  // The byte after a digit is always there: the line's end follows.
+  const auto addDigits = [&isDigit](const char*& at, std::uint32_t& whole) {
+    const auto first = static_cast<unsigned>(at[0] - '0');
+    if (first >= 10) return;
+    const auto second = static_cast<unsigned>(at[1] - '0');
+    const bool two = second < 10;
+    whole = whole * (two ? 100 : 10) + (two ? first * 10 + second : first);
+    at += two ? 2 : 1;
+    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+  };
   // A line taken ends at a CR or LF, so none lies past the last of them.
   // That one stops every scan below, which therefore need not look for the
   // end of the bytes: only the name's 255 and the byte after a CR do.
@@ -261,11 +275,11 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     // it is: up to seven digits with at most one point, not the point alone.
     const char* const start = at;
     std::uint32_t whole = 0;  // wraps in a run too long to be taken
-    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+    addDigits(at, whole);
     const char* point = nullptr;
     if (*at == '.') {
       point = ++at;
-      while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+      addDigits(at, whole);
     }
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
