@@ -244,9 +244,11 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
   const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
   // A run of digits added to `whole`. Most of a line's numbers, and the
   // parts of an amount either side of its point, have one or two digits:
-  // the first two are taken at once, without the branch on where the run
-  // ends that was a good part of the reading, and any more a byte a step.
-  // The byte after a digit is always there: the line's end follows.
+  // the first two are read together and any more a byte a step, fewer
+  // steps than a byte loop takes. (Made arithmetic instead of a choice,
+  // the choice between one and two lengthens each line's chain of
+  // dependent steps, which costs more than a mispredicted branch.) The
+  // byte after a digit is always there: the line's end follows.
   const auto addDigits = [&isDigit](const char*& at, std::uint32_t& whole) {
     const auto first = static_cast<unsigned>(at[0] - '0');
     if (first >= 10) return;
@@ -292,6 +294,16 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     }
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
+    // The blank, comma and blank a save writes between two numbers are
+    // taken at once, as the blank, CR and LF after the last.
+    if (field < 3 && at[0] == ' ' && at[1] == ',' && at[2] == ' ') {
+      at += 3;
+      continue;
+    }
+    if (field == 3 && at[0] == ' ' && at[1] == '\r' && end - at > 2 && at[2] == '\n') {
+      at += 3;
+      break;
+    }
     while (*at == ' ') ++at;
     if (field < 3) {
       if (*at != ',') return false;
