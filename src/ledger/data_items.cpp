@@ -245,10 +245,10 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
   // A run of digits added to `whole`. Most of a line's numbers, and the
   // parts of an amount either side of its point, have one or two digits:
   // the first two are read together and any more a byte a step, fewer
-  // steps than a byte loop takes. (Made arithmetic instead of a choice,
-  // the choice between one and two lengthens each line's chain of
-  // dependent steps, which costs more than a mispredicted branch.) The
-  // byte after a digit is always there: the line's end follows.
+  // steps than a byte loop takes. (The choice between one and two worked
+  // out as arithmetic instead lengthens the chain of steps that each wait
+  // for the last, which costs more than the branch.) The byte after a
+  // digit is always there: the line's end follows.
   const auto addDigits = [&isDigit](const char*& at, std::uint32_t& whole) {
     const auto first = static_cast<unsigned>(at[0] - '0');
     if (first >= 10) return;
