@@ -52,7 +52,7 @@ std::string oldFile() {
     const std::string name = i % (kBills / kPaid) == 0 ? paidName(i) : "RNT";
     appendBill(table, name, 10 + i % 500, CalendarDate{1 + i % 12, 1 + i % 28, 1996 + i % 10});
   }
-  return saveBills(table);
+  return test::savedBytes(table);
 }
 
 // The child: a run that marked the P bills paid, saving. It writes one

@@ -137,7 +137,7 @@ TEST(SyncKill, AKillAtAnyMomentOfASyncsPaymentsLosesAndDoublesNone) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::string directory = pattern;
   const BillTable table = oldTable();
-  const std::string old = saveBills(table);
+  const std::string old = test::savedBytes(table);
   const std::vector<TaskTick> ticks = serverTicks(table);
   const auto prepare = [&] {
     for (const auto& entry : fs::directory_iterator(directory)) fs::remove(entry.path());
