@@ -54,7 +54,7 @@ class DataFileReader {
   // Reads `bytes` in place: they must outlive the reader.
   DataFileReader(std::string_view bytes, Prepared);
   // True when no byte is left to read.
-  bool atEndOfFile() const;
+  bool atEndOfFile() const { return atEnd(); }
   // The next text item, nullopt when the file ends before an item starts:
   // a view of the reader's bytes (valid while they are), or, for a quoted
   // name with doubled quotes, of the reader's own copy (valid until the
