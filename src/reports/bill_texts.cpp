@@ -1,9 +1,12 @@
 #include "reports/bill_texts.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
@@ -52,25 +55,23 @@ CellAmount::CellAmount(float amount) {
     size_ = wide.copy(text_, sizeof text_);
     return;
   }
-  // Built from the right end of the buffer, then moved to its start.
-  char* const end = text_ + sizeof text_;
-  end[-1] = static_cast<char>('0' + cents % 10);
-  end[-2] = static_cast<char>('0' + cents / 10 % 10);
-  char* at = end - 3;
-  *at = '.';
-  long dollars = cents / 100;
-  do {
-    *--at = static_cast<char>('0' + dollars % 10);
-    dollars /= 10;
-  } while (dollars > 0);
-  *--at = '$';
+  // Written after room for the "%"; below $1000.00, which is at most 7
+  // places, moved right behind blanks instead.
+  char* at = text_ + 1;
+  *at++ = '$';
+  at = std::to_chars(at, text_ + sizeof text_, cents / 100).ptr;
+  *at++ = '.';
+  at += 2;
+  putDigits(at, static_cast<std::uint32_t>(cents % 100), 2);
+  const auto shown = static_cast<std::size_t>(at - (text_ + 1));
   if (cents >= 100'000) {
-    *--at = '%';
+    text_[0] = '%';
+    size_ = shown + 1;
   } else {
-    while (end - at < 7) *--at = ' ';
+    size_ = 7;
+    std::memmove(text_ + 7 - shown, text_ + 1, shown);
+    std::memset(text_, ' ', 7 - shown);
   }
-  size_ = static_cast<std::size_t>(end - at);
-  std::memmove(text_, at, size_);
 }
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {
