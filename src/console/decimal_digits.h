@@ -1,8 +1,8 @@
 #pragma once
 // Decimal digits at fixed places of a text: the dates of the files, the
 // cents of an amount, a status code. Inline, as the loader and the reports
-// read and write many of them; a number of any length is std::to_chars'
-// and std::from_chars' job.
+// read and write many of them. A number of any length is std::to_chars'
+// and std::from_chars' job, but where a text is built from its right end.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,16 @@ constexpr int digitsAt(std::string_view text, std::size_t at, std::size_t count)
 // before `end`; returns where they start.
 constexpr char* putDigits(char* end, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i, value /= 10) *--end = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+// All the digits of `value`, one for 0, written to end just before `end`;
+// returns where they start.
+constexpr char* putNumber(char* end, std::uint32_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
   return end;
 }
 

@@ -1,6 +1,5 @@
 #include "reports/bill_texts.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -55,23 +54,19 @@ CellAmount::CellAmount(float amount) {
     size_ = wide.copy(text_, sizeof text_);
     return;
   }
-  // Written after room for the "%"; below $1000.00, which is at most 7
-  // places, moved right behind blanks instead.
-  char* at = text_ + 1;
-  *at++ = '$';
-  at = std::to_chars(at, text_ + sizeof text_, cents / 100).ptr;
-  *at++ = '.';
-  at += 2;
-  putDigits(at, static_cast<std::uint32_t>(cents % 100), 2);
-  const auto shown = static_cast<std::size_t>(at - (text_ + 1));
+  // Built from the right end of the buffer, then moved to its start.
+  char* const end = text_ + sizeof text_;
+  char* at = putDigits(end, static_cast<std::uint32_t>(cents % 100), 2);
+  *--at = '.';
+  at = putNumber(at, static_cast<std::uint32_t>(cents / 100));
+  *--at = '$';
   if (cents >= 100'000) {
-    text_[0] = '%';
-    size_ = shown + 1;
+    *--at = '%';
   } else {
-    size_ = 7;
-    std::memmove(text_ + 7 - shown, text_ + 1, shown);
-    std::memset(text_, ' ', 7 - shown);
+    while (end - at < 7) *--at = ' ';
   }
+  size_ = static_cast<std::size_t>(end - at);
+  std::memmove(text_, at, size_);
 }
 
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8) {

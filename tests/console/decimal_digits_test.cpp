@@ -73,5 +73,22 @@ TEST(DecimalDigits, AFixedWidthKeepsTheLastDigitsWithZerosInFront) {
   }
 }
 
+TEST(DecimalDigits, ANumberTakesAllItsDigitsAndNoMore) {
+  struct Case {
+    std::uint32_t value;
+    std::string_view text;
+  };
+  const Case cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {450, "450"}, {4294967295u, "4294967295"}};
+  for (const Case& c : cases) {
+    std::string text(12, '#');
+    char* const end = text.data() + 11;
+    const char* const start = putNumber(end, c.value);
+    EXPECT_EQ(std::string_view(start, static_cast<std::size_t>(end - start)), c.text) << c.value;
+    EXPECT_EQ(text.substr(0, 11 - c.text.size()), std::string(11 - c.text.size(), '#'))
+        << "nothing written before " << c.value;
+    EXPECT_EQ(text[11], '#') << "nothing written at the end of " << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace duemark
