@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/publish_launch.h"
+#include "startup/command_line.h"
+#include "startup/publish_launch.h"
 #include "support/fuzz_require.h"
 #include "system/publisher_arguments.h"
 

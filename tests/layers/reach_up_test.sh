@@ -19,7 +19,8 @@ declare -A may_use=(
   [editing]="ports console dates ledger calendar editing"
   [system]="ports console system"
   [terminal]="ports console system terminal"
-  [app]="ports console dates ledger calendar reports editing system terminal app"
+  [app]="ports console dates ledger calendar reports editing app"
+  [startup]="ports console dates ledger calendar reports editing system terminal app startup"
   [publish]="ports console dates ledger reports system publish"
 )
 

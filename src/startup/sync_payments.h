@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "app/locked_start.h"
 #include "ledger/payment_record.h"
 #include "ports/result.h"
 #include "reports/task_ticks.h"
+#include "startup/locked_start.h"
 
 namespace duemark {
 

@@ -1,4 +1,4 @@
-#include "app/sync_payments.h"
+#include "startup/sync_payments.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/sync_command.h"
+#include "startup/sync_command.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,11 +14,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/locked_start.h"
-#include "app/publish_launch.h"
-#include "app/sync_payments.h"
 #include "reports/data_reading.h"
 #include "reports/task_ticks.h"
+#include "startup/locked_start.h"
+#include "startup/publish_launch.h"
+#include "startup/sync_payments.h"
 #include "system/descriptor.h"
 #include "system/failure.h"
 #include "system/line_channel.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_line.h"
 #include "ports/result.h"
 #include "reports/due_report.h"
+#include "startup/command_line.h"
 
 namespace duemark {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "app/add_command.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
 #include "reports/due_report.h"
 #include "reports/payment_report.h"
+#include "startup/add_command.h"
 
 namespace duemark {
 

@@ -1,11 +1,10 @@
-#include "app/command_reports.h"
+#include "startup/command_reports.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/kept_until_exit.h"
 #include "calendar/cell_bills.h"
 #include "ports/result.h"
 #include "reports/calendar_export.h"
@@ -14,6 +13,7 @@
 #include "reports/due_report.h"
 #include "reports/paid_json.h"
 #include "reports/payment_report.h"
+#include "startup/kept_until_exit.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/payment_file.h"

@@ -1,4 +1,4 @@
-#include "app/locked_start.h"
+#include "startup/locked_start.h"
 
 #include <string>
 

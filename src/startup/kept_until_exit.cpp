@@ -1,4 +1,4 @@
-#include "app/kept_until_exit.h"
+#include "startup/kept_until_exit.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "startup/program.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,20 +15,20 @@
 #include <string>
 #include <utility>
 
-#include "app/add_command.h"
-#include "app/command_line.h"
-#include "app/command_reports.h"
-#include "app/first_run_hint.h"
-#include "app/kept_until_exit.h"
-#include "app/locked_start.h"
-#include "app/publish_launch.h"
 #include "app/saving.h"
 #include "app/screen_loop.h"
 #include "app/session.h"
-#include "app/sync_command.h"
 #include "console/terminal_text.h"
 #include "ledger/data_file.h"
 #include "reports/data_reading.h"
+#include "startup/add_command.h"
+#include "startup/command_line.h"
+#include "startup/command_reports.h"
+#include "startup/first_run_hint.h"
+#include "startup/kept_until_exit.h"
+#include "startup/locked_start.h"
+#include "startup/publish_launch.h"
+#include "startup/sync_command.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/lp_printer.h"

@@ -1,4 +1,4 @@
-#include "app/first_run_hint.h"
+#include "startup/first_run_hint.h"
 
 #include <algorithm>
 #include <string_view>

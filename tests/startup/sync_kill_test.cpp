@@ -14,12 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "app/locked_start.h"
-#include "app/sync_payments.h"
 #include "dates/date_texts.h"
 #include "ledger/data_file.h"
 #include "reports/data_reading.h"
 #include "reports/task_export.h"
+#include "startup/locked_start.h"
+#include "startup/sync_payments.h"
 #include "support/kill_rig.h"
 #include "support/load_checks.h"
 

@@ -1,4 +1,4 @@
-#include "app/publish_launch.h"
+#include "startup/publish_launch.h"
 
 #include <limits.h>
 #include <unistd.h>

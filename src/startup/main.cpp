@@ -1,3 +1,3 @@
-#include "app/program.h"
+#include "startup/program.h"
 
 int main(int argc, char** argv) { return duemark::runProgram(argc, argv); }

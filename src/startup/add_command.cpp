@@ -1,4 +1,4 @@
-#include "app/add_command.h"
+#include "startup/add_command.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/command_reports.h"
-#include "app/locked_start.h"
 #include "app/saving.h"
 #include "console/count_text.h"
 #include "console/number_format.h"
@@ -15,6 +13,8 @@
 #include "dates/date_parser.h"
 #include "ledger/bill_fields.h"
 #include "reports/due_report.h"
+#include "startup/command_reports.h"
+#include "startup/locked_start.h"
 #include "system/failure.h"
 #include "system/file_store.h"
 #include "system/standard_output.h"
