@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ledger/bill_table.h"
+#include "ledger/data_file.h"
 
 namespace duemark {
 
@@ -44,6 +45,16 @@ inline BillTable makeTable(int count, int years) {
     table.rows.push_back(Bill{name, amount, month, day, year, amount < 0});
   }
   return table;
+}
+
+// The bytes a save of the table writes, whole.
+inline std::string savedBytes(const BillTable& table) {
+  std::string bytes;
+  saveBills(table, [&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  });
+  return bytes;
 }
 
 }  // namespace duemark

@@ -78,7 +78,7 @@ BENCHMARK(BM_ListEveryCellFromWholeTable)
 
 void BM_LoadBills(benchmark::State& state) {
   const std::string file =
-      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+      savedBytes(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   for (auto _ : state) {
     ByteView bytes(file);
     BillTable table = loadBills(bytes);
@@ -94,7 +94,7 @@ BENCHMARK(BM_LoadBills)->ArgsProduct({{100, 10'000, 100'000}, {1}})->Unit(benchm
 void BM_SaveBills(benchmark::State& state) {
   const BillTable table =
       makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(saveBills(table));
+  for (auto _ : state) benchmark::DoNotOptimize(savedBytes(table));
 }
 BENCHMARK(BM_SaveBills)->Args({100'000, 1})->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +102,7 @@ BENCHMARK(BM_SaveBills)->Args({100'000, 1})->Unit(benchmark::kMicrosecond);
 // the file store, as the program loads it.
 void BM_LoadBillsFromFile(benchmark::State& state) {
   const std::string file =
-      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+      savedBytes(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   char directory[] = "/tmp/duemark-bench.XXXXXX";
   if (mkdtemp(directory) == nullptr) {
     state.SkipWithError("no temporary directory");
@@ -128,7 +128,7 @@ BENCHMARK(BM_LoadBillsFromFile)->Args({100'000, 1})->Unit(benchmark::kMicrosecon
 // What start-up and the first page cost together.
 void BM_LoadAndDraw(benchmark::State& state) {
   const std::string file =
-      saveBills(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+      savedBytes(makeTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   NullPort port;
   FixedClock clock;
   TextConsole console(port, clock);

@@ -185,7 +185,7 @@ std::string makeDataFile(int count, const CalendarDate& today) {
       table.rows.push_back(Bill{name, amount, month, day, year});
     }
   }
-  return saveBills(table);
+  return savedBytes(table);
 }
 
 class TempDirectory {

@@ -1,5 +1,6 @@
 #include "app/saving.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -19,17 +20,22 @@ SaveResult saveChanges(BillTable& bills, DataStore& store, PaymentStore& payment
   // out: a crash between the two records a bill that is still unpaid. The
   // record as it is gives the bills' UIDs (none takes one it holds) and the
   // lines it holds already. Where it cannot be read, it holds none here,
-  // and the append says what is wrong with it.
-  FileRead record = payments.read();
-  const PaymentRecord held =
-      record.result.ok() ? readPayments(std::move(record.bytes)) : PaymentRecord{};
+  // and the append says what is wrong with it. A save that pays nothing
+  // does not read it: a long record would cost every save its read.
   std::vector<std::size_t> paid;
-  const std::string lines = paymentLines(bills, today, held, paid);
+  std::string lines;
+  if (std::any_of(bills.rows.begin(), bills.rows.end(), isUnrecordedPayment)) {
+    FileRead record = payments.read();
+    const PaymentRecord held =
+        record.result.ok() ? readPayments(std::move(record.bytes)) : PaymentRecord{};
+    lines = paymentLines(bills, today, held, paid);
+  }
   if (!lines.empty()) {
     Result recorded = payments.append(kPaymentHeader, lines);
     if (!recorded.ok()) return {std::move(recorded), false, {}};
   }
-  SaveResult saved = store.replace(saveBills(bills), overwriteChanged);
+  SaveResult saved = store.replaceWith(
+      [&bills](const TextSink& sink) { return saveBills(bills, sink); }, overwriteChanged);
   if (!saved.result.ok() && !lines.empty()) {
     // The bills stay unpaid in the data file, so their payments leave the
     // record again. Should that fail, the record keeps them, marked so

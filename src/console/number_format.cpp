@@ -1,11 +1,14 @@
 #include "console/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace duemark {
 
@@ -104,18 +107,37 @@ constexpr std::uint64_t kWholePowers[] = {
     100000,      1000000,      10000000,      100000000,      1000000000,
     10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
-// The longest numberText: a sign, seven digits, a point, "E", a sign and
-// two digits; the text of a power far from one (" .0000001") is shorter.
-constexpr std::size_t kNumberTextRoom = 16;
+// Two decimal digits of each number below 100, "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// The decimal digits of `value` written to end just before `end`; returns
-// where they start.
-char* putDigits(char* end, std::uint32_t value) {
-  do {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  return end;
+// The seven digits of 1000000 <= value <= 9999999 at `text`.
+void putSevenDigits(char* text, std::uint32_t value) {
+  const std::uint32_t high = value / 10000, low = value % 10000;
+  text[0] = static_cast<char>('0' + high / 100);
+  std::memcpy(text + 1, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(text + 3, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(text + 5, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// The digits of a whole number below 10^7 at `text`; returns their end.
+char* putWhole(char* text, std::uint32_t value) {
+  if (value < 10) {
+    *text = static_cast<char>('0' + value);
+    return text + 1;
+  }
+  if (value < 100) {
+    std::memcpy(text, kDigitPairs + 2 * value, 2);
+    return text + 2;
+  }
+  if (value >= 1000 && value < 10000) {
+    std::memcpy(text, kDigitPairs + 2 * (value / 100), 2);
+    std::memcpy(text + 2, kDigitPairs + 2 * (value % 100), 2);
+    return text + 4;
+  }
+  return std::to_chars(text, text + 8, value).ptr;
 }
 
 }  // namespace
@@ -124,8 +146,9 @@ SignificantDigits significantDigits(float magnitude) {
   const double m = magnitude;
   // A first guess at the power of ten of the leading digit, from the power
   // of two: the same or one below; the checks below move it to the right one.
-  int binary = 0;
-  std::frexp(m, &binary);
+  // (A subnormal float's guess is far too small, and so goes to the exact
+  // digits below, as its true power would.)
+  const int binary = static_cast<int>(std::bit_cast<std::uint32_t>(magnitude) >> 23 & 0xFF) - 126;
   int leading = ((binary - 1) * 1233) >> 12;  // times log10(2), rounded down
   for (;;) {
     const int scale = 6 - leading;  // digits = magnitude x 10^scale
@@ -172,7 +195,8 @@ SignificantDigits significantDigits(float magnitude) {
 
 namespace {
 
-// numberText into `text`, which holds at least 16 bytes; returns its end.
+// numberText at `text`, which has kNumberItemRoom bytes of room: the
+// digits are copied eight bytes at a time. Returns the text's end.
 char* putNumberText(char* text, float value) {
   if (value == 0.0f) {  // a negative zero too
     *text++ = ' ';
@@ -185,43 +209,46 @@ char* putNumberText(char* text, float value) {
   }
   *text++ = value < 0 ? '-' : ' ';
   const float magnitude = std::fabs(value);
-  char digitText[10];
-  char* const digitsEnd = digitText + sizeof digitText;
   // Months, days, years and whole amounts of up to seven digits need no
   // rounding: the common case of every data file line.
-  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    char* const first = putDigits(digitsEnd, static_cast<std::uint32_t>(magnitude));
-    return std::copy(first, digitsEnd, text);
-  }
-  SignificantDigits d = significantDigits(magnitude);
-  while (d.digits % 10 == 0) {
-    d.digits /= 10;
-    ++d.exponent;
-  }
-  const char* const digits = putDigits(digitsEnd, d.digits);
-  const char* const last = digitsEnd;
-  const int n = static_cast<int>(last - digits);
-  const int k = d.exponent;  // magnitude = digits x 10^k
+  if (magnitude < 1e7f && magnitude == std::trunc(magnitude))
+    return putWhole(text, static_cast<std::uint32_t>(magnitude));
+  const SignificantDigits d = significantDigits(magnitude);
+  // The seven digits and '0's after them, so that a copy of eight bytes
+  // from any digit stays inside.
+  char digits[16];
+  std::memset(digits, '0', sizeof digits);
+  putSevenDigits(digits, d.digits);
+  // The digits that are left once the trailing zeros are dropped: the
+  // last byte of the first seven that is not '0'.
+  std::uint64_t word = 0;
+  std::memcpy(&word, digits, 8);
+  word = (word ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;  // little-endian: digit i in byte i
+  const int n = (71 - std::countl_zero(word)) / 8;            // the first digit is never '0'
+  const int before = 7 + d.exponent;  // digits before the point: magnitude < 10^before
+  const int k = before - n;           // magnitude = the n digits x 10^k
 
-  if (k >= -7 && n + k <= 7) {
-    const int before = n + k;
+  if (k >= -7 && before <= 7) {
     if (before <= 0) {
       *text++ = '.';
-      text = std::fill_n(text, -before, '0');
-      return std::copy(digits, last, text);
+      std::memset(text, '0', 8);
+      text += -before;
+      std::memcpy(text, digits, 8);
+      return text + n;
     }
-    if (k >= 0) {
-      text = std::copy(digits, last, text);
-      return std::fill_n(text, k, '0');
-    }
-    text = std::copy(digits, digits + before, text);
+    // A whole number's dropped zeros are the digits' own '0's.
+    std::memcpy(text, digits, 8);
+    text += before;
+    if (k >= 0) return text;
     *text++ = '.';
-    return std::copy(digits + before, last, text);
+    std::memcpy(text, digits + before, 8);
+    return text + n - before;
   }
   *text++ = digits[0];
   if (n > 1) {
     *text++ = '.';
-    text = std::copy(digits + 1, last, text);
+    std::memcpy(text, digits + 1, 8);
+    text += n - 1;
   }
   *text++ = 'E';
   const std::string exponent = twoDigitExponent(k + n - 1);
@@ -231,15 +258,35 @@ char* putNumberText(char* text, float value) {
 }  // namespace
 
 std::string numberText(float value) {
-  char text[kNumberTextRoom];
+  char text[kNumberItemRoom];
   return std::string(text, putNumberText(text, value));
 }
 
+char* putNumberItem(char* at, float value) {
+  at = putNumberText(at, value);
+  *at++ = ' ';
+  return at;
+}
+
+char* putWholeNumberItem(char* at, std::uint32_t value) {
+  *at++ = ' ';
+  if (value < 100) {
+    // A month or a day: one digit or two, without a branch to guess
+    // wrong (the pair "0d" copied from its digit, the byte after it
+    // overwritten by the space).
+    const std::uint32_t oneDigit = value < 10 ? 1 : 0;
+    std::memcpy(at, kDigitPairs + 2 * value + oneDigit, 2);
+    at += 2 - oneDigit;
+  } else {
+    at = putWhole(at, value);
+  }
+  *at++ = ' ';
+  return at;
+}
+
 void appendNumberItem(std::string& out, float value) {
-  char text[kNumberTextRoom + 1];
-  char* end = putNumberText(text, value);
-  *end++ = ' ';
-  out.append(text, end);
+  char text[kNumberItemRoom];
+  out.append(text, putNumberItem(text, value));
 }
 
 std::string formatUsing(double value, std::string_view picture) {

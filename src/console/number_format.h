@@ -16,6 +16,12 @@ std::string numberText(float value);
 // numberText of the value appended to `out`, and one space: a data file's
 // number item.
 void appendNumberItem(std::string& out, float value);
+// The same item written at `at`, which has room for kNumberItemRoom bytes
+// (more than the item takes); returns its end.
+inline constexpr std::size_t kNumberItemRoom = 32;
+char* putNumberItem(char* at, float value);
+// putNumberItem of a whole number below 10^7, from the number itself.
+char* putWholeNumberItem(char* at, std::uint32_t value);
 
 // The seven significant digits numberText takes of a positive finite
 // magnitude, before it drops their trailing zeros: the magnitude rounds to

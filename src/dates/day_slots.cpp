@@ -1,5 +1,7 @@
 #include "dates/day_slots.h"
 
+#include <cstdint>
+
 #include "dates/date_rules.h"
 
 namespace duemark {
@@ -24,6 +26,29 @@ int dayNumberOf(const CalendarDate& date) {
   return years * 365 + leapDays + kDaysBeforeMonth[date.month] + marchOn + date.day - 1;
 }
 
+namespace {
+
+// The month of each day of a year counted from 0, in a common year and in
+// a leap year: a save asks the date of every bill.
+struct MonthsOfDays {
+  std::uint8_t month[2][366] = {};
+};
+constexpr MonthsOfDays kMonthsOfDays = [] {
+  MonthsOfDays table;
+  for (int leap = 0; leap < 2; ++leap) {
+    for (int month = 1; month <= 12; ++month) {
+      const int first = kDaysBeforeMonth[month] + (month > 2 ? leap : 0);
+      const int end =
+          month == 12 ? 365 + leap : kDaysBeforeMonth[month + 1] + (month >= 2 ? leap : 0);
+      for (int day = first; day < end; ++day)
+        table.month[leap][day] = static_cast<std::uint8_t>(month);
+    }
+  }
+  return table;
+}();
+
+}  // namespace
+
 CalendarDate dateOfSlot(DaySlot slot) {
   int days = slot % kDaysIn4Years;
   int year = kFirstYear + slot / kDaysIn4Years * 4;
@@ -33,15 +58,9 @@ CalendarDate dateOfSlot(DaySlot slot) {
     year += 1 + days / 365;
     days %= 365;
   }
-  // A month has at most 31 days, so days / 31 names this month or one
-  // before it; a save asks this of every bill.
   const int leapDay = isLeapYear(year) ? 1 : 0;
-  const auto daysBefore = [leapDay](int month) {
-    return kDaysBeforeMonth[month] + (month > 2 ? leapDay : 0);
-  };
-  int month = days / 31 + 1;
-  while (month < 12 && days >= daysBefore(month + 1)) ++month;
-  return CalendarDate{month, days - daysBefore(month) + 1, year};
+  const int month = kMonthsOfDays.month[leapDay][days];
+  return CalendarDate{month, days - kDaysBeforeMonth[month] - (month > 2 ? leapDay : 0) + 1, year};
 }
 
 DaySlot daySlotOf(float month, float day, float year) {

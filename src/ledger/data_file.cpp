@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "console/output_items.h"
+#include "console/number_format.h"
+#include "console/report_text.h"
 #include "ledger/data_items.h"
 
 namespace duemark {
@@ -64,23 +66,55 @@ void appendStoredName(std::string& out, std::string_view name) {
   }
 }
 
-void writeBillLine(std::string& out, const Bill& bill) {
-  const DateNumbers date = bill.dateNumbers();
-  appendStoredName(out, bill.name);
-  out += ',';
-  writeNumberItem(out, bill.amount);
-  out += ',';
-  writeNumberItem(out, date.month);
-  out += ',';
-  writeNumberItem(out, date.day);
-  out += ',';
-  writeNumberItem(out, date.year);
-  endLine(out);
+// The longest line a bill writes: its name quoted with every quote
+// doubled, four number items, the commas and the line end.
+static_assert(2 + 2 * kMaxTextItem + 4 * kNumberItemRoom + 6 <= ReportText::kBillRoom);
+
+// The bill's line at `at`; returns its end. A save writes every bill's, so
+// the pieces are put in place rather than appended.
+char* putBillLine(char* at, const Bill& bill) {
+  const std::string_view name = bill.name;
+  if (isPlainName(name)) {
+    std::memcpy(at, name.data(), name.size());  // a name always has its bytes
+    at += name.size();
+  } else {
+    std::string stored;
+    appendStoredName(stored, name);
+    at = std::copy(stored.begin(), stored.end(), at);
+  }
+  *at++ = ',';
+  at = putNumberItem(at, bill.amount);
+  *at++ = ',';
+  if (bill.hasRealDate()) {
+    const CalendarDate due = bill.dueDate();
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.month));
+    *at++ = ',';
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.day));
+    *at++ = ',';
+    at = putWholeNumberItem(at, static_cast<std::uint32_t>(due.year));
+  } else {
+    const DateNumbers date = bill.dateNumbers();
+    at = putNumberItem(at, date.month);
+    *at++ = ',';
+    at = putNumberItem(at, date.day);
+    *at++ = ',';
+    at = putNumberItem(at, date.year);
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
 }
 
-// Room for the lines of `rows` bills, each of a short name and the usual
-// numbers, so that the text is not copied as it grows.
-std::size_t usualLinesSize(std::size_t rows) { return rows * 32 + kFileBlock; }
+// The lines of the bills `keep` picks, into `out`.
+template <class Keep>
+bool writeLines(ReportText& out, const BillTable& table, Keep keep) {
+  for (const Bill& bill : table.rows) {
+    if (!keep(bill)) continue;
+    out.wrote(putBillLine(out.room(), bill));
+    if (!out.makeRoom()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -152,19 +186,22 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
 }
 
 std::string billLines(const BillTable& table) {
-  std::string out;
-  out.reserve(usualLinesSize(table.rows.size()));
-  for (const Bill& bill : table.rows)
-    if (!(bill.amount < 0)) writeBillLine(out, bill);
-  return out;
+  std::string lines;
+  const TextSink sink = [&lines](std::string_view piece) {
+    lines += piece;
+    return true;
+  };
+  ReportText out(sink);
+  writeLines(out, table, [](const Bill& bill) { return !(bill.amount < 0); });
+  out.flush();
+  return lines;
 }
 
-std::string saveBills(const BillTable& table) {
-  std::string out;
-  out.reserve(usualLinesSize(table.rows.size()));
-  for (const Bill& bill : table.rows)
-    if (!bill.paidThisRun) writeBillLine(out, bill);
-  return closeDataFile(std::move(out));
+bool saveBills(const BillTable& table, const TextSink& sink) {
+  ReportText out(sink);
+  if (!writeLines(out, table, [](const Bill& bill) { return !bill.paidThisRun; })) return false;
+  out << dataFileEnd(out.size());
+  return out.flush();
 }
 
 }  // namespace duemark

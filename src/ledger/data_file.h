@@ -7,6 +7,7 @@
 
 #include "ledger/bill_table.h"
 #include "ledger/data_items.h"
+#include "ports/text_sink.h"
 
 namespace duemark {
 
@@ -24,7 +25,8 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize = kLoadBlock);
 // the printer gets.
 std::string billLines(const BillTable& table);
 // The lines of every row not marked paid during this run (a negative amount
-// read from the file is kept), closed as a data file (Ctrl-Z and filler).
-std::string saveBills(const BillTable& table);
+// read from the file is kept), closed as a data file (Ctrl-Z and filler),
+// handed to `sink` a piece at a time; false once it refused one.
+bool saveBills(const BillTable& table, const TextSink& sink);
 
 }  // namespace duemark

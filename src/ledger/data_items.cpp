@@ -335,11 +335,9 @@ void DataFileReader::skipRestOfLine() {
   lineEnded_ = true;
 }
 
-std::string closeDataFile(std::string lines) {
-  lines += kEndOfFileMark;
-  std::size_t blocks = (lines.size() + kFileBlock - 1) / kFileBlock;
-  lines.resize(blocks * kFileBlock, '\0');
-  return lines;
+std::string_view dataFileEnd(std::uint64_t linesSize) {
+  static constexpr char kEnd[kFileBlock] = {kEndOfFileMark};
+  return {kEnd, static_cast<std::size_t>(kFileBlock - linesSize % kFileBlock)};
 }
 
 }  // namespace duemark

@@ -119,8 +119,9 @@ class DataFileReader {
   bool lookedAtEnd_ = false;  // beyond pos_, to see where a quote closes
 };
 
-// The bytes of a data file whose lines (each ended by CR LF) are `lines`:
-// the lines, one Ctrl-Z, and zero filler up to a multiple of 128 bytes.
-std::string closeDataFile(std::string lines);
+// What closes a data file whose lines (each ended by CR LF) take
+// `linesSize` bytes: one Ctrl-Z, and zero filler up to a multiple of 128
+// bytes.
+std::string_view dataFileEnd(std::uint64_t linesSize);
 
 }  // namespace duemark

@@ -237,10 +237,6 @@ void appendPaymentLine(std::string& out, const Payment& payment) {
   out += "\r\n";
 }
 
-namespace {
-bool isUnrecordedPayment(const Bill& bill) { return bill.paidThisRun && !bill.paymentRecorded; }
-}  // namespace
-
 std::string paymentLines(const BillTable& table, const CalendarDate& today,
                          const PaymentRecord& held, std::vector<std::size_t>& rows) {
   rows.clear();

@@ -44,6 +44,11 @@ struct PaymentRecord {
   std::unique_ptr<std::string> bytes;
 };
 
+// Marked paid this run, and not yet written to the record by a save.
+inline bool isUnrecordedPayment(const Bill& bill) {
+  return bill.paidThisRun && !bill.paymentRecorded;
+}
+
 // The lines of the bills marked paid this run that no save recorded yet,
 // paid on `today` (or the day a bill paid elsewhere was paid), in table
 // order, each with the UID its event had: none that `held` (the record as
@@ -60,8 +65,9 @@ PaymentRecord readPayments(std::string bytes);
 // The most payments a record of `size` bytes can hold, as many as the
 // shortest lines would give ("2026-12-24,,A,1," and CR LF), to make room
 // for them at once: room never written takes no memory.
+inline constexpr std::size_t kShortestPaymentLine = 18;
 inline std::size_t mostPaymentsIn(std::uint64_t size) {
-  return static_cast<std::size_t>(size / 18 + 1);
+  return static_cast<std::size_t>(size / kShortestPaymentLine + 1);
 }
 
 // The same payments one at a time, in the record's order, for a report

@@ -7,6 +7,7 @@
 
 #include "ports/byte_source.h"
 #include "ports/result.h"
+#include "ports/text_sink.h"
 
 namespace duemark {
 
@@ -58,6 +59,19 @@ class DataStore {
   // since read(), or changes while the new one is written, is left alone
   // unless `overwriteChanged` (which covers only the change seen before).
   virtual SaveResult replace(std::string_view bytes, bool overwriteChanged = false) = 0;
+  // The same with the new file's bytes handed by `write` to the sink it is
+  // given, a piece at a time, so that they need not be in memory whole;
+  // `write` returns false once the sink refused a piece. A store that
+  // holds its bytes in memory takes them whole.
+  using FileWriter = std::function<bool(const TextSink&)>;
+  virtual SaveResult replaceWith(const FileWriter& write, bool overwriteChanged = false) {
+    std::string bytes;
+    write([&bytes](std::string_view piece) {
+      bytes += piece;
+      return true;
+    });
+    return replace(bytes, overwriteChanged);
+  }
 };
 
 }  // namespace duemark

@@ -41,6 +41,10 @@ double shownCents(float amount) {
   return scaled < kWidestCents ? std::floor(scaled + 0.5) : scaled;
 }
 
+std::string shownTotal(double value) {
+  return std::string(trimmed(formatUsing(value, kTotalPicture)));
+}
+
 CellAmount::CellAmount(float amount) {
   // Below ten million dollars the cell's picture is "$" and the rounded
   // cents, right aligned in 7 places, or after a "%" from $1000.00 on:

@@ -33,6 +33,9 @@ inline void appendCellAmount(std::string& out, float amount) { out += CellAmount
 // an amount too wide to show them (from ten million dollars, a float's
 // whole dollars, exact): what a report of such lines adds up.
 double shownCents(float amount);
+// A sum of dollars in the totals' picture without the blanks it pads with:
+// "$24.69"; one too wide for it keeps its "%".
+std::string shownTotal(double value);
 // Code page 437 bytes as UTF-8 (or ASCII stand-ins): never a control byte,
 // always valid UTF-8.
 void appendGlyphs(std::string& out, std::string_view codes, bool utf8);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/report_text.h"
 #include "ledger/bill_table.h"
 #include "ledger/payment_record.h"
-#include "reports/report_text.h"
 
 namespace duemark {
 

@@ -44,9 +44,6 @@ struct Writer {
 };
 
 std::string shownAmount(float amount) { return std::string(trimmed(CellAmount(amount).text())); }
-std::string shownFigure(double value) {
-  return std::string(trimmed(formatUsing(value, kTotalPicture)));
-}
 
 // The walk both formats share: the bills as the text report lists them,
 // with their UIDs and the balance after each.
@@ -171,7 +168,7 @@ struct JsonWriter : Writer {
   // "key":NUMBER,"key_shown":"TEXT", the number read from the text, so
   // the two never disagree.
   static void figure(std::string& out, const char* key, double value,
-                     std::string (*text)(double) = shownFigure) {
+                     std::string (*text)(double) = shownTotal) {
     const std::string shown = text(value);
     out += '"';
     out += key;

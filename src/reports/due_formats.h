@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "console/report_text.h"
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
 #include "ledger/event_uid.h"
-#include "reports/report_text.h"
 
 namespace duemark {
 

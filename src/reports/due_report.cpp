@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/number_format.h"
-#include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "ledger/bills_by_date.h"
 #include "ledger/totals.h"
@@ -128,7 +127,7 @@ Listed listed(const Bill& bill, DaySlot slot, const PastDueTest& isPastDue) {
 }  // namespace
 
 std::string balanceText(double value) {
-  std::string text(trimmed(formatUsing(value, kTotalPicture)));
+  std::string text = shownTotal(value);
   if (!text.empty() && text.front() == '%') text.erase(0, 1);
   return text;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/report_text.h"
 #include "dates/calendar_date.h"
 #include "ledger/bill_table.h"
-#include "reports/report_text.h"
 
 namespace duemark {
 

@@ -44,7 +44,7 @@ std::string paidJson(const PaymentRecord& record, const CalendarDate& today, int
     out += '}';
     cents += shownCents(payment.value);
   }
-  const std::string shown(trimmed(formatUsing(cents / 100, kTotalPicture)));
+  const std::string shown = shownTotal(cents / 100);
   out += "\n],\n\"total\":";
   appendJsonMoney(out, shown);
   out += ",\"total_shown\":\"" + shown + "\"}\n";

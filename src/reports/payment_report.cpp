@@ -8,7 +8,6 @@
 
 #include "console/hex_digits.h"
 #include "console/number_format.h"
-#include "console/trimmed.h"
 #include "dates/date_rules.h"
 #include "reports/bill_texts.h"
 
@@ -94,16 +93,22 @@ std::vector<std::size_t> recentPayments(const PaymentRecord& record, const Calen
 
 namespace {
 
-// What a --paid line shows of a payment, in 24 bytes: a large record may
+// What a --paid line shows of a payment, in 16 bytes: a large record may
 // list 100,000 of them. The name is copied out, as a payment read a block
 // at a time lasts only until the next.
 struct Listed {
   std::uint32_t nameAt;  // in the report's names
   float value;
-  std::int32_t paidOn, dueOn;  // year * 10000 + month * 100 + day; 0: none
-  std::uint8_t nameSize;       // a name keeps at most 255 bytes
+  // The paid day << 35 | the due day << 8 | the name's size (at most 255
+  // bytes). A day is year * 10000 + month * 100 + day, below 2^27 for a
+  // year of four digits; 0: none. One word stored whole: bit-fields would
+  // read each new row's memory before writing it, faulting its page twice.
+  std::uint64_t packedDays;
+  std::int32_t paidOn() const { return static_cast<std::int32_t>(packedDays >> 35); }
+  std::int32_t dueOn() const { return static_cast<std::int32_t>(packedDays >> 8 & 0x7FFFFFF); }
+  std::size_t nameSize() const { return packedDays & 0xFF; }
 };
-static_assert(sizeof(Listed) <= 24);
+static_assert(sizeof(Listed) == 16);
 
 std::int32_t packed(const CalendarDate& date) {
   return date.year * 10000 + date.month * 100 + date.day;
@@ -118,32 +123,42 @@ bool paidReport(const PaymentSource& next, const CalendarDate& today, int days, 
   std::vector<Listed> listed;
   listed.reserve(room);
   std::string names;
+  // The names take less than the record's size, which `room` of the
+  // shortest lines would fill; room never written takes no memory.
+  names.reserve(room * kShortestPaymentLine);
   for (Payment payment; next(payment);) {
     if (packed(payment.paidOn) < first) continue;
+    const auto dueOn = static_cast<std::uint64_t>(payment.dueOn ? packed(*payment.dueOn) : 0);
     listed.push_back({static_cast<std::uint32_t>(names.size()), payment.value,
-                      packed(payment.paidOn), payment.dueOn ? packed(*payment.dueOn) : 0,
-                      static_cast<std::uint8_t>(payment.name.size())});
+                      static_cast<std::uint64_t>(packed(payment.paidOn)) << 35 | dueOn << 8 |
+                          static_cast<std::uint8_t>(payment.name.size())});
     names += payment.name;
   }
-  newestFirst(listed, [](const Listed& payment) { return payment.paidOn; });
+  newestFirst(listed, [](const Listed& payment) { return payment.paidOn(); });
   ReportText out(write);
   std::string name;
   double cents = 0;
+  // Most lines were paid on the day of the line before.
+  std::int32_t paidOn = 0;
+  IsoDateText paidText{CalendarDate{}};
   for (const Listed& payment : listed) {
+    if (payment.paidOn() != paidOn) {
+      paidOn = payment.paidOn();
+      paidText = IsoDateText(unpacked(paidOn));
+    }
     name.clear();
-    appendCellName(name, std::string_view(names).substr(payment.nameAt, payment.nameSize), utf8);
-    out << IsoDateText(unpacked(payment.paidOn)) << ' ' << name << ' '
-        << CellAmount(payment.value).text();
+    appendCellName(name, std::string_view(names).substr(payment.nameAt, payment.nameSize()), utf8);
+    out << paidText << ' ' << name << ' ' << CellAmount(payment.value).text();
     cents += shownCents(payment.value);
-    if (payment.dueOn != 0) {
-      out << " paid (due " << IsoDateText(unpacked(payment.dueOn)) << ")\n";
+    if (payment.dueOn() != 0) {
+      out << " paid (due " << IsoDateText(unpacked(payment.dueOn())) << ")\n";
     } else {
       out << " paid (no real due date)\n";
     }
     if (!out.makeRoom()) return false;
   }
   // Whole cents add up exactly in a double far beyond the picture's width.
-  out << "PAID: " << trimmed(formatUsing(cents / 100, kTotalPicture)) << '\n';
+  out << "PAID: " << shownTotal(cents / 100) << '\n';
   return out.flush();
 }
 

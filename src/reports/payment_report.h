@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/report_text.h"
 #include "dates/calendar_date.h"
 #include "ledger/payment_record.h"
-#include "reports/report_text.h"
 
 namespace duemark {
 

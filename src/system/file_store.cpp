@@ -358,6 +358,10 @@ int copyOwnership(const std::string& path, const struct stat& info, int fd) {
 }  // namespace
 
 SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
+  return replaceWith([bytes](const TextSink& sink) { return sink(bytes); }, overwriteChanged);
+}
+
+SaveResult FileStore::replaceWith(const FileWriter& write, bool overwriteChanged) {
   const Target target = resolveTarget(directory_);
   if (SaveResult checked = checkTarget(target.error, target.exists, target.info, overwriteChanged);
       !checked.result.ok()) {
@@ -384,12 +388,15 @@ SaveResult FileStore::replace(std::string_view bytes, bool overwriteChanged) {
     if (const int error = copyOwnership(target.path, target.info, file.get()); error != 0)
       return abandon(error);
   }
-  if (const int error = writeFully(
-          file.get(), bytes,
-          [this](int fd, const char* data, std::size_t size) { return writeSome(fd, data, size); });
-      error != 0) {
-    return abandon(error);
-  }
+  const WriteSome writeSomeOf = [this](int fd, const char* data, std::size_t size) {
+    return writeSome(fd, data, size);
+  };
+  int writeError = 0;
+  const TextSink sink = [&](std::string_view piece) {
+    writeError = writeFully(file.get(), piece, writeSomeOf);
+    return writeError == 0;
+  };
+  if (!write(sink)) return abandon(writeError != 0 ? writeError : EIO);
   if (fsync(file.get()) != 0) return abandon(errno);
   // Writing and flushing take time, in which another program may have
   // changed the file: it is looked at once more, so that only the rename

@@ -35,6 +35,8 @@ class FileStore : public DataStore {
   FileRead readWith(const std::function<void(ByteSource&)>& load) override;
   SaveResult checkUnchanged(bool overwriteChanged = false) override;
   SaveResult replace(std::string_view bytes, bool overwriteChanged = false) override;
+  // Writes each piece to the temporary file as it comes.
+  SaveResult replaceWith(const FileWriter& write, bool overwriteChanged = false) override;
 
   // The directory to lock for the run: the one a save writes into, which a
   // link of the data file's name may put elsewhere.

@@ -28,14 +28,16 @@ void CursesScreen::start(bool utf8, std::FILE* output) {
   // resume would reset the terminal's palette).
   endwin();
   refresh();
+  bool defaultColors = false;
   if (has_colors() && !colorsRefused(std::getenv("NO_COLOR"))) {
     start_color();
     // With the terminal's default colours known to curses, endwin leaves
     // the bottom row alone instead of clearing it in them.
-    use_default_colors();
+    defaultColors = use_default_colors() == OK;
     colors_ = COLORS;
     pairLimit_ = COLOR_PAIRS;
   }
+  direct_.start(output_, colors_, defaultColors);
   blinks_ = (termattrs() & A_BLINK) != 0;
   normalCursor_ = !capability("cnorm").empty();
   veryVisible_ = !capability("cvvis").empty();
@@ -110,20 +112,35 @@ void CursesScreen::present(const ScreenCells& model) {
     // Row by row: a key in cursor mode changes a cell or two of the 2000,
     // and nothing at all goes to curses (or the terminal) when no cell
     // changed and the cursor stays.
-    bool changed = false;
-    for (std::size_t first = 0; first < cells.size(); first += kScreenColumns) {
-      if (std::memcmp(&cells[first], &shown_[first], kScreenColumns * sizeof(Cell)) == 0) continue;
-      changed = true;
-      for (std::size_t i = first; i < first + kScreenColumns; ++i) {
+    int changedRows = 0;
+    std::size_t first = cells.size(), last = 0;  // the first and the last changed cell
+    for (std::size_t start = 0; start < cells.size(); start += kScreenColumns) {
+      if (std::memcmp(&cells[start], &shown_[start], kScreenColumns * sizeof(Cell)) == 0) continue;
+      ++changedRows;
+      for (std::size_t i = start; i < start + kScreenColumns; ++i) {
         if (!(cells[i] == shown_[i])) {
+          first = std::min(first, i);
+          last = i;
           shown_[i] = cells[i];
           drawCell(i, cells[i]);
         }
       }
     }
-    if (!changed && cursorTarget() == cursorAt_) return;
+    if (changedRows == 0 && cursorTarget() == cursorAt_) return;
+    if (changedRows == 1) sendDirectly(first, last);
   }
   update();
+}
+
+void CursesScreen::sendDirectly(std::size_t first, std::size_t last) {
+  const int target = cursorTarget();
+  // Only while the cursor shows before and after: the update then changes
+  // nothing of its visibility, and the run ends with the cursor in place.
+  if (target < 0 || cursorAt_ < 0) return;
+  const int row = static_cast<int>(first) / kScreenColumns - hiddenRows_;
+  direct_.send(row, static_cast<int>(first) % kScreenColumns,
+               static_cast<int>(last) % kScreenColumns, target / kScreenColumns,
+               target % kScreenColumns);
 }
 
 int CursesScreen::cursorTarget() const {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ports/console_port.h"
+#include "terminal/direct_cells.h"
 #include "terminal/terminfo.h"
 
 namespace duemark {
@@ -53,6 +54,9 @@ class CursesScreen {
   int cursorTarget() const;
   // Sends curses' picture, with the terminal's cursor on that cell.
   void update();
+  // Where the cells first to last (model indices, on one row) changed
+  // alone: sends them past curses when they allow it (see DirectCells).
+  void sendDirectly(std::size_t first, std::size_t last);
 
   bool utf8_ = false;
   std::FILE* output_ = nullptr;
@@ -66,6 +70,7 @@ class CursesScreen {
   bool normalCursor_ = false;  // cnorm
   bool veryVisible_ = false;   // cvvis
   CursorLook look_;
+  DirectCells direct_;
   bool lookSent_ = false;
   int cursorAt_ = -1;  // the window cell (row * 80 + column) the shown cursor is on; -1: hidden
   BlinkingCell blinking_;

@@ -9,6 +9,7 @@
 #include "ledger/payment_record.h"
 #include "support/app_rig.h"
 #include "support/harness.h"
+#include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
@@ -69,7 +70,8 @@ TEST(StopSave, OnlySigHupAndSigTermSaveAndOnlyWhatChanged) {
     const RunEnd end = finishRun(*rig.session, c.reason, c.signal);
     EXPECT_EQ(end.status, c.status) << c.signal;
     EXPECT_EQ(rig.store.replaceCalls, c.saves) << c.signal;
-    EXPECT_EQ(rig.store.bytes, c.saves ? saveBills(rig.session->bills) : kFixture) << c.signal;
+    EXPECT_EQ(rig.store.bytes, c.saves ? test::savedBytes(rig.session->bills) : kFixture)
+        << c.signal;
   }
 }
 

@@ -118,7 +118,7 @@ TEST(MenuKeys, QuitAfterChangeSavesAndAFailedSaveKeepsTheMenu) {
   rig.port.rearm();
   rig.port.type("0");
   runScreens(*rig.session, NextScreen::Title);
-  EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
+  EXPECT_EQ(rig.store.bytes, test::savedBytes(rig.session->bills));
   EXPECT_EQ(test::loadBytes(rig.store.bytes).rows.size(), 2u);
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
 }
@@ -187,7 +187,7 @@ TEST(MenuKeys, FileChangedByAnotherProgramIsSavedOnlyAtTheNextZero) {
   EXPECT_EQ(printer.row24[0], messageRow(MemoryStore::kChanged));
   EXPECT_EQ(rig.store.checkCalls, 3);
   EXPECT_EQ(rig.store.replaceCalls, 1) << "a refused save writes nothing";
-  EXPECT_EQ(rig.store.bytes, saveBills(rig.session->bills));
+  EXPECT_EQ(rig.store.bytes, test::savedBytes(rig.session->bills));
   EXPECT_EQ(textAt(rig.console(), 1, 1, 12), ">END DUEMARK");
 }
 

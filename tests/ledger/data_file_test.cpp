@@ -63,14 +63,14 @@ TEST(DataFile, ThreeLinesLoadAsRowsZeroToTwoAndSaveBackTheSameBytes) {
   expectRows(table, kThreeBills);
   EXPECT_EQ(table.rows.size(), 3u);
   EXPECT_FALSE(table.billsModified);
-  EXPECT_EQ(saveBills(table), bytes);
+  EXPECT_EQ(test::savedBytes(table), bytes);
   EXPECT_EQ(billLines(table), bytes.substr(0, bytes.find('\x1a')));
 }
 
 TEST(DataFile, UnixLineEndsAndAMissingLastLineEndReadTheSameBills) {
   BillTable table = test::loadBytes(fixture("ledger_three_lf.dta"));
   expectRows(table, kThreeBills);
-  EXPECT_EQ(saveBills(table), fixture("ledger_three.dta"));
+  EXPECT_EQ(test::savedBytes(table), fixture("ledger_three.dta"));
 }
 
 TEST(DataFile, TheEndOfFileMarkIsOptional) {
@@ -128,9 +128,9 @@ TEST(DataFile, ANameOf255BytesOrMoreKeepsTheFieldsAfterItInPlace) {
                                   {quoted.substr(0, 255), 9, 3, 14, 1985}};
   BillTable table = test::loadBytes(bytes);
   expectRows(table, rows);
-  const std::string saved = saveBills(table);
+  const std::string saved = test::savedBytes(table);
   expectRows(test::loadBytes(saved), rows);
-  EXPECT_EQ(saveBills(test::loadBytes(saved)), saved);
+  EXPECT_EQ(test::savedBytes(test::loadBytes(saved)), saved);
   EXPECT_NE(saved.find("\"" + quoted.substr(0, 255) + "\","), std::string::npos)
       << "a name with a comma is written between quotes";
 }
@@ -164,7 +164,7 @@ TEST(DataFile, TwoQuotesInAQuotedNameAreOneAndAreWrittenSoAgain) {
     SCOPED_TRACE(c.line);
     const BillTable table = test::loadBytes(asDataFile(c.line));
     expectRows(table, {c.read});
-    const std::string saved = saveBills(table);
+    const std::string saved = test::savedBytes(table);
     EXPECT_EQ(saved, asDataFile(c.saved));
     expectRows(test::loadBytes(saved), {c.read});
   }
@@ -176,7 +176,7 @@ TEST(DataFile, AnEmptyFileGivesAnEmptyRowZeroThatIsSavedAsZeros) {
     expectRows(table, {Bill{}});
     EXPECT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(billLines(table), ", 0 , 0 , 0 , 0 \r\n");
-    EXPECT_EQ(saveBills(table), asDataFile(", 0 , 0 , 0 , 0 \r\n"));
+    EXPECT_EQ(test::savedBytes(table), asDataFile(", 0 , 0 , 0 , 0 \r\n"));
   }
 }
 
@@ -195,7 +195,7 @@ TEST(DataFile, AddedBillsFollowTheLoadedOnesAndOnlyBillsPaidThisRunAreLeftOut) {
       "NEG,-25 , 3 , 12 , 1985 \r\n"
       "CAR, 200 , 4 , 1 , 1985 \r\n"
       "GAS, 35.75 , 4 , 2 , 2026 \r\n";
-  EXPECT_EQ(saveBills(table), asDataFile(kept));
+  EXPECT_EQ(test::savedBytes(table), asDataFile(kept));
   EXPECT_EQ(billLines(table),
             "RNT, 450 , 3 , 1 , 1985 \r\n"
             "PHN, 0 , 2 , 28 , 1985 \r\n"
@@ -218,7 +218,7 @@ TEST(DataFile, ThousandsOfLinesSaveBackByteForByte) {
   ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(count));
   EXPECT_EQ(table.rows[3999].name, "B999");
   EXPECT_EQ(table.rows[3999].year(), 2079.0f);
-  EXPECT_EQ(saveBills(table), bytes);
+  EXPECT_EQ(test::savedBytes(table), bytes);
 }
 
 TEST(DataFile, HandEditedLinesAreKeptOneRowPerLine) {
@@ -318,12 +318,41 @@ TEST(DataFile, AStrayQuoteCostsNoMoreThanTheBillOnItsOwnLine) {
         const std::string bytes = "RNT, 450 , 3 , 1 , 2026 \r\n" + c.stray + lineEnd + later;
         BillTable table = test::loadBytes(asDataFile(bytes));
         expectRows(table, expected);
-        const std::string saved = saveBills(table);
+        const std::string saved = test::savedBytes(table);
         expectRows(test::loadBytes(saved), expected);
-        EXPECT_EQ(saveBills(test::loadBytes(saved)), saved);
+        EXPECT_EQ(test::savedBytes(test::loadBytes(saved)), saved);
       }
     }
   }
+}
+
+// A save larger than the writer's buffer reaches the sink in several
+// pieces, in order, and stops at the first one the sink refuses.
+TEST(DataFile, ALargeSaveComesInPiecesInOrderAndStopsWhenRefused) {
+  std::vector<Bill> rows;
+  for (int i = 0; i < 30000; ++i)
+    rows.push_back({std::string(1 + i % 5, static_cast<char>('A' + i % 26)),
+                    static_cast<float>(i % 100000) / 100, static_cast<float>(1 + i % 12),
+                    static_cast<float>(1 + i % 28), static_cast<float>(1980 + i % 100)});
+  BillTable table;
+  table.rows = rows;
+  std::vector<std::string> pieces;
+  EXPECT_TRUE(saveBills(table, [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 1u);
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  EXPECT_EQ(whole.size() % 128, 0u);
+  expectRows(test::loadBytes(whole), rows);
+
+  int calls = 0;
+  EXPECT_FALSE(saveBills(table, [&calls](std::string_view) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
@@ -342,7 +371,7 @@ TEST(DataFile, DatesThatAreNotRealAreKeptAndSavedBack) {
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(table.rows[i].hasRealDate()) << table.rows[i].name;
   EXPECT_TRUE(table.rows[8].hasRealDate());
   EXPECT_EQ(table.rows[8].dueDate(), (CalendarDate{2, 29, 2000}));
-  EXPECT_EQ(saveBills(table), asDataFile(lines));
+  EXPECT_EQ(test::savedBytes(table), asDataFile(lines));
 }
 
 TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
@@ -360,7 +389,7 @@ TEST(DataFile, HandEditedNamesReadBackAfterSaving) {
   BillTable table;
   table.rows.clear();
   for (const std::string& name : names) table.rows.push_back(Bill{name, 5, 3, 1, 1985});
-  BillTable again = test::loadBytes(saveBills(table));
+  BillTable again = test::loadBytes(test::savedBytes(table));
   ASSERT_EQ(again.rows.size(), table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     EXPECT_EQ(again.rows[i].name, table.rows[i].name);
@@ -376,7 +405,7 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
     BillTable table = test::loadBytes(bytes);
     ASSERT_GE(table.rows.size(), 1u);
-    const std::string saved = saveBills(table);
+    const std::string saved = test::savedBytes(table);
     BillTable again = test::loadBytes(saved);
     ASSERT_EQ(again.rows.size(), table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
@@ -387,7 +416,7 @@ TEST(DataFile, AnyBytesLoadAndTheSavedFileReadsBackTheSameTable) {
               numberText(b.year()));
       EXPECT_EQ(a.name, b.name);
     }
-    EXPECT_EQ(saveBills(again), saved);
+    EXPECT_EQ(test::savedBytes(again), saved);
   }
 }
 
@@ -411,7 +440,7 @@ class CountedBytes : public ByteSource {
 TEST(DataFile, TheFileIsReadOnce) {
   BillTable table;
   for (int i = 0; i < 3000; ++i) appendBill(table, "GAS", static_cast<float>(i), {3, 1, 1985});
-  const std::string saved = saveBills(table);
+  const std::string saved = test::savedBytes(table);
   for (const std::size_t block : {std::size_t{1}, std::size_t{100}, kLoadBlock}) {
     CountedBytes source(saved);
     const BillTable loaded = loadBills(source, block);

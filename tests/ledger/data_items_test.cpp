@@ -141,7 +141,7 @@ TEST(DataItems, AtEndOfFile) {
                         {"\x1a"
                          "A,1\r\n"s,
                          true},
-                        {closeDataFile("") + "A,1\r\n", false},
+                        {std::string(dataFileEnd(0)) + "A,1\r\n", false},
                         {"\xEF\xBB\xBF"s, true},
                         {"\0\0\x1a"s, true},
                         {" "s, false},
@@ -231,7 +231,7 @@ TEST(DataItems, ClosingPadsToWholeBlocksAfterOneCtrlZ) {
   const Case cases[] = {{0, 128}, {1, 128}, {127, 128}, {128, 256}, {300, 384}};
   for (const Case& c : cases) {
     std::string lines(c.lineBytes, 'x');
-    std::string file = closeDataFile(lines);
+    std::string file = lines + std::string(dataFileEnd(lines.size()));
     ASSERT_EQ(file.size(), c.fileBytes) << c.lineBytes;
     EXPECT_EQ(file.substr(0, c.lineBytes), lines);
     EXPECT_EQ(file[c.lineBytes], '\x1a');

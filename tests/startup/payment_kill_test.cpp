@@ -69,7 +69,7 @@ Outcome saveAndKill(const KillFolder& folder, std::optional<KillClock::duration>
 
 TEST(PaymentKill, AKillAtAnyMomentOfASaveLosesNoPayment) {
   const KillFolder folder;
-  const std::string old = saveBills(killTable('P'));
+  const std::string old = test::savedBytes(killTable('P'));
   const std::string earlier = std::string(kPaymentHeader) + "2005-03-01,2005-03-01,OLD,1,\r\n";
   auto prepare = [&](int round) {
     folder.clear();

@@ -82,7 +82,7 @@ Files filesIn(const KillFolder& folder) {
 TEST(SyncKill, AKillAtAnyMomentOfASyncsPaymentsLosesAndDoublesNone) {
   const KillFolder folder;
   const BillTable table = killTable('T');
-  const std::string old = saveBills(table);
+  const std::string old = test::savedBytes(table);
   const std::vector<TaskTick> ticks = serverTicks(table);
   const auto prepare = [&] {
     folder.clear();

@@ -150,13 +150,13 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   requireScreenIntact(console);
 
   // Load, save and load again give the same table, whatever the bytes.
-  std::string saved = saveBills(table);
+  std::string saved = test::savedBytes(table);
   require(saved.size() % 128 == 0, "whole blocks");
   BillTable again = test::loadBytes(saved);
   require(again.rows.size() == table.rows.size(), "no bill lost");
   for (std::size_t row = 0; row < table.rows.size(); ++row)
     require(sameAsWritten(again.rows[row], table.rows[row]), "every field survives in its place");
-  require(saveBills(again) == saved, "saving is stable");
+  require(test::savedBytes(again) == saved, "saving is stable");
 
   // The due report and the export take any file too: the export has an
   // event for every bill it does not count as left out, and its lines stay

@@ -41,6 +41,15 @@ bool sameBits(const Bill& a, const Bill& b) {
 
 }  // namespace
 
+std::string savedBytes(const BillTable& table) {
+  std::string bytes;
+  saveBills(table, [&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  });
+  return bytes;
+}
+
 BillTable loadBytes(std::string_view bytes) {
   ByteView source(bytes);
   return loadBills(source);

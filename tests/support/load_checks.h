@@ -10,6 +10,9 @@
 
 namespace duemark::test {
 
+// The bytes a save of the table writes, whole.
+std::string savedBytes(const BillTable& table);
+
 // The bills of a file's bytes, loaded as the program loads a file: through
 // a byte source.
 BillTable loadBytes(std::string_view bytes);

@@ -179,6 +179,38 @@ TEST_F(FileStoreTest, WriteErrorKeepsTheOldFileWholeAndRemovesTheTemporaryFile) 
   EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
 }
 
+// A file handed over in pieces is in place whole once all of them are
+// written, and not at all when the disk fills up partway or the writer
+// gives up.
+TEST_F(FileStoreTest, AFileWrittenInPiecesIsSavedWholeOrNotAtAll) {
+  const std::string pieces[] = {"RNT, 450 , 3 , 1 , 1985 \r\n", "GAS, 12.5 , 3 , 2 , 1985 \r\n",
+                                "\x1a"};
+  struct Case {
+    std::size_t okBytes;
+    bool writerGivesUp;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {1000, false, "saved"},
+      {pieces[0].size() + 5, false, "failed: CANNOT SAVE DUEMARK.DTA: No space left on device"},
+      {1000, true, "failed: CANNOT SAVE DUEMARK.DTA: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    writeWhole(data(), kOld);
+    const DataStore::FileWriter write = [&](const TextSink& sink) {
+      for (const std::string& piece : pieces)
+        if (!sink(piece)) return false;
+      return !c.writerGivesUp;
+    };
+    FaultyStore store(dir.path(), c.okBytes, 1000);
+    EXPECT_EQ(outcome(store.replaceWith(write)), c.outcome);
+    EXPECT_EQ(readWhole(data()),
+              c.writerGivesUp || c.okBytes < 1000 ? kOld : pieces[0] + pieces[1] + pieces[2]);
+    EXPECT_EQ(listing(dir.path()), "DUEMARK.DTA");
+  }
+}
+
 TEST_F(FileStoreTest, ShortWritesAreContinued) {
   FaultyStore store(dir.path(), 1000, 3);
   EXPECT_EQ(outcome(store.replace(kNew)), "saved");

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <cerrno>
 #include <chrono>
@@ -24,6 +25,8 @@
 #include <exception>
 #include <functional>
 #include <string>
+
+#include "terminal/terminal_mapping.h"
 
 namespace duemark {
 namespace {
@@ -91,9 +94,15 @@ class PtyChild {
 
   // Waits until the drawn output holds `text`.
   bool waitOutput(const std::string& text) {
+    return waitUntil(
+        [&text](const std::string& output) { return output.find(text) != std::string::npos; });
+  }
+
+  // Waits until `done` holds for the drawn output.
+  bool waitUntil(const std::function<bool(const std::string&)>& done) {
     const auto deadline = Clock::now() + kPatience;
-    while (output_.find(text) == std::string::npos && Clock::now() < deadline) pump();
-    return output_.find(text) != std::string::npos;
+    while (!done(output_) && Clock::now() < deadline) pump();
+    return done(output_);
   }
 
   // The terminal goes away, as when its window closes.
@@ -587,6 +596,145 @@ TEST(CursesTerminal, TheMarkerIsTheTerminalsOwnCursorOnItsCell) {
   EXPECT_EQ(all.find(kMarkerGlyph), std::string::npos) << "a marker drawn over the cell";
   EXPECT_EQ(all.find(look), std::string::npos) << "the look sent again";
   EXPECT_NE(all.find("\x1b[2 q\x1b]112\x07"), std::string::npos) << "the look not put back";
+}
+
+// What a terminal makes of the child's bytes: libvterm's 25x80 screen.
+class ShownScreen {
+ public:
+  ShownScreen() : terminal_(vterm_new(25, 80)) {
+    vterm_set_utf8(terminal_, 1);
+    vterm_output_set_callback(
+        terminal_, [](const char*, std::size_t, void*) {}, nullptr);
+    screen_ = vterm_obtain_screen(terminal_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* shown) {
+      if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<ShownScreen*>(shown)->cursorVisible_ = value->boolean != 0;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~ShownScreen() { vterm_free(terminal_); }
+  ShownScreen(const ShownScreen&) = delete;
+  ShownScreen& operator=(const ShownScreen&) = delete;
+
+  // Takes the bytes of `output` it has not seen yet.
+  void feed(const std::string& output) {
+    vterm_input_write(terminal_, output.data() + fed_, output.size() - fed_);
+    fed_ = output.size();
+  }
+
+  // "" where it shows `model` (colours as on 256) with its cursor on view on
+  // cell `marker`; else the first difference.
+  std::string differenceFrom(const ScreenCells& model, int marker) const {
+    for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+      const Cell want = model[static_cast<std::size_t>(i)];
+      const CellStyle style = styleOf(want.attribute, 256);
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{i / kScreenColumns, i % kScreenColumns}, &cell);
+      const uint32_t glyph = cell.chars[0] == 0 ? U' ' : cell.chars[0];  // 0: erased
+      const bool same =
+          glyph == static_cast<uint32_t>(glyphFor(want.code, true)) &&
+          VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == style.foreground &&
+          VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == style.background &&
+          (cell.attrs.blink != 0) == style.blink && (cell.attrs.bold != 0) == style.bold &&
+          (cell.attrs.reverse != 0) == style.reverse;
+      if (!same) {
+        return "row " + std::to_string(i / kScreenColumns + 1) + " column " +
+               std::to_string(i % kScreenColumns + 1) + " shows " + std::to_string(glyph) + " in " +
+               std::to_string(cell.fg.indexed.idx) + " on " + std::to_string(cell.bg.indexed.idx) +
+               " blink " + std::to_string(cell.attrs.blink);
+      }
+    }
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &cursor);
+    if (!cursorVisible_ || cursor.row * kScreenColumns + cursor.col != marker) {
+      return "the cursor at row " + std::to_string(cursor.row + 1) + " column " +
+             std::to_string(cursor.col + 1) + (cursorVisible_ ? "" : ", hidden");
+    }
+    return "";
+  }
+
+ private:
+  VTerm* terminal_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursorVisible_ = true;
+  std::size_t fed_ = 0;
+};
+
+struct RunStep {
+  const char* what;
+  int marker;
+  const char* rowOne;
+  const char* hint;  // at row 24, column 44, as the prompt's
+  std::uint8_t hintAttribute;
+  int otherPen;  // a cell of row one in another colour, or -1
+};
+
+constexpr RunStep kRunSteps[] = {
+    {"the first screen", 2, "AB12", "A' to add a bill", 0x97, -1},
+    {"the hint alone changes as the marker moves", 3, "AB12", "D' to del a bill", 0x93, -1},
+    {"the hint back, and row one", 2, "XB12", "A' to add a bill", 0x97, -1},
+    {"the hint in the same pen: unchanged cells inside", 83, "XB12", "D' to del a bill", 0x97, -1},
+    {"the cursor just past the hint", 23 * 80 + 59, "XB12", "C' to chg $ amt ", 0x94, -1},
+    {"the hint and row one again", 0, "XYZ2", "A' to add a bill", 0x97, -1},
+    {"one row in two pens", 1, "XQZW", "A' to add a bill", 0x97, 1},
+    {"one cell", 2, "XQZW", "A' to add a bill", 0x97, -1},
+};
+
+ScreenCells modelOf(const RunStep& step) {
+  ScreenCells cells = modelWith(step.rowOne);
+  if (step.otherPen >= 0) cells[static_cast<std::size_t>(step.otherPen)].attribute = 0x1e;
+  const std::string hint = step.hint;
+  for (std::size_t i = 0; i < hint.size(); ++i) {
+    cells[23 * 80 + 43 + i] = Cell{static_cast<std::uint8_t>(hint[i]), step.hintAttribute};
+  }
+  return cells;
+}
+
+// A change on one row alone goes out past curses' update (in fewer bytes);
+// what the terminal shows is the model after every step, also where curses
+// draws again next from its own picture of the screen and of the cursor.
+TEST(CursesTerminal, ARowsChangeSentPastCursesLeavesCursesPictureTrue) {
+  PtyChild child([](int report) {
+    CursesTerminal terminal;
+    if (!opened(terminal)) return 1;
+    std::deque<Keystroke> keys;
+    for (const RunStep& step : kRunSteps) {
+      terminal.setBlinkingCell({step.marker, Cell{4, 0xb5}});
+      terminal.present(modelOf(step));
+      say(report, "shown\n");
+      keys.clear();
+      while (keys.empty()) terminal.readInput(100, keys);
+    }
+    terminal.restore();
+    return 0;
+  });
+  ShownScreen shown;
+  std::size_t stepStart = 0;
+  for (const RunStep& step : kRunSteps) {
+    child.waitReport("shown\n");
+    const ScreenCells model = modelOf(step);
+    std::string difference;
+    child.waitUntil([&](const std::string& output) {
+      shown.feed(output);
+      difference = shown.differenceFrom(model, step.marker);
+      return difference.empty();
+    });
+    EXPECT_EQ(difference, "") << step.what;
+    if (&step == &kRunSteps[1]) {
+      // Past curses: the pen off with sgr0 alone, no colour reset after it;
+      // and curses, told, does not draw the hint again.
+      const std::string drawn = child.output().substr(stepStart);
+      const std::size_t hint = drawn.find("D' to del a bill\x1b(B\x1b[m");
+      EXPECT_NE(hint, std::string::npos) << drawn;
+      EXPECT_EQ(drawn.find("D' to del a bill", hint + 1), std::string::npos) << drawn;
+    }
+    stepStart = child.output().size();
+    child.type("x");
+  }
+  EXPECT_EQ(child.exitStatus(), 0);
 }
 
 TEST(CursesTerminal, WithoutUtf8LinesUseTheLineDrawingSet) {

@@ -1,19 +1,17 @@
 #pragma once
-// A report's text, written into a buffer of fixed size that goes to a sink
-// whenever less than a bill's room is left: a report writes several pieces
-// a bill, and a string would check its room and call out for each. A large
-// report never sits in memory whole.
+// A report's text, or a new data file's, written into a buffer of fixed
+// size that goes to a sink whenever less than a bill's room is left: a
+// report writes several pieces a bill, and a string would check its room
+// and call out for each. A large text never sits in memory whole.
 
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string_view>
 
-namespace duemark {
+#include "ports/text_sink.h"
 
-// Takes the next piece of a report's text; false when it could not.
-using TextSink = std::function<bool(std::string_view)>;
+namespace duemark {
 
 class ReportText {
  public:
@@ -43,6 +41,12 @@ class ReportText {
     at_ = std::to_chars(at_, at_ + 16, number).ptr;
     return *this;
   }
+  // Where the next bytes go, up to kBillRoom of them, for a writer that
+  // puts them there itself; wrote() moves past them.
+  char* room() { return at_; }
+  void wrote(char* end) { at_ = end; }
+  // The bytes written so far, those handed on included.
+  std::size_t size() const { return handedOn_ + static_cast<std::size_t>(at_ - data_.get()); }
   const char* mark() const { return at_; }
   // Takes back what was written since `mark`, which is the text's.
   void cutTo(const char* mark) { at_ = data_.get() + (mark - data_.get()); }
@@ -51,6 +55,7 @@ class ReportText {
   bool flush() {
     const bool written =
         write_(std::string_view(data_.get(), static_cast<std::size_t>(at_ - data_.get())));
+    handedOn_ += static_cast<std::size_t>(at_ - data_.get());
     at_ = data_.get();
     return written;
   }
@@ -62,6 +67,7 @@ class ReportText {
   const TextSink& write_;
   std::unique_ptr<char[]> data_;
   char* at_ = data_.get();
+  std::size_t handedOn_ = 0;
 };
 
 }  // namespace duemark

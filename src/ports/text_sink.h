@@ -1,0 +1,12 @@
+#pragma once
+// Where a text written in pieces goes: a report's output, a new data file.
+
+#include <functional>
+#include <string_view>
+
+namespace duemark {
+
+// Takes the next piece of a text; false when it could not.
+using TextSink = std::function<bool(std::string_view)>;
+
+}  // namespace duemark
