@@ -10,9 +10,6 @@ namespace {
 
 constexpr int kDaysIn4Years = 4 * 365 + 1;  // a leap year first, as 1980 is
 
-// The days of a common year before each month 1-12.
-constexpr int kDaysBeforeMonth[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 // Rounds toward minus infinity, for the years before 1980.
 int floorDivide(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
@@ -76,15 +73,6 @@ DaySlot daySlotOf(float month, float day, float year) {
       static_cast<float>(y) != year)
     return kNoDaySlot;
   return daySlotOfWhole(m, d, y);
-}
-
-DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
-  // The month's length only looked up past the 28th.
-  if (month - 1 >= 12 || day - 1 >= 31 || year - kFirstYear > kLastYear - kFirstYear)
-    return kNoDaySlot;
-  const int m = static_cast<int>(month), d = static_cast<int>(day), y = static_cast<int>(year);
-  if (d > 28 && d > monthLength(m, y)) return kNoDaySlot;
-  return daySlotOf(CalendarDate{m, d, y});
 }
 
 }  // namespace duemark

@@ -3,6 +3,7 @@
 // 36,524 and the difference of two slots is the days between them. It fits
 // 16 bits, so a bill keeps its due day in the room its row already had.
 
+#include <array>
 #include <cstdint>
 
 #include "dates/calendar_date.h"
@@ -25,7 +26,20 @@ inline DaySlot daySlotOf(const CalendarDate& date) {
 CalendarDate dateOfSlot(DaySlot slot);
 // The stored numbers' slot when they form a real date, else kNoDaySlot.
 DaySlot daySlotOf(float month, float day, float year);
-// The same for whole numbers, as a data file's line gives them.
-DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year);
+// The days of a common year before each month 1-12.
+inline constexpr std::array<std::uint16_t, 13> kDaysBeforeMonth = {
+    0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+// daySlotOf for whole numbers, as a data file's line gives them. Every bill
+// loaded takes it, so it is inlined, and its tests are such that they go
+// the same way for almost every line.
+inline DaySlot daySlotOfWhole(std::uint32_t month, std::uint32_t day, std::uint32_t year) {
+  const std::uint32_t years = year - kFirstYear;  // wraps below 1980
+  if (month - 1 >= 12 || years > kLastYear - kFirstYear) return kNoDaySlot;
+  const std::uint32_t leap = years % 4 == 0;  // 1980 is a leap year
+  const auto length = static_cast<std::uint32_t>(monthLengths[month]) + (leap & (month == 2));
+  if (day - 1 >= length) return kNoDaySlot;
+  return static_cast<DaySlot>(years * 365 + (years + 3) / 4 + kDaysBeforeMonth[month] +
+                              (leap & (month > 2)) + day - 1);
+}
 
 }  // namespace duemark

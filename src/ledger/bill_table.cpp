@@ -12,8 +12,19 @@ BillName::BillName(std::string_view text) {
     spillInto(new Spill{std::string(text), {}});
     return;
   }
-  text.copy(bytes_, text.size());
-  size_ = static_cast<unsigned char>(text.size());
+  // Two overlapping copies of four bytes, or of the first, middle and last
+  // byte: a copy of any length up to eight with no call and at most one
+  // branch, as every row loaded makes one.
+  const std::size_t size = text.size();
+  if (size >= 4) {
+    std::memcpy(bytes_, text.data(), 4);
+    std::memcpy(bytes_ + size - 4, text.data() + size - 4, 4);
+  } else if (size > 0) {
+    bytes_[0] = text[0];
+    bytes_[size / 2] = text[size / 2];
+    bytes_[size - 1] = text[size - 1];
+  }
+  size_ = static_cast<unsigned char>(size);
 }
 
 BillName::BillName(const BillName& other) {

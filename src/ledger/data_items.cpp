@@ -91,8 +91,6 @@ std::size_t endOfLines(std::string_view bytes) {
 
 void DataFileReader::findLinesEnd() { linesEnd_ = endOfLines(bytes_); }
 
-bool DataFileReader::atEndOfFile() const { return atEnd(); }
-
 void DataFileReader::skipSpaces() {
   std::size_t at = pos_;
   while (at < bytes_.size() && bytes_[at] == ' ') ++at;
@@ -244,6 +242,22 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     return ends;
   }();
   const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
+  // A run of digits added to `whole`. Most of a line's numbers, and the
+  // parts of an amount either side of its point, have one or two digits:
+  // the first two are read together and any more a byte a step, fewer
+  // steps than a byte loop takes. (The choice between one and two worked
+  // out as arithmetic instead lengthens the chain of steps that each wait
+  // for the last, which costs more than the branch.) The byte after a
+  // digit is always there: the line's end follows.
+  const auto addDigits = [&isDigit](const char*& at, std::uint32_t& whole) {
+    const auto first = static_cast<unsigned>(at[0] - '0');
+    if (first >= 10) return;
+    const auto second = static_cast<unsigned>(at[1] - '0');
+    const bool two = second < 10;
+    whole = whole * (two ? 100 : 10) + (two ? first * 10 + second : first);
+    at += two ? 2 : 1;
+    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+  };
   // A line taken ends at a CR or LF, so none lies past the last of them.
   // That one stops every scan below, which therefore need not look for the
   // end of the bytes: only the name's 255 and the byte after a CR do.
@@ -263,11 +277,11 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     // it is: up to seven digits with at most one point, not the point alone.
     const char* const start = at;
     std::uint32_t whole = 0;  // wraps in a run too long to be taken
-    while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+    addDigits(at, whole);
     const char* point = nullptr;
     if (*at == '.') {
       point = ++at;
-      while (isDigit(*at)) whole = whole * 10 + static_cast<std::uint32_t>(*at++ - '0');
+      addDigits(at, whole);
     }
     const std::ptrdiff_t length = at - start;
     if (length == 0 || length > 7 || (point != nullptr && length == 1)) return false;
@@ -280,6 +294,16 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     }
     // Blanks, then the comma or, after the fourth, the line end: any other
     // byte, such as a second point, leaves the line to the item reader.
+    // The blank, comma and blank a save writes between two numbers are
+    // taken at once, as the blank, CR and LF after the last.
+    if (field < 3 && at[0] == ' ' && at[1] == ',' && at[2] == ' ') {
+      at += 3;
+      continue;
+    }
+    if (field == 3 && at[0] == ' ' && at[1] == '\r' && end - at > 2 && at[2] == '\n') {
+      at += 3;
+      break;
+    }
     while (*at == ' ') ++at;
     if (field < 3) {
       if (*at != ',') return false;

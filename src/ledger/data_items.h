@@ -57,7 +57,7 @@ class DataFileReader {
   DataFileReader(const DataFileReader&) = delete;
   DataFileReader& operator=(const DataFileReader&) = delete;
   // True when no byte is left to read.
-  bool atEndOfFile() const;
+  bool atEndOfFile() const { return atEnd(); }
   // The next text item, nullopt when the file ends before an item starts:
   // a view of the reader's bytes (valid while they are), or, for a quoted
   // name with doubled quotes, of the reader's own copy (valid until the

@@ -45,29 +45,32 @@ TEST(BillsByDate, ByDateThenTableOrderWithTheUndatedApart) {
   rows.push_back(Bill{"FST", 1, 1, 1, 1980});
   rows.push_back(Bill{"NAN", 1, 2, 29, 2025});  // 2025 is no leap year
   const BillTable table = test::tableOf(rows);
-  const CalendarDate last{12, 31, 2026};
 
-  std::vector<std::uint32_t> undated;
-  const std::vector<std::uint32_t> sorted = billsByDate<std::uint32_t>(
-      table, last, [](const Bill&, std::uint32_t row, DaySlot) { return row; }, undated);
+  // A horizon past 2079 too, whose day number lies beyond every slot.
+  for (const CalendarDate last : {CalendarDate{12, 31, 2026}, CalendarDate{12, 31, 2300}}) {
+    SCOPED_TRACE(last.year);
+    std::vector<std::uint32_t> undated;
+    const std::vector<std::uint32_t> sorted = billsByDate<std::uint32_t>(
+        table, last, [](const Bill&, std::uint32_t row, DaySlot) { return row; }, undated);
 
-  std::vector<std::uint32_t> expected;
-  std::vector<std::uint32_t> expectedUndated;
-  for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
-    const Bill& bill = table.rows[row];
-    if (bill.amount < 0 || row == 0) continue;
-    if (!bill.hasRealDate()) {
-      expectedUndated.push_back(row);
-    } else if (bill.dueDate() <= last) {
-      expected.push_back(row);
+    std::vector<std::uint32_t> expected;
+    std::vector<std::uint32_t> expectedUndated;
+    for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
+      const Bill& bill = table.rows[row];
+      if (bill.amount < 0 || row == 0) continue;
+      if (!bill.hasRealDate()) {
+        expectedUndated.push_back(row);
+      } else if (bill.dueDate() <= last) {
+        expected.push_back(row);
+      }
     }
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return table.rows[a].dueDate() < table.rows[b].dueDate();
+    });
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(undated, expectedUndated);
+    EXPECT_EQ(table.rows[sorted.front()].name, "FST");
   }
-  std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return table.rows[a].dueDate() < table.rows[b].dueDate();
-  });
-  EXPECT_EQ(sorted, expected);
-  EXPECT_EQ(undated, expectedUndated);
-  EXPECT_EQ(table.rows[sorted.front()].name, "FST");
 }
 
 }  // namespace
