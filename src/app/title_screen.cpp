@@ -11,6 +11,7 @@
 #include "calendar/page_layout.h"
 #include "calendar/totals_row.h"
 #include "console/cp437.h"
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
 #include "ledger/data_file.h"
@@ -197,7 +198,7 @@ NextScreen runTitleScreen(Session& s) {
     std::string key = c.waitKey();
     if (key.empty()) break;
     char ch = key[0];
-    if (ch >= '0' && ch <= '9') {
+    if (isDigit(ch)) {
       s.lastSelection = std::string(1, ch);
       c.moveTo(25, 40);
       c.write(s.lastSelection);

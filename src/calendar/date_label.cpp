@@ -1,5 +1,6 @@
 #include "calendar/date_label.h"
 
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 
 namespace duemark {
@@ -15,9 +16,8 @@ std::string dateLabel(const CalendarDate& date) {
     label += "---";
   label += '\'';
   if (date.year >= kFirstYear && date.year <= kLastYear) {
-    const int yy = date.year % 100;
-    label += static_cast<char>('0' + yy / 10);
-    label += static_cast<char>('0' + yy % 10);
+    char yy[2];
+    label.append(putDigits(yy + 2, date.year % 100, 2), 2);
   } else {
     label += "--";
   }

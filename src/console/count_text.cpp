@@ -2,13 +2,6 @@
 
 namespace duemark {
 
-bool isDigitText(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char ch : text)
-    if (ch < '0' || ch > '9') return false;
-  return true;
-}
-
 std::optional<int> parseCount(std::string_view text, std::size_t maxDigits, int most) {
   if (!isDigitText(text) || text.size() > maxDigits) return std::nullopt;
   int value = 0;

@@ -6,10 +6,9 @@
 #include <optional>
 #include <string_view>
 
-namespace duemark {
+#include "console/decimal_digits.h"
 
-// Whether `text` is one or more of the digits 0-9 and nothing else.
-bool isDigitText(std::string_view text);
+namespace duemark {
 
 // `text` read as a count: digits only, at most `maxDigits` of them (leading
 // zeros count), the value at most `most`; nothing for any other text.

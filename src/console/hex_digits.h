@@ -1,9 +1,11 @@
 #pragma once
 // Bytes written as hex digits, where a text shows a byte it cannot hold:
 // lower case for the terminal, the shell, JSON and digests, upper case
-// where the receiving format asks for it.
+// where the receiving format asks for it; and such digits read back.
 
 #include <string>
+
+#include "console/decimal_digits.h"
 
 namespace duemark {
 
@@ -18,6 +20,14 @@ inline char hexDigit(unsigned value, HexCase letters = HexCase::kLower) {
 inline void appendHexByte(std::string& out, unsigned char byte, HexCase letters = HexCase::kLower) {
   out += hexDigit(byte >> 4, letters);
   out += hexDigit(byte & 15, letters);
+}
+
+// The value of a hex digit of either case; -1 for any other byte.
+inline int hexValue(char ch) {
+  if (isDigit(ch)) return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
 }
 
 }  // namespace duemark

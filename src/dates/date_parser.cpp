@@ -2,14 +2,13 @@
 
 #include <array>
 
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
 
 namespace duemark {
 
 namespace {
-
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // A year below 100, however many digits it was typed with (85, 085, 0085),
 // is one of the program's century window: 80-99 before 2000, 00-79 after.

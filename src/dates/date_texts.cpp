@@ -4,18 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/decimal_digits.h"
 #include "dates/date_rules.h"
 
 namespace duemark {
-
-namespace {
-
-// `value` as `width` digits, zeros in front, ending just before `end`.
-void putDigits(char* end, int value, int width) {
-  for (int i = 0; i < width; ++i, value /= 10) *--end = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
 
 IsoDateText::IsoDateText(const CalendarDate& date) : text{0, 0, 0, 0, '-', 0, 0, '-', 0, 0} {
   if constexpr (std::endian::native == std::endian::little) {
@@ -50,16 +42,8 @@ void appendCompactDate(std::string& out, const CalendarDate& date) {
 
 std::optional<CalendarDate> parseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  // Every digit checked at once: a record holds two dates a line.
-  unsigned notDigits = 0;
-  const auto digit = [&](std::size_t at) {
-    const unsigned value = static_cast<unsigned char>(text[at]) - unsigned{'0'};
-    notDigits |= value > 9;
-    return static_cast<int>(value);
-  };
-  const int month = digit(5) * 10 + digit(6), day = digit(8) * 10 + digit(9);
-  const int year = ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3);
-  if (notDigits != 0 || !isRealDate(CalendarDate{month, day, year})) return std::nullopt;
+  const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+  if ((year | month | day) < 0 || !isRealDate(CalendarDate{month, day, year})) return std::nullopt;
   // Made anew from the numbers, not copied from the one checked: a copy
   // read back whole from where it was written a field at a time stalls.
   return CalendarDate{month, day, year};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calendar/cell_bills.h"
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "editing/bill_changes.h"
 #include "editing/cursor_commands.h"
@@ -84,8 +85,7 @@ FieldResult enterCount(EditSession& s, int& count) {
       start();
     } else if (isKey(key, kBackspaceKey) || isKey(key, kEscapeKey) || isExtendedKey(key)) {
       start();
-    } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' &&
-               s.entryText.size() < kCountDigits) {
+    } else if (key.size() == 1 && isDigit(key[0]) && s.entryText.size() < kCountDigits) {
       s.entryText += key;
       s.console.write(key);
     } else {

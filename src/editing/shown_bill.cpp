@@ -6,6 +6,7 @@
 #include "calendar/cell_bills.h"
 #include "calendar/page_layout.h"
 #include "console/number_format.h"
+#include "ledger/bill_fields.h"
 
 namespace duemark {
 
@@ -15,9 +16,9 @@ ShownBill readShownBill(std::string_view lineColumns) {
   for (std::size_t i = 0; i < lineColumns.size(); ++i) {
     const char ch = lineColumns[i];
     if (i < kLineNameColumns) {
-      if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) shown.name += ch;
+      if (isNameLetter(ch)) shown.name += ch;
     } else if (i < kLineNameColumns + kLineAmountColumns) {
-      if ((ch >= '0' && ch <= '9') || ch == '.') amount += ch;
+      if (isAmountCharacter(ch)) amount += ch;
     }
   }
   shown.amount = parseNumber(amount);

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 
+#include "console/decimal_digits.h"
+
 namespace duemark {
 
 inline constexpr std::size_t kNameLetters = 3;
 inline constexpr std::size_t kAmountCharacters = 6;
 
 inline bool isNameLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-inline bool isAmountCharacter(char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; }
+inline bool isAmountCharacter(char ch) { return isDigit(ch) || ch == '.'; }
 
 }  // namespace duemark

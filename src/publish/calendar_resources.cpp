@@ -1,7 +1,6 @@
 #include "publish/calendar_resources.h"
 
-#include <cstdint>
-
+#include "console/digest_text.h"
 #include "publish/ical_lines.h"
 
 namespace duemark {
@@ -10,24 +9,19 @@ namespace {
 
 constexpr std::string_view kBegin = "BEGIN:VEVENT\r\n", kEnd = "END:VEVENT\r\n";
 
-// FNV-1a: the digest only needs to tell this program's own events apart
-// from the same events as they were last published.
+// The digest only needs to tell this program's own events apart from the
+// same events as they were last published: their lines but the stamp.
 std::string digestOf(std::string_view event) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
+  TextDigest digest;
   std::size_t at = 0;
   while (at < event.size()) {
     std::size_t end = event.find("\r\n", at);
     end = end == std::string_view::npos ? event.size() : end + 2;
     const std::string_view line = event.substr(at, end - at);
-    if (!line.starts_with("DTSTAMP:")) {
-      for (const char ch : line) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001b3u;
-    }
+    if (!line.starts_with("DTSTAMP:")) digest.add(line);
     at = end;
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, hash >>= 4) text[i] = kDigits[hash & 15];
-  return text;
+  return digest.text();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "publish/request_rules.h"
 
+#include "console/decimal_digits.h"
 #include "console/terminal_text.h"
 #include "publish/dav_listing.h"
 
@@ -14,11 +15,9 @@ bool isDone(long status) { return status == 200 || status == 201 || status == 20
 RequestOutcome fromStatusLine(std::string_view line) {
   RequestOutcome outcome;
   const std::size_t space = line.find(' ');
-  const std::string_view code =
-      space == std::string_view::npos ? std::string_view() : line.substr(space + 1, 3);
-  if (code.size() == 3 && code.find_first_not_of("0123456789") == std::string_view::npos &&
-      (line.size() == space + 4 || line[space + 4] == ' ')) {
-    outcome.status = std::stol(std::string(code));
+  const int code = space == std::string_view::npos ? -1 : digitsAt(line, space + 1, 3);
+  if (code >= 0 && (line.size() == space + 4 || line[space + 4] == ' ')) {
+    outcome.status = code;
     outcome.done = isDone(outcome.status);
     outcome.text = terminalText(line.substr(space + 1));
   } else {

@@ -1,34 +1,27 @@
 #include "publish/resource_names.h"
 
+#include "console/decimal_digits.h"
+#include "console/hex_digits.h"
+
 namespace duemark {
 
 namespace {
 
-int hexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
 bool isUnreserved(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-         ch == '-' || ch == '.' || ch == '_' || ch == '~';
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || isDigit(ch) || ch == '-' ||
+         ch == '.' || ch == '_' || ch == '~';
 }
 
 }  // namespace
 
 std::string percentEncoded(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string encoded;
   for (const char ch : text) {
     if (isUnreserved(ch) || ch == '@') {
       encoded += ch;
     } else {
-      const auto code = static_cast<unsigned char>(ch);
       encoded += '%';
-      encoded += kDigits[code >> 4];
-      encoded += kDigits[code & 15];
+      appendHexByte(encoded, static_cast<unsigned char>(ch), HexCase::kUpper);
     }
   }
   return encoded;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "console/decimal_digits.h"
 #include "console/digest_text.h"
 #include "dates/date_rules.h"
 #include "publish/ical_lines.h"
@@ -76,10 +77,6 @@ std::string unescapedText(std::string_view value) {
   return text;
 }
 
-bool isDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
 // What the task says: these properties of the VTODO, and of its alarms.
 constexpr std::string_view kTaskMeaning[] = {
     "SUMMARY", "DESCRIPTION", "DUE", "DTSTART", "STATUS", "COMPLETED", "PERCENT-COMPLETE", "RRULE"};
@@ -132,7 +129,7 @@ ServerTask readServerTask(std::string_view calendarData) {
       if (line->name == "DUE") {
         const bool dated =
             std::find(line->params.begin(), line->params.end(), "VALUE=DATE") != line->params.end();
-        if (line->value.size() == 8 && isDigits(line->value) && (dated || line->params.empty()))
+        if (line->value.size() == 8 && isDigitText(line->value) && (dated || line->params.empty()))
           task.due = line->value;
       }
     }
@@ -156,20 +153,22 @@ ServerTask readServerTask(std::string_view calendarData) {
 
 std::optional<CalendarDate> completedDay(const ServerTask& task) {
   const std::string_view value = task.completed;
-  if (value.size() < 8 || !isDigits(value.substr(0, 8))) return std::nullopt;
-  CalendarDate date{std::stoi(std::string(value.substr(4, 2))),
-                    std::stoi(std::string(value.substr(6, 2))),
-                    std::stoi(std::string(value.substr(0, 4)))};
+  const int year = digitsAt(value, 0, 4), month = digitsAt(value, 4, 2),
+            day = digitsAt(value, 6, 2);
+  if ((year | month | day) < 0) return std::nullopt;
+  CalendarDate date{month, day, year};
   // Checked before the conversion, which would move a 30 February on.
   if (!isRealDate(date)) return std::nullopt;
-  if (task.completedUtc && value.size() >= 15 && value[8] == 'T' && isDigits(value.substr(9, 6))) {
+  const int hour = digitsAt(value, 9, 2), minute = digitsAt(value, 11, 2),
+            second = digitsAt(value, 13, 2);
+  if (task.completedUtc && (hour | minute | second) >= 0 && value[8] == 'T') {
     std::tm utc{};
     utc.tm_year = date.year - 1900;
     utc.tm_mon = date.month - 1;
     utc.tm_mday = date.day;
-    utc.tm_hour = std::stoi(std::string(value.substr(9, 2)));
-    utc.tm_min = std::stoi(std::string(value.substr(11, 2)));
-    utc.tm_sec = std::stoi(std::string(value.substr(13, 2)));
+    utc.tm_hour = hour;
+    utc.tm_min = minute;
+    utc.tm_sec = second;
     // A time no clock shows leaves the day as it is written.
     const bool clockTime = utc.tm_hour < 24 && utc.tm_min < 60 && utc.tm_sec <= 60;
     const std::time_t when = clockTime ? timegm(&utc) : static_cast<std::time_t>(-1);

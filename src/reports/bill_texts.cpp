@@ -1,9 +1,11 @@
 #include "reports/bill_texts.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "dates/date_rules.h"
@@ -58,15 +60,9 @@ CellAmount::CellAmount(float amount) {
   }
   // Built from the right end of the buffer, then moved to its start.
   char* const end = text_ + sizeof text_;
-  end[-1] = static_cast<char>('0' + cents % 10);
-  end[-2] = static_cast<char>('0' + cents / 10 % 10);
-  char* at = end - 3;
-  *at = '.';
-  long dollars = cents / 100;
-  do {
-    *--at = static_cast<char>('0' + dollars % 10);
-    dollars /= 10;
-  } while (dollars > 0);
+  char* at = putDigits(end, static_cast<std::uint32_t>(cents % 100), 2);
+  *--at = '.';
+  at = putNumber(at, static_cast<std::uint32_t>(cents / 100));
   *--at = '$';
   if (cents >= 100'000) {
     *--at = '%';

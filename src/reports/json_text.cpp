@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "console/decimal_digits.h"
 #include "console/hex_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
@@ -59,7 +60,7 @@ void appendJsonAmount(std::string& out, float amount) {
 void appendJsonMoney(std::string& out, std::string_view shown) {
   std::string number;
   for (const char ch : shown)
-    if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'E') number += ch;
+    if (isDigit(ch) || ch == '.' || ch == '-' || ch == '+' || ch == 'E') number += ch;
   // An exponent's sign stays; a sign before the dollar sign leads.
   appendJsonNumber(out, number);
 }

@@ -29,22 +29,18 @@ void appendCoded(std::string& out, std::string_view field) {
   }
 }
 
-int hexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> decoded(std::string_view field) {
+  // The codes are read as appendCoded writes them, in upper case alone.
+  const auto codeDigit = [](char ch) { return ch >= 'a' && ch <= 'f' ? -1 : hexValue(ch); };
   std::string text;
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '%') {
       text += field[i];
       continue;
     }
-    if (i + 2 >= field.size() || hexValue(field[i + 1]) < 0 || hexValue(field[i + 2]) < 0)
+    if (i + 2 >= field.size() || codeDigit(field[i + 1]) < 0 || codeDigit(field[i + 2]) < 0)
       return std::nullopt;
-    text += static_cast<char>(hexValue(field[i + 1]) * 16 + hexValue(field[i + 2]));
+    text += static_cast<char>(codeDigit(field[i + 1]) * 16 + codeDigit(field[i + 2]));
     i += 2;
   }
   return text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/decimal_digits.h"
 #include "console/hex_digits.h"
 #include "ports/data_store.h"
 
@@ -11,8 +12,7 @@ namespace duemark {
 std::string shellWord(const std::string& text) {
   bool plain = !text.empty();
   for (const char ch : text) {
-    const bool safe = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                      (ch >= '0' && ch <= '9') ||
+    const bool safe = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || isDigit(ch) ||
                       std::string_view("/._-+,:@%").find(ch) != std::string_view::npos;
     plain = plain && safe;
   }

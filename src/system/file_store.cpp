@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decimal_digits.h"
 #include "system/access_list.h"
 #include "system/descriptor_bytes.h"
 #include "system/safe_files.h"
@@ -48,11 +49,8 @@ bool isTemporaryName(std::string_view name) {
   }
   name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   const auto dot = name.find('.');
-  auto digits = [](std::string_view part) {
-    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  return dot != std::string_view::npos && digits(name.substr(0, dot)) &&
-         digits(name.substr(dot + 1));
+  return dot != std::string_view::npos && isDigitText(name.substr(0, dot)) &&
+         isDigitText(name.substr(dot + 1));
 }
 
 // The file a save replaces and a read reads: the data file, or, through

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <iterator>
@@ -30,23 +31,13 @@ struct sigaction g_beforePrint[std::size(kFaultSignals)];
 bool g_handled[std::size(kFaultSignals)] = {};
 
 // From here to the fault handler only calls that are safe in a signal
-// handler: no allocation, no stdio, no opendir.
-
-char* appendNumber(char* out, unsigned long number) {
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  while (count > 0) *out++ = digits[--count];
-  return out;
-}
+// handler: no allocation, no stdio, no opendir (std::to_chars and
+// std::from_chars of a whole number are arithmetic alone).
 
 // Field 4 of /proc/PID/stat, the parent's pid; 0 when it cannot be read.
 pid_t parentOf(pid_t pid) {
   char path[48] = "/proc/";
-  char* end = appendNumber(path + 6, static_cast<unsigned long>(pid));
+  char* end = std::to_chars(path + 6, path + sizeof path, static_cast<unsigned long>(pid)).ptr;
   std::memcpy(end, "/stat", sizeof "/stat");
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
@@ -59,9 +50,7 @@ pid_t parentOf(pid_t pid) {
   while (at > 0 && text[at - 1] != ')') --at;
   if (at <= 0 || at + 3 >= length) return 0;
   unsigned long parent = 0;
-  for (at += 3; at < length && text[at] >= '0' && text[at] <= '9'; ++at) {
-    parent = parent * 10 + static_cast<unsigned long>(text[at] - '0');
-  }
+  std::from_chars(text + at + 3, text + length, parent);
   return static_cast<pid_t>(parent);
 }
 
@@ -78,11 +67,11 @@ void forEachProcess(Visit&& visit) {
     for (long at = 0; at < filled;) {
       unsigned short length = 0;
       std::memcpy(&length, records + at + 16, sizeof length);
-      const char* name = records + at + 19;
+      const char* const name = records + at + 19;
+      const char* const nameEnd = name + std::strlen(name);
       unsigned long pid = 0;
-      for (; *name >= '0' && *name <= '9'; ++name)
-        pid = pid * 10 + static_cast<unsigned long>(*name - '0');
-      if (*name == '\0' && pid > 0) visit(static_cast<pid_t>(pid));
+      if (std::from_chars(name, nameEnd, pid).ptr == nameEnd && pid > 0)
+        visit(static_cast<pid_t>(pid));
       at += length;
     }
   }

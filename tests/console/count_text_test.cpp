@@ -26,13 +26,5 @@ TEST(CountText, DigitsOnlyWithinTheDigitsAndTheMost) {
     EXPECT_EQ(parseCount(c.text, c.maxDigits, c.most), c.count) << "'" << c.text << "'";
 }
 
-TEST(CountText, DigitTextIsNotEmptyAndHoldsNothingElse) {
-  EXPECT_TRUE(isDigitText("0123456789"));
-  EXPECT_FALSE(isDigitText(""));
-  EXPECT_FALSE(isDigitText("12 "));
-  EXPECT_FALSE(isDigitText("/"));
-  EXPECT_FALSE(isDigitText(":"));
-}
-
 }  // namespace
 }  // namespace duemark

@@ -25,8 +25,9 @@ TEST(TaskTicks, ALineCarriesEveryByteOfItsFields) {
   EXPECT_EQ(back->title, tick.title);
   EXPECT_EQ(back->completedOn, tick.completedOn);
   EXPECT_FALSE(readTickLine("tick\tu\t\tt\t\n")->completedOn);
-  for (const char* bad : {"", "listed", "tick\tu\td\tt", "tick\t\td\tt\t", "tick\tu\td\t%4\t",
-                          "tick\tu\td\tt\t2027-02-30", "tock\tu\td\tt\t", "tick\tu\td\tt\t\tx"})
+  for (const char* bad :
+       {"", "listed", "tick\tu\td\tt", "tick\t\td\tt\t", "tick\tu\td\t%4\t", "tick\tu\td\t%0a\t",
+        "tick\tu\td\tt\t2027-02-30", "tock\tu\td\tt\t", "tick\tu\td\tt\t\tx"})
     EXPECT_FALSE(readTickLine(bad)) << bad;
 }
 

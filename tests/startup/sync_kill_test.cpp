@@ -5,20 +5,14 @@
 // from DUEMARK.DTA, whether the kill came before the record, between it and
 // the data file, or after both.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 
 #include "dates/date_texts.h"
 #include "ledger/data_file.h"
@@ -26,44 +20,18 @@
 #include "reports/task_export.h"
 #include "startup/locked_start.h"
 #include "startup/sync_payments.h"
+#include "support/kill_rig.h"
 #include "support/load_checks.h"
 
 namespace duemark::test {
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kBills = 20000;
-constexpr int kTicked = 200;  // every 100th bill, each of a name of its own
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool isTicked(int row) { return row % (kBills / kTicked) == 0; }
-
-BillTable oldTable() {
-  BillTable table;
-  table.rows.clear();
-  for (int i = 0; i < kBills; ++i) {
-    const std::string name = isTicked(i) ? "T" + std::to_string(i) : "RNT";
-    appendBill(table, name, 10 + i % 500, CalendarDate{1 + i % 12, 1 + i % 28, 1996 + i % 10});
-  }
-  return table;
-}
-
-// The ticks the server holds for the ticked bills, as the publisher hands
+// The ticks the server holds for the marked bills, as the publisher hands
 // them over.
 std::vector<TaskTick> serverTicks(const BillTable& table) {
   const std::vector<std::string> uids = taskUids(table, {});
   std::vector<TaskTick> ticks;
-  for (int i = 0; i < kBills; i += kBills / kTicked) {
+  for (int i = 0; i < kKillBills; i += kKillStride) {
     const Bill& bill = table.rows[static_cast<std::size_t>(i)];
     std::string due;
     appendCompactDate(due, bill.dueDate());
@@ -82,36 +50,16 @@ std::vector<TaskTick> serverTicks(const BillTable& table) {
   if (!startLockedRun(run)) ::_exit(4);
   PaymentRecord record;
   if (!readPaymentRecord(run.payments, record).ok()) ::_exit(4);
-  if (ready >= 0 && ::write(ready, "r", 1) != 1) ::_exit(3);
+  if (::write(ready, "r", 1) != 1) ::_exit(3);
   Result result;
   payTicks(run, ticks, record, result);
   ::_exit(result.ok() ? 0 : 1);
 }
 
-// Runs the child and kills it `delay` after it began (none: lets it end);
-// its exit status, or -1 when killed, and how long it ran.
-int runChild(const std::string& directory, const std::vector<TaskTick>& ticks,
-             std::optional<Clock::duration> delay, Clock::duration& ran) {
-  int pipeFds[2];
-  EXPECT_EQ(::pipe(pipeFds), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    syncInChild(directory, ticks, pipeFds[1]);
-  }
-  ::close(pipeFds[1]);
-  char byte = 0;
-  EXPECT_EQ(::read(pipeFds[0], &byte, 1), 1);
-  ::close(pipeFds[0]);
-  const auto start = Clock::now();
-  if (delay) {
-    std::this_thread::sleep_for(*delay);
-    ::kill(child, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ran = Clock::now() - start;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the child and kills it `delay` after it began (none: lets it end).
+ChildRun syncAndKill(const KillFolder& folder, const std::vector<TaskTick>& ticks,
+                     std::optional<KillClock::duration> delay) {
+  return runChild([&](int ready) { syncInChild(folder.path(), ticks, ready); }, delay);
 }
 
 struct Files {
@@ -119,12 +67,11 @@ struct Files {
   int ticksStillDue = 0, othersDue = 0;
 };
 
-Files filesIn(const std::string& directory) {
+Files filesIn(const KillFolder& folder) {
   Files files;
-  for (const Payment& payment :
-       readPayments(readFile(fs::path(directory) / "DUEMARK.PAID")).payments)
+  for (const Payment& payment : readPayments(readFile(folder / "DUEMARK.PAID")).payments)
     ++files.recorded[std::string(payment.uid)];
-  const BillTable bills = test::loadBytes(readFile(fs::path(directory) / "DUEMARK.DTA"));
+  const BillTable bills = test::loadBytes(readFile(folder / "DUEMARK.DTA"));
   for (const Bill& bill : bills.rows) {
     if (!(bill.amount > 0)) continue;
     (bill.name.view().starts_with("T") ? files.ticksStillDue : files.othersDue) += 1;
@@ -133,40 +80,33 @@ Files filesIn(const std::string& directory) {
 }
 
 TEST(SyncKill, AKillAtAnyMomentOfASyncsPaymentsLosesAndDoublesNone) {
-  char pattern[] = "/tmp/duemark-sync-kill-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string directory = pattern;
-  const BillTable table = oldTable();
+  const KillFolder folder;
+  const BillTable table = killTable('T');
   const std::string old = test::savedBytes(table);
   const std::vector<TaskTick> ticks = serverTicks(table);
   const auto prepare = [&] {
-    for (const auto& entry : fs::directory_iterator(directory)) fs::remove(entry.path());
-    writeFile(fs::path(directory) / "DUEMARK.DTA", old);
+    folder.clear();
+    writeFile(folder / "DUEMARK.DTA", old);
   };
   const auto settled = [&](const char* what) {
-    Files files = filesIn(directory);
+    Files files = filesIn(folder);
     EXPECT_EQ(files.ticksStillDue, 0) << what;
-    EXPECT_EQ(files.othersDue, kBills - kTicked) << what;
-    EXPECT_EQ(files.recorded.size(), static_cast<std::size_t>(kTicked)) << what;
+    EXPECT_EQ(files.othersDue, kKillBills - kKillMarked) << what;
+    EXPECT_EQ(files.recorded.size(), static_cast<std::size_t>(kKillMarked)) << what;
     for (const TaskTick& tick : ticks) EXPECT_EQ(files.recorded[tick.uid], 1) << what << tick.uid;
-    EXPECT_FALSE(fs::exists(fs::path(directory) / "DUEMARK.PAID.UNDO")) << what;
+    EXPECT_FALSE(std::filesystem::exists(folder / "DUEMARK.PAID.UNDO")) << what;
   };
 
-  Clock::duration ran{}, longest{};
   prepare();
-  ASSERT_EQ(runChild(directory, ticks, std::nullopt, ran), 0);
-  longest = ran;
+  const ChildRun whole = syncAndKill(folder, ticks, std::nullopt);
+  ASSERT_EQ(whole.status, 0);
   settled("a whole run");
 
-  std::mt19937 random(20050309);
-  std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count() * 5 / 4);
-  constexpr int kKills = 120;
-  int before = 0, between = 0, after = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  int kill = 0, before = 0, between = 0, after = 0;
+  for (const std::chrono::microseconds moment : killMoments(whole.ran)) {
     prepare();
-    runChild(directory, ticks, std::chrono::microseconds(moment(random)), ran);
-    const Files left = filesIn(directory);
+    syncAndKill(folder, ticks, moment);
+    const Files left = filesIn(folder);
     if (left.ticksStillDue == 0) {
       ++after;
     } else if (!left.recorded.empty()) {
@@ -175,15 +115,15 @@ TEST(SyncKill, AKillAtAnyMomentOfASyncsPaymentsLosesAndDoublesNone) {
       ++before;
     }
     // The next run, the server's ticks still there, finishes the job.
-    ASSERT_EQ(runChild(directory, ticks, std::nullopt, ran), 0) << "after kill " << kill;
+    ASSERT_EQ(syncAndKill(folder, ticks, std::nullopt).status, 0) << "after kill " << kill;
     settled("after a kill and the next run");
+    ++kill;
   }
-  fs::remove_all(directory);
   std::printf(
       "a sync's payments of %d ticks among %d bills took %.1f ms; after %d kills: %d times "
       "before the record, %d between it and the data file, %d after both; none lost or doubled\n",
-      kTicked, kBills, std::chrono::duration<double, std::milli>(longest).count(), kKills, before,
-      between, after);
+      kKillMarked, kKillBills, std::chrono::duration<double, std::milli>(whole.ran).count(), kKills,
+      before, between, after);
   EXPECT_GT(between, 0) << "no kill came between the record and the data file";
   EXPECT_GT(before + after, 0);
 }
