@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/decimal_digits.h"
+
 namespace duemark {
 
 namespace {
@@ -33,7 +35,7 @@ Digits exactDigits(double magnitude) {
   Digits d;
   std::size_t e = text.find('e');
   for (std::size_t i = 0; i < e; ++i)
-    if (text[i] >= '0' && text[i] <= '9') d.digits += text[i];
+    if (isDigit(text[i])) d.digits += text[i];
   d.exponent = std::atoi(text.c_str() + e + 1);
   return d;
 }
@@ -348,7 +350,7 @@ float parseNumber(std::string_view text) {
   std::uint64_t whole = 0;
   int fractionDigits = 0;
   bool wholeFits = true;
-  for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
+  for (char ch = current(); isDigit(ch) || (ch == '.' && !sawPoint); ch = current()) {
     sawPoint = sawPoint || ch == '.';
     sawDigit = sawDigit || ch != '.';
     if (ch != '.') {
@@ -371,7 +373,7 @@ float parseNumber(std::string_view text) {
       ++i;
     }
     // Saturate: far beyond any float either way, and no overflow.
-    for (char d = current(); d >= '0' && d <= '9'; d = current()) {
+    for (char d = current(); isDigit(d); d = current()) {
       if (exponent < 100000) exponent = exponent * 10 + (d - '0');
       ++i;
     }
@@ -394,7 +396,7 @@ float parseNumber(std::string_view text) {
   std::string exact = negative ? "-" : "";
   i = digitsStart;
   sawPoint = false;
-  for (char ch = current(); (ch >= '0' && ch <= '9') || (ch == '.' && !sawPoint); ch = current()) {
+  for (char ch = current(); isDigit(ch) || (ch == '.' && !sawPoint); ch = current()) {
     sawPoint = sawPoint || ch == '.';
     exact += ch;
     ++i;

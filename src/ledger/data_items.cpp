@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "ledger/plain_record.h"
 
@@ -216,7 +217,6 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
     for (const unsigned char ch : {',', ' ', '\t', '"', '\r', '\n'}) ends[ch] = true;
     return ends;
   }();
-  const auto isDigit = [](char ch) { return static_cast<unsigned>(ch - '0') < 10; };
   // A run of digits added to `whole`. Most of a line's numbers, and the
   // parts of an amount either side of its point, have one or two digits:
   // the first two are read together and any more a byte a step, fewer
@@ -224,7 +224,7 @@ bool readPlainRecord(std::string_view bytes, std::size_t linesEnd, std::size_t& 
   // out as arithmetic instead lengthens the chain of steps that each wait
   // for the last, which costs more than the branch.) The byte after a
   // digit is always there: the line's end follows.
-  const auto addDigits = [&isDigit](const char*& at, std::uint32_t& whole) {
+  const auto addDigits = [](const char*& at, std::uint32_t& whole) {
     const auto first = static_cast<unsigned>(at[0] - '0');
     if (first >= 10) return;
     const auto second = static_cast<unsigned>(at[1] - '0');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/decimal_digits.h"
 #include "console/number_format.h"
 #include "console/trimmed.h"
 #include "dates/date_texts.h"
@@ -131,7 +132,6 @@ struct Decimal {
 };
 
 std::optional<Decimal> decimalOf(std::string_view text) {
-  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
   Decimal number;
   std::size_t at = 0;
   bool point = false, anyDigit = false;

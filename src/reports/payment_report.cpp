@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "console/decimal_digits.h"
 #include "console/hex_digits.h"
 #include "console/number_format.h"
 #include "dates/date_rules.h"
@@ -16,7 +17,7 @@ namespace duemark {
 namespace {
 
 bool isLetterOrDigit(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || isDigit(ch);
 }
 
 // Whole cents as a plain decimal both programs read ("$12.35"), in place.
@@ -28,8 +29,8 @@ class JournalAmount {
       text_[0] = '$';
       char* at = std::to_chars(text_ + 1, text_ + sizeof text_, whole / 100).ptr;
       *at++ = '.';
-      *at++ = static_cast<char>('0' + whole % 100 / 10);
-      *at++ = static_cast<char>('0' + whole % 10);
+      putDigits(at + 2, static_cast<std::uint32_t>(whole % 100), 2);
+      at += 2;
       size_ = static_cast<std::size_t>(at - text_);
     } else {
       size_ = static_cast<std::size_t>(std::snprintf(text_, sizeof text_, "$%.2f", cents / 100));

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/decimal_digits.h"
 #include "terminal/terminal_mapping.h"
 
 namespace duemark {
@@ -197,7 +198,7 @@ bool parseNumbers(std::string_view text, std::vector<int>& numbers) {
   for (char ch : text) {
     if (ch == ';') {
       numbers.push_back(0);
-    } else if (ch >= '0' && ch <= '9') {
+    } else if (isDigit(ch)) {
       int& n = numbers.back();
       n = n * 10 + (ch - '0');
       if (n > 9999) return false;
