@@ -50,10 +50,7 @@ inline BillTable makeTable(int count, int years) {
 // The bytes a save of the table writes, whole.
 inline std::string savedBytes(const BillTable& table) {
   std::string bytes;
-  saveBills(table, [&bytes](std::string_view piece) {
-    bytes += piece;
-    return true;
-  });
+  saveBills(table, appendingTo(bytes));
   return bytes;
 }
 

@@ -187,10 +187,7 @@ BillTable loadBills(ByteSource& file, std::size_t blockSize) {
 
 std::string billLines(const BillTable& table) {
   std::string lines;
-  const TextSink sink = [&lines](std::string_view piece) {
-    lines += piece;
-    return true;
-  };
+  const TextSink sink = appendingTo(lines);
   ReportText out(sink);
   writeLines(out, table, [](const Bill& bill) { return !(bill.amount < 0); });
   out.flush();

@@ -66,10 +66,7 @@ class DataStore {
   using FileWriter = std::function<bool(const TextSink&)>;
   virtual SaveResult replaceWith(const FileWriter& write, bool overwriteChanged = false) {
     std::string bytes;
-    write([&bytes](std::string_view piece) {
-      bytes += piece;
-      return true;
-    });
+    write(appendingTo(bytes));
     return replace(bytes, overwriteChanged);
   }
 };

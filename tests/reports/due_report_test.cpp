@@ -25,10 +25,7 @@ struct Written {
 Written written(const BillTable& table, const CalendarDate& today, int days, bool utf8,
                 const ReportColors& colors = {}) {
   Written report;
-  report.pastDue = dueReport(table, today, days, utf8, colors, [&report](std::string_view piece) {
-    report.text += piece;
-    return true;
-  });
+  report.pastDue = dueReport(table, today, days, utf8, colors, appendingTo(report.text));
   return report;
 }
 

@@ -35,18 +35,12 @@ PaymentSource paymentsOf(const PaymentRecord& record) {
 // The reports' pieces, joined.
 std::string paidText(const PaymentRecord& record, int days) {
   std::string text;
-  EXPECT_TRUE(paidReport(paymentsOf(record), kToday, days, true, [&text](std::string_view piece) {
-    text += piece;
-    return true;
-  }));
+  EXPECT_TRUE(paidReport(paymentsOf(record), kToday, days, true, appendingTo(text)));
   return text;
 }
 std::string journalText(const PaymentRecord& record) {
   std::string text;
-  EXPECT_TRUE(ledgerJournal(paymentsOf(record), [&text](std::string_view piece) {
-    text += piece;
-    return true;
-  }));
+  EXPECT_TRUE(ledgerJournal(paymentsOf(record), appendingTo(text)));
   return text;
 }
 

@@ -165,15 +165,9 @@ void checkDataFile(const std::uint8_t* data, std::size_t size) {
   // Its forms for programs: clean UTF-8 whatever the names hold, a CSV
   // line for every bill with the header's fields.
   std::string json, csv;
-  dueJson(table, today, kMaxDueDays, 100.0F, [&json](std::string_view piece) {
-    json += piece;
-    return true;
-  });
+  dueJson(table, today, kMaxDueDays, 100.0F, appendingTo(json));
   require(cleanText(json, "\n"), "the JSON report is clean UTF-8");
-  dueCsv(table, today, kMaxDueDays, {}, [&csv](std::string_view piece) {
-    csv += piece;
-    return true;
-  });
+  dueCsv(table, today, kMaxDueDays, {}, appendingTo(csv));
   require(cleanText(csv, "\r\n") && evenCsv(csv), "the CSV report is clean and even");
   const CalendarExport calendar = exportCalendar(table, "19850305T120000Z", "1");
   std::size_t events = 0, outstanding = 0;

@@ -43,10 +43,7 @@ bool sameBits(const Bill& a, const Bill& b) {
 
 std::string savedBytes(const BillTable& table) {
   std::string bytes;
-  saveBills(table, [&bytes](std::string_view piece) {
-    bytes += piece;
-    return true;
-  });
+  saveBills(table, appendingTo(bytes));
   return bytes;
 }
 
